@@ -1,0 +1,63 @@
+// The cards of the game: the pack of 53 with its joker, the shuffle, the
+// player's hand of five places, dealing, labels, and the sounds and pauses of
+// dealing, coins and payouts.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace engine {
+
+struct Card {
+    uint8_t rank = 0;  // 1 = Two .. 13 = Ace, 14 = joker, 0 = empty place
+    uint8_t suit = 0;  // 3 hearts, 4 diamonds, 5 clubs, 6 spades, 7 joker
+    uint8_t held = 0;  // 1 held, 0 to be drawn
+    bool operator==(const Card&) const = default;
+};
+
+constexpr uint8_t kJokerRank = 14;
+constexpr uint8_t kJokerSuit = 7;
+
+struct Deck {
+    std::array<Card, 54> cards{};  // 1-based: cards[1..53]
+    uint8_t cardsInPack = 53;
+    uint8_t nextCard = 1;
+};
+
+struct Hand {
+    std::array<Card, 6> place{};  // 1-based: place[1..5]
+    uint8_t dealtCount = 0;
+    bool handStarted = false;
+};
+
+extern Deck deck;
+extern Hand hand;
+
+extern const std::array<const char*, 15> rankName;  // [1..14]
+extern const std::array<const char*, 7> suitName;   // [3..6]
+extern std::string rankLabel;
+extern std::string suitLabel;
+
+void NewPack();
+void Shuffle();
+void StartHand();
+void DealCard(int place);
+void MakeLabels(int place);
+// The labels of any card, as MakeLabels makes them.
+void labelsOf(const Card& c, std::string& rank, std::string& suit);
+
+void DealTick();
+void PacingPause();
+void CoinSound();
+void PayoutTick();
+
+// The random generator: uniform in 0..n-1; reseeded from the time of day, or
+// from the seed given with --seed.
+void reseedRandom();
+uint32_t randomBelow(uint32_t n);
+void setFixedSeed(bool on, uint64_t seed);
+
+void resetCards();
+
+}  // namespace engine

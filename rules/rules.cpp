@@ -1,0 +1,138 @@
+#include "rules/rules.h"
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "console/screen.h"
+#include "platform/files.h"
+#include "shell/flags.h"
+
+namespace tester {
+void ClearOccurrenceTotals();  // tester/tester.cpp
+}
+
+namespace rules {
+
+TableRules tableRules{};
+bool delaysOn = true;
+
+const std::array<const char*, 10> payoffRowName = {
+    "Two Pairs      ", "Three of a kind", "Straight       ", "Flush          ", "Full House     ",
+    "Four of a kind ", "Straight Flush ", "Five of a kind ", "Royal w/ Joker ", "Royal Flush    ",
+};
+
+void ApplyGenerous() {
+    tableRules.payoffs = {2, 3, 5, 8, 20, 35, 100, 400, 200, 800};
+    tableRules.coinValue = 1.00;
+    tableRules.jackpotBonus = 10000.00;
+}
+
+void ApplyStingy() {
+    tableRules.payoffs = {2, 3, 4, 5, 7, 15, 50, 200, 100, 400};
+    tableRules.coinValue = 1.00;
+    tableRules.jackpotBonus = 4700.00;
+}
+
+void ApplyDefaults() {
+    tableRules.graphicsOn = shell::graphicsAvailable ? 1 : 0;
+    tableRules.stake = 500.00;
+    tester::ClearOccurrenceTotals();
+    tableRules.delayFactor = 3;
+    delaysOn = true;
+    tableRules.soundEffects = console::soundOn ? 1 : 0;
+    tableRules.minPairRank = 12;
+}
+
+std::array<uint8_t, 6> encodeReal48(double value) {
+    std::array<uint8_t, 6> b{};
+    if (value == 0 || !std::isfinite(value)) return b;
+    const bool negative = value < 0;
+    int exp = 0;
+    double m = std::frexp(std::fabs(value), &exp);  // m in [0.5, 1)
+    // value = 1.f * 2^(exp-1); the stored exponent is biased by 129.
+    uint64_t mant = static_cast<uint64_t>(std::llround((m * 2 - 1) * 549755813888.0));  // 2^39
+    if (mant >= (1ull << 39)) {
+        mant = 0;
+        ++exp;
+    }
+    int e = exp - 1 + 129;
+    if (e <= 0) return b;  // too small for the format: zero
+    if (e > 255) {         // too large: the largest value the format holds
+        e = 255;
+        mant = (1ull << 39) - 1;
+    }
+    b[0] = static_cast<uint8_t>(e);
+    for (int i = 1; i <= 5; ++i) b[i] = static_cast<uint8_t>(mant >> (8 * (i - 1)));
+    b[5] = static_cast<uint8_t>((b[5] & 0x7F) | (negative ? 0x80 : 0));
+    return b;
+}
+
+double decodeReal48(const uint8_t* b) {
+    if (b[0] == 0) return 0.0;
+    uint64_t mant = 0;
+    for (int i = 5; i >= 1; --i) mant = (mant << 8) | b[i];
+    mant &= (1ull << 39) - 1;
+    double v = std::ldexp(1.0 + static_cast<double>(mant) / 549755813888.0, b[0] - 129);
+    return (b[5] & 0x80) ? -v : v;
+}
+
+std::array<uint8_t, kRecordSize> encodeRecord(const TableRules& r) {
+    std::array<uint8_t, kRecordSize> rec{};
+    rec[0] = r.graphicsOn;
+    rec[1] = r.delayFactor;
+    rec[2] = r.soundEffects;
+    for (int i = 0; i < 10; ++i) {
+        uint32_t v = static_cast<uint32_t>(r.payoffs[i]);
+        for (int k = 0; k < 4; ++k) rec[3 + 4 * i + k] = static_cast<uint8_t>(v >> (8 * k));
+    }
+    auto put = [&](size_t at, double v) {
+        auto b = encodeReal48(v);
+        std::memcpy(&rec[at], b.data(), 6);
+    };
+    put(43, r.jackpotBonus);
+    put(49, r.coinValue);
+    put(55, r.stake);
+    rec[61] = r.minPairRank;
+    return rec;
+}
+
+bool decodeRecord(const uint8_t* bytes, size_t size, TableRules& out) {
+    if (size < kRecordSize) return false;
+    TableRules r;
+    // Values out of range would break the screens that show them: flags other
+    // than 0 and 1 count as on, the delay factor is held to 10 and the rank of
+    // the lowest paying pair to Two..Ace.
+    r.graphicsOn = bytes[0] ? 1 : 0;
+    r.delayFactor = bytes[1] > 10 ? 10 : bytes[1];
+    r.soundEffects = bytes[2] ? 1 : 0;
+    for (int i = 0; i < 10; ++i) {
+        uint32_t v = 0;
+        for (int k = 3; k >= 0; --k) v = (v << 8) | bytes[3 + 4 * i + k];
+        r.payoffs[i] = static_cast<int32_t>(v);
+    }
+    r.jackpotBonus = decodeReal48(bytes + 43);
+    r.coinValue = decodeReal48(bytes + 49);
+    r.stake = decodeReal48(bytes + 55);
+    r.minPairRank = bytes[61] < 1 ? 1 : (bytes[61] > 13 ? 13 : bytes[61]);
+    out = r;
+    return true;
+}
+
+void WriteRulesFile() {
+    auto rec = encodeRecord(tableRules);
+    platform::writeFileReplacing(kRulesFileName, std::vector<uint8_t>(rec.begin(), rec.end()));
+}
+
+void ReadRulesFile() {
+    std::vector<uint8_t> bytes;
+    if (!platform::readFilePrefix(kRulesFileName, kRecordSize, bytes)) return;
+    decodeRecord(bytes.data(), bytes.size(), tableRules);
+}
+
+void resetRules() {
+    tableRules = TableRules{};
+    delaysOn = true;
+}
+
+}  // namespace rules

@@ -1,0 +1,51 @@
+// The table rules: payoffs, coin, stake, jackpot bonus, lowest paying pair,
+// graphics, delay factor and sound; the two presets and the rules file.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "engine/money.h"
+
+namespace rules {
+
+using PayoffTable = std::array<int32_t, 10>;  // index = HandClass number - 3
+
+struct TableRules {
+    uint8_t graphicsOn = 0;
+    uint8_t delayFactor = 3;
+    uint8_t soundEffects = 1;
+    PayoffTable payoffs{};
+    engine::Money jackpotBonus = 0;
+    engine::Money coinValue = 1.0;
+    engine::Money stake = 500.0;
+    uint8_t minPairRank = 12;
+};
+extern TableRules tableRules;
+extern bool delaysOn;  // companion flag, not kept in the file
+
+// The 15-character payoff row names, index 0 (Two Pairs) .. 9 (Royal Flush).
+extern const std::array<const char*, 10> payoffRowName;
+
+void ApplyGenerous();
+void ApplyStingy();
+void ApplyDefaults();
+void WriteRulesFile();
+void ReadRulesFile();
+
+constexpr const char* kRulesFileName = "GEMDRAW.PKR";
+constexpr size_t kRecordSize = 512;
+
+// The record as bytes, and back. decodeRecord returns false (changing nothing)
+// for a record that is not 512 bytes long.
+std::array<uint8_t, kRecordSize> encodeRecord(const TableRules& r);
+bool decodeRecord(const uint8_t* bytes, size_t size, TableRules& out);
+
+// The 6-byte real in which amounts are stored.
+std::array<uint8_t, 6> encodeReal48(double value);
+double decodeReal48(const uint8_t* bytes);
+
+void resetRules();
+
+}  // namespace rules

@@ -1,0 +1,52 @@
+// gemdraw: chooses the back end and runs the program on it.
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/terminal.h"
+#include "platform/window.h"
+#include "shell/program.h"
+
+namespace engine {
+// The command-line hand check; returns the exit code, or -1 when the
+// arguments do not ask for it.
+int RunEvaluateCommand(const std::vector<std::string>& args);
+}
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    const shell::LaunchOptions o = shell::scanLaunchOptions(args);
+    if (o.help) {
+        std::fputs(shell::usageText().c_str(), stdout);
+        return 0;
+    }
+    if (o.version) {
+        std::fputs(shell::versionText().c_str(), stdout);
+        return 0;
+    }
+    if (!o.badOption.empty()) {
+        std::fprintf(stderr, "gemdraw: bad option '%s' (see gemdraw --help)\n", o.badOption.c_str());
+        return 2;
+    }
+    if (int rc = engine::RunEvaluateCommand(args); rc >= 0) return rc;
+
+    std::unique_ptr<platform::Backend> backend;
+    std::string whyWindow, whyTerminal;
+    const bool tryWindow = o.forceWindow || (!o.forceTerminal && !o.textOnly);
+    if (tryWindow) backend = platform::openWindowBackend(whyWindow);
+    if (!backend && o.forceWindow) {
+        std::fprintf(stderr, "gemdraw: cannot open a window: %s\n", whyWindow.c_str());
+        return 1;
+    }
+    if (!backend) backend = platform::openTerminalBackend(whyTerminal);
+    if (!backend) {
+        std::fprintf(stderr, "gemdraw: %s\n", whyTerminal.c_str());
+        return 1;
+    }
+    platform::setBackend(backend.get());
+    int rc = shell::RunProgram(args);
+    backend->shutdown();
+    platform::setBackend(nullptr);
+    return rc;
+}

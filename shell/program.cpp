@@ -1,0 +1,237 @@
+#include "shell/program.h"
+
+#include <cstdlib>
+
+#include "console/boxes.h"
+#include "console/console.h"
+#include "console/screen.h"
+#include "engine/cards.h"
+#include "rules/rules.h"
+#include "shell/flags.h"
+#include "shell/menu.h"
+#include "shell/screens.h"
+
+namespace shell {
+
+bool running = true;
+bool textOnly = false;
+bool blackAndWhite = false;
+bool cardText = false;
+bool graphicsAvailable = false;
+uint8_t displayMode = 0;
+
+TerminationHook terminationHook = nullptr;
+
+namespace {
+
+// The hook installed before ours (none in this program, but kept so that the
+// chain can be extended from outside).
+TerminationHook previousHook = nullptr;
+
+std::string upper(std::string s) {
+    console::upperCase(s);
+    return s;
+}
+
+bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+void resetProgramState() {
+    running = true;
+    textOnly = false;
+    blackAndWhite = false;
+    cardText = false;
+    graphicsAvailable = false;
+    displayMode = 0;
+    terminationHook = nullptr;
+    previousHook = nullptr;
+    menuChoice = 3;
+    console::resetConsole();
+    console::resetScreenToolkit();
+    console::resetBoxes();
+    rules::resetRules();
+    engine::resetCards();
+    engine::setFixedSeed(false, 0);
+}
+
+// Long options that the program acts on while it runs.
+void applyRunOptions(const std::vector<std::string>& args) {
+    for (const auto& a : args) {
+        if (startsWith(a, "--adapter=")) {
+            console::AdapterSetting s;
+            if (console::parseAdapter(a.substr(10), s)) console::adapterSetting = s;
+        } else if (startsWith(a, "--seed=")) {
+            const std::string n = a.substr(7);
+            char* end = nullptr;
+            unsigned long long v = std::strtoull(n.c_str(), &end, 10);
+            if (!n.empty() && end && *end == '\0') engine::setFixedSeed(true, v);
+        }
+    }
+}
+
+}  // namespace
+
+LaunchOptions scanLaunchOptions(const std::vector<std::string>& args) {
+    LaunchOptions o;
+    for (const auto& a : args) {
+        if (a == "--help" || a == "-h" || a == "-?" || a == "/?") o.help = true;
+        else if (a == "--version") o.version = true;
+        else if (a == "--terminal") o.forceTerminal = true;
+        else if (a == "--window") o.forceWindow = true;
+        else if (upper(a) == "-T" || upper(a) == "/T") o.textOnly = true;
+        else if (startsWith(a, "--adapter=")) {
+            console::AdapterSetting s;
+            if (!console::parseAdapter(a.substr(10), s)) o.badOption = a;
+        } else if (startsWith(a, "--seed=")) {
+            const std::string n = a.substr(7);
+            if (n.empty() || n.find_first_not_of("0123456789") != std::string::npos || n.size() > 19) o.badOption = a;
+        }
+    }
+    return o;
+}
+
+std::string usageText() {
+    return "Usage: gemdraw [switches] [options]\n"
+           "Marsh Gem video poker: five card draw with one joker wild.\n"
+           "\n"
+           "Switches (a dash or a slash, any case):\n"
+           "  -S   screen copies cell by cell through the video BIOS\n"
+           "  -N   no sound: no beeps, no card and coin sounds\n"
+           "  -T   text only: never use the graphics table (and no window)\n"
+           "  -B   black-and-white colours\n"
+           "  -V   write the card names in words on the text table\n"
+           "\n"
+           "Options:\n"
+           "  --terminal           play in this terminal\n"
+           "  --window             play in a window of its own\n"
+           "  --adapter=NAME[,M]   emulate a display adapter: vga (default), ega, ega64,\n"
+           "                       egamono, cga or mda, optionally in text mode M\n"
+           "  --seed=N             derive every shuffle from N (reproducible games)\n"
+           "  --printer=FILE       print to FILE instead of the print spooler\n"
+           "  --evaluate CARDS     evaluate five cards, e.g. --evaluate AS KS QS JS JK;\n"
+           "                       '--evaluate -' reads one hand a line from standard input\n"
+           "  --version            show the version\n"
+           "  --help               show this text\n";
+}
+
+std::string versionText() { return "gemdraw (Marsh Gem video poker) Release 1.0\n"; }
+
+void exitHandler() {
+    console::setCursorShape(console::normalCursor);
+    running = false;
+    terminationHook = previousHook;
+}
+
+void runTerminationHook() {
+    // Each hook hands over to the one before it until none is left.
+    int guard = 0;
+    while (terminationHook && guard++ < 8) {
+        TerminationHook h = terminationHook;
+        h();
+        if (terminationHook == h) break;
+    }
+}
+
+void ParseSwitches(const std::vector<std::string>& args) {
+    for (const auto& a : args) {
+        const std::string u = upper(a);
+        if (u == "-S" || u == "/S") console::directVideo = false;
+        else if (u == "-N" || u == "/N") console::soundOn = false;
+        else if (u == "-T" || u == "/T") textOnly = true;
+        else if (u == "-B" || u == "/B") blackAndWhite = true;
+        else if (u == "-V" || u == "/V") cardText = true;
+    }
+}
+
+void DetectTextAdapter() {
+    const console::EgaInfo info = console::biosEgaInfo();
+    const bool ega = info.bl != 0x10;
+    const bool egaMono = ega && info.bh != 0;
+    const int mode = console::biosVideoMode();
+    if (mode == 7 && !ega) {
+        console::videoSegment = 0xB000;
+        console::waitForRetrace = false;
+        console::colourDisplay = false;
+    } else {
+        console::videoSegment = 0xB800;
+        console::waitForRetrace = !ega;
+        console::colourDisplay = !(mode == 2 || mode == 7 || mode == 15 || egaMono);
+    }
+    if (blackAndWhite) console::colourDisplay = false;
+    console::fillColourScheme(console::colourDisplay, blackAndWhite);
+    console::normalCursor = console::getCursorShape();
+    console::snowCheck = console::waitForRetrace;
+    console::breakCheck = false;
+}
+
+void QuitForTheNight() {
+    rules::WriteRulesFile();
+    exitHandler();
+}
+
+void UseLastNightsRules() {
+    rules::ReadRulesFile();
+    rules::ShowLastNightsRules();
+    if (graphicsAvailable) displayMode = rules::tableRules.graphicsOn;
+}
+
+int RunProgram(const std::vector<std::string>& args) {
+    resetProgramState();
+    applyRunOptions(args);
+    int exitCode = 0;
+    try {
+        // 1. Console, graphics and printer services.
+        console::resetConsole();
+        // 2. Our hook, keeping the one before it.
+        previousHook = terminationHook;
+        terminationHook = exitHandler;
+        // 3.-5.
+        ParseSwitches(args);
+        graphicsAvailable = textOnly ? false : DetectGraphics();
+        DetectTextAdapter();
+        // 6. Screen copy method.
+        console::chooseCopyMethod(console::directVideo);
+        // 7.
+        console::selectPlain();
+        console::clearWindow();
+        // 8.-9.
+        rules::ApplyGenerous();
+        rules::ApplyDefaults();
+        rules::ReadRulesFile();
+        // 10. The stored sound setting only counts through "U".
+        rules::tableRules.soundEffects = console::soundOn ? 1 : 0;
+        // 11.
+        displayMode = graphicsAvailable ? rules::tableRules.graphicsOn : 0;
+        // 12.
+        graphics::ResetCardImages();
+        // 13. The opening show on the felt.
+        console::setCursorShape(console::hiddenCursor);
+        console::setBackground(console::colours.feltColour);
+        console::clearWindow();
+        OpeningShow();
+        console::setCursorShape(console::normalCursor);
+        // 14.
+        console::breakCheck = false;
+        running = true;
+        while (running) {
+            switch (MainMenu()) {
+                case 'S': viewer::viewDocument("GEMDRAW.HLP", "", true, false); break;
+                case 'U': UseLastNightsRules(); break;
+                case 'G':
+                    if (displayMode == 1) graphics::PlayGraphicsTable();
+                    else texttable::PlayTextTable();
+                    break;
+                case 'A': rules::AdjustRules(); break;
+                case 'R': viewer::viewDocument("GEMDRAW.INF", "", false, false); break;
+                case 'Q': QuitForTheNight(); break;
+                default: break;
+            }
+        }
+    } catch (const platform::Terminate& t) {
+        exitCode = t.exitCode;
+    }
+    runTerminationHook();
+    console::present();
+    return exitCode;
+}
+
+}  // namespace shell

@@ -1,0 +1,4 @@
+namespace tester {
+// Not built yet.
+void ClearOccurrenceTotals() {}
+}  // namespace tester

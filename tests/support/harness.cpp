@@ -1,0 +1,30 @@
+#include "tests/support/harness.h"
+
+#include <unistd.h>
+
+#include <random>
+
+namespace testing_support {
+
+TempDir::TempDir() {
+    previous_ = std::filesystem::current_path();
+    std::random_device rd;
+    dir_ = std::filesystem::temp_directory_path() / ("gemdraw-test-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
+    std::filesystem::create_directories(dir_);
+    std::filesystem::current_path(dir_);
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::current_path(previous_, ec);
+    std::filesystem::remove_all(dir_, ec);
+}
+
+int run(platform::Headless& h, const std::vector<std::string>& args) {
+    platform::setBackend(&h);
+    int rc = shell::RunProgram(args);
+    platform::setBackend(nullptr);
+    return rc;
+}
+
+}  // namespace testing_support

@@ -1,0 +1,30 @@
+// Running the whole program in-process on the headless back end.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/headless.h"
+#include "shell/program.h"
+
+namespace testing_support {
+
+// A fresh, empty working directory for one test; the previous one is restored
+// when the object goes away.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    const std::filesystem::path& path() const { return dir_; }
+    std::filesystem::path file(const std::string& name) const { return dir_ / name; }
+
+private:
+    std::filesystem::path dir_;
+    std::filesystem::path previous_;
+};
+
+// Runs the program with args on h; returns its exit code.
+int run(platform::Headless& h, const std::vector<std::string>& args = {});
+
+}  // namespace testing_support

@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Builds the game (installing what it needs) and starts it; arguments go to the game.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash tools/deps.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build --target gemdraw
+exec ./build/gemdraw "$@"
