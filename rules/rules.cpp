@@ -7,10 +7,8 @@
 #include "console/screen.h"
 #include "platform/files.h"
 #include "shell/flags.h"
+#include "tester/tester.h"
 
-namespace tester {
-void ClearOccurrenceTotals();  // tester/tester.cpp
-}
 
 namespace rules {
 

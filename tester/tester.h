@@ -1,0 +1,14 @@
+// The strategy tester over the text table.
+#pragma once
+
+namespace tester {
+
+// F2 in the text table's hold phase; returns when the tester is closed,
+// leaving hand, pack, evaluation and screen as they were.
+void OpenTester();
+// The defaults clear the occurrence totals.
+void ClearOccurrenceTotals();
+// Opening the text table clears the previous test's figures and hand.
+void ClearPreviousTest();
+
+}  // namespace tester
