@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#include "platform/files.h"
+#include "rules/rules.h"
+#include "tests/support/harness.h"
+
+using testing_support::TempDir;
+
+namespace {
+
+std::vector<uint8_t> readAll(const std::filesystem::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), {}};
+}
+
+void writeAll(const std::filesystem::path& p, const std::vector<uint8_t>& bytes) {
+    std::ofstream f(p, std::ios::binary);
+    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+rules::TableRules sample() {
+    rules::TableRules r;
+    r.graphicsOn = 1;
+    r.delayFactor = 7;
+    r.soundEffects = 0;
+    r.payoffs = {2, 3, 4, 5, 7, 15, 50, 200, 100, -400};
+    r.jackpotBonus = 4700.0;
+    r.coinValue = 0.25;
+    r.stake = -123.45;
+    r.minPairRank = 11;
+    return r;
+}
+
+}  // namespace
+
+TEST(Real48, TheStoredExamples) {
+    struct Case {
+        double value;
+        std::array<uint8_t, 6> bytes;
+    };
+    for (const Case& c : {Case{1.00, {0x81, 0, 0, 0, 0, 0}}, Case{500.00, {0x89, 0, 0, 0, 0, 0x7A}},
+                          Case{10000.00, {0x8E, 0, 0, 0, 0x40, 0x1C}}, Case{4700.00, {0x8D, 0, 0, 0, 0xE0, 0x12}},
+                          Case{0.0, {0, 0, 0, 0, 0, 0}}}) {
+        EXPECT_EQ(rules::encodeReal48(c.value), c.bytes) << c.value;
+        EXPECT_EQ(rules::decodeReal48(c.bytes.data()), c.value) << c.value;
+    }
+    const uint8_t zeroExponent[6] = {0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    EXPECT_EQ(rules::decodeReal48(zeroExponent), 0.0);
+}
+
+TEST(Real48, AmountsWithTwoDecimalsComeBackToTheCent) {
+    // Every amount up to 9,999,999.99 and its negative, sampled densely.
+    for (int64_t cents = 0; cents <= 999999999; cents += 999983) {
+        for (int64_t c : {cents, -cents, cents + 1, 999999999 - cents}) {
+            const double v = static_cast<double>(c) / 100.0;
+            const auto b = rules::encodeReal48(v);
+            const double back = rules::decodeReal48(b.data());
+            EXPECT_EQ(std::llround(back * 100.0), c) << v;
+            EXPECT_LE(std::fabs(back - v), std::fabs(v) * std::ldexp(1.0, -40)) << v;  // half a unit of 39 bits
+        }
+    }
+}
+
+TEST(RulesRecord, RoundTripKeepsEveryFieldAndZeroesTheReserve) {
+    const auto rec = rules::encodeRecord(sample());
+    for (size_t i = 62; i < 512; ++i) ASSERT_EQ(rec[i], 0) << i;
+    EXPECT_EQ(rec[1], 7);
+    EXPECT_EQ(rec[61], 11);
+    rules::TableRules back;
+    ASSERT_TRUE(rules::decodeRecord(rec.data(), rec.size(), back));
+    const auto s = sample();
+    EXPECT_EQ(back.graphicsOn, s.graphicsOn);
+    EXPECT_EQ(back.delayFactor, s.delayFactor);
+    EXPECT_EQ(back.soundEffects, s.soundEffects);
+    EXPECT_EQ(back.payoffs, s.payoffs);
+    EXPECT_EQ(back.jackpotBonus, s.jackpotBonus);
+    EXPECT_EQ(back.coinValue, s.coinValue);
+    EXPECT_NEAR(back.stake, s.stake, 1e-9);
+    EXPECT_EQ(back.minPairRank, s.minPairRank);
+}
+
+TEST(RulesFile, ShortLongAndGarbageFiles) {
+    TempDir dir;
+    const auto good = rules::encodeRecord(sample());
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        bool changes;
+    };
+    std::vector<uint8_t> longer(good.begin(), good.end());
+    longer.resize(2000, 0xEE);
+    std::vector<uint8_t> garbage(512);
+    for (size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<uint8_t>(i * 37 + 11);
+    const std::vector<Case> cases = {
+        {"exactly 512", {good.begin(), good.end()}, true},
+        {"511 bytes", {good.begin(), good.end() - 1}, false},
+        {"empty", {}, false},
+        {"longer", longer, true},
+        {"garbage", garbage, true},
+    };
+    for (const auto& c : cases) {
+        rules::resetRules();
+        rules::ApplyGenerous();
+        const auto before = rules::encodeRecord(rules::tableRules);
+        writeAll(dir.file("GEMDRAW.PKR"), c.bytes);
+        rules::ReadRulesFile();
+        const auto after = rules::encodeRecord(rules::tableRules);
+        EXPECT_EQ(after != before, c.changes) << c.name;
+        // Whatever was read, the values stay within what the screens can show.
+        EXPECT_LE(rules::tableRules.delayFactor, 10) << c.name;
+        EXPECT_GE(rules::tableRules.minPairRank, 1) << c.name;
+        EXPECT_LE(rules::tableRules.minPairRank, 13) << c.name;
+        EXPECT_LE(rules::tableRules.graphicsOn, 1) << c.name;
+        EXPECT_LE(rules::tableRules.soundEffects, 1) << c.name;
+    }
+    // The garbage record: flags 11 and 48 count as on, a delay of 85 as 10.
+    EXPECT_EQ(rules::tableRules.graphicsOn, 1);
+    EXPECT_EQ(rules::tableRules.delayFactor, 10);
+}
+
+TEST(RulesFile, AFileThatCannotBeOpenedChangesNothing) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.file("GEMDRAW.PKR"));  // a directory reads as an error
+    rules::ApplyStingy();
+    const auto before = rules::encodeRecord(rules::tableRules);
+    rules::ReadRulesFile();
+    EXPECT_EQ(rules::encodeRecord(rules::tableRules), before);
+}
+
+TEST(RulesFile, ReadingLeavesDelaysOnAlone) {
+    TempDir dir;
+    auto r = sample();
+    r.delayFactor = 0;
+    const auto rec = rules::encodeRecord(r);
+    writeAll(dir.file("GEMDRAW.PKR"), {rec.begin(), rec.end()});
+    rules::delaysOn = true;
+    rules::ReadRulesFile();
+    EXPECT_EQ(rules::tableRules.delayFactor, 0);
+    EXPECT_TRUE(rules::delaysOn);
+}
+
+TEST(RulesFile, AFailedWriteLeavesTheOldFileWhole) {
+    TempDir dir;
+    const auto old = rules::encodeRecord(sample());
+    writeAll(dir.file("GEMDRAW.PKR"), {old.begin(), old.end()});
+    // A directory that cannot take the temporary file: the write fails.
+    ::chmod(dir.path().c_str(), 0555);
+    rules::ApplyGenerous();
+    rules::ApplyDefaults();
+    rules::WriteRulesFile();
+    ::chmod(dir.path().c_str(), 0755);
+    if (::geteuid() != 0) {
+        EXPECT_EQ(readAll(dir.file("GEMDRAW.PKR")), std::vector<uint8_t>(old.begin(), old.end()));
+    }
+    // A temporary file of the same name standing in the way as a directory.
+    // Whatever way the write fails, the old file stays and nothing is left behind.
+    const std::vector<uint8_t> fresh(5, 1);
+    EXPECT_FALSE(platform::writeFileReplacing((dir.path() / "missing" / "GEMDRAW.PKR").string(), fresh));
+    EXPECT_EQ(readAll(dir.file("GEMDRAW.PKR")).size(), 512u);
+    size_t files = 0;
+    for (auto& e : std::filesystem::directory_iterator(dir.path())) {
+        (void)e;
+        ++files;
+    }
+    EXPECT_EQ(files, 1u);
+}
+
+TEST(RulesFile, WriteReplacesTheFileWhole) {
+    TempDir dir;
+    writeAll(dir.file("GEMDRAW.PKR"), std::vector<uint8_t>(4096, 0xAB));
+    rules::tableRules = sample();
+    rules::WriteRulesFile();
+    const auto bytes = readAll(dir.file("GEMDRAW.PKR"));
+    ASSERT_EQ(bytes.size(), 512u);
+    const auto expected = rules::encodeRecord(sample());
+    EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), expected.begin()));
+}
