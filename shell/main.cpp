@@ -1,5 +1,6 @@
 // gemdraw: chooses the back end and runs the program on it.
 #include <cstdio>
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,7 +46,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     platform::setBackend(backend.get());
-    int rc = shell::RunProgram(args);
+    int rc = 0;
+    try {
+        rc = shell::RunProgram(args);
+    } catch (const std::exception& e) {
+        backend->shutdown();
+        std::fprintf(stderr, "gemdraw: run-time error: %s\n", e.what());
+        return 70;
+    }
     backend->shutdown();
     platform::setBackend(nullptr);
     return rc;

@@ -228,6 +228,11 @@ int RunProgram(const std::vector<std::string>& args) {
         }
     } catch (const platform::Terminate& t) {
         exitCode = t.exitCode;
+    } catch (...) {
+        // A run-time error: the exit chain still puts the cursor back.
+        runTerminationHook();
+        console::present();
+        throw;
     }
     runTerminationHook();
     console::present();
