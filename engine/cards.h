@@ -33,12 +33,17 @@ struct Hand {
 
 extern Deck deck;
 extern Hand hand;
+// The strategy tester's copy of the pack while it is open; NewPack clears it.
+extern Deck savedDeck;
 
 extern const std::array<const char*, 15> rankName;  // [1..14]
 extern const std::array<const char*, 7> suitName;   // [3..6]
 extern std::string rankLabel;
 extern std::string suitLabel;
 
+// The pack in order, unshuffled: Two..Ace of hearts, diamonds, clubs, spades,
+// then the joker (the first steps of NewPack).
+void FillPack();
 void NewPack();
 void Shuffle();
 void StartHand();
@@ -52,12 +57,15 @@ void PacingPause();
 void CoinSound();
 void PayoutTick();
 
-// The random generator: uniform in 0..n-1; reseeded from the time of day, or
-// from the seed given with --seed.
+// The random generator (xoshiro256**): uniform in 0..n-1 without modulo bias;
+// reseeded from the time of day at full resolution, or, after
+// setFixedSeed(true, N), from N and a count of reseeds, so a seeded session
+// repeats exactly while its hands still differ.
 void reseedRandom();
 uint32_t randomBelow(uint32_t n);
 void setFixedSeed(bool on, uint64_t seed);
 
+// Fresh state for a new run: empty pack and hand, generator unseeded.
 void resetCards();
 
 }  // namespace engine
