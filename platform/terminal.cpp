@@ -1,8 +1,513 @@
+// The terminal back end: the 80x25 text screen drawn with ncurses in the
+// top-left corner of a real terminal, keys read raw from the tty and decoded
+// to what a PC keyboard buffer would hold.
 #include "platform/terminal.h"
 
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "platform/cp437.h"
+#include "platform/keydecode.h"
+#include "platform/termcolour.h"
+
+#if __has_include("platform/audio.h")
+#include "platform/audio.h"
+#define GEM_TERMINAL_AUDIO 1
+#endif
+
 namespace platform {
-std::unique_ptr<Backend> openTerminalBackend(std::string& whyNot) {
-    whyNot = "the terminal back end is not built yet";
-    return nullptr;
+
+namespace {
+
+constexpr int kCols = 80;
+constexpr int kRows = 25;
+constexpr int kCells = kCols * kRows;
+// How long a lone Esc waits for the rest of an escape sequence.
+constexpr uint64_t kEscDelayMs = 25;
+
+// --- What signal handlers may touch -----------------------------------------
+
+volatile std::sig_atomic_t pendingSignal = 0;
+volatile std::sig_atomic_t resized = 0;
+volatile std::sig_atomic_t screenActive = 0;
+int wakeRead = -1;
+int wakeWrite = -1;
+// The bytes that put the terminal back (attributes, cursor, keypad, main
+// screen), saved while the screen opens so a crash can write them.
+char resetSequence[512];
+size_t resetLength = 0;
+struct termios savedTermios;
+bool haveSavedTermios = false;
+
+constexpr std::array<int, 3> kEndSignals = {SIGTERM, SIGHUP, SIGINT};
+constexpr std::array<int, 5> kFatalSignals = {SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL};
+
+void wake() {
+    if (wakeWrite >= 0) {
+        const char byte = 1;
+        [[maybe_unused]] ssize_t n = write(wakeWrite, &byte, 1);
+    }
 }
+
+extern "C" void onEndSignal(int signo) {
+    const int savedErrno = errno;
+    pendingSignal = signo;
+    wake();
+    errno = savedErrno;
+}
+
+extern "C" void onResize(int) {
+    const int savedErrno = errno;
+    resized = 1;
+    wake();
+    errno = savedErrno;
+}
+
+extern "C" void onFatalSignal(int signo) {
+    // Installed with SA_RESETHAND and SA_NODEFER: raising again ends the
+    // program with the default action once the terminal is usable.
+    if (screenActive) {
+        [[maybe_unused]] ssize_t n = write(STDOUT_FILENO, resetSequence, resetLength);
+        if (haveSavedTermios) tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedTermios);
+    }
+    raise(signo);
+}
+
+struct SavedAction {
+    int signo;
+    struct sigaction action;
+};
+std::array<SavedAction, kEndSignals.size() + kFatalSignals.size() + 1> savedActions{};
+size_t savedCount = 0;
+
+void install(int signo, void (*handler)(int), int flags) {
+    struct sigaction sa {};
+    sa.sa_handler = handler;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = flags;
+    SavedAction& saved = savedActions[savedCount++];
+    saved.signo = signo;
+    sigaction(signo, &sa, &saved.action);
+}
+
+void installHandlers() {
+    savedCount = 0;
+    for (int s : kEndSignals) install(s, onEndSignal, SA_RESTART);
+    install(SIGWINCH, onResize, SA_RESTART);
+    for (int s : kFatalSignals) install(s, onFatalSignal, SA_RESETHAND | SA_NODEFER);
+}
+
+void restoreHandlers() {
+    for (size_t i = 0; i < savedCount; ++i) sigaction(savedActions[i].signo, &savedActions[i].action, nullptr);
+    savedCount = 0;
+}
+
+bool openWakePipe() {
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    for (int fd : fds) {
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+        fcntl(fd, F_SETFD, FD_CLOEXEC);
+    }
+    wakeRead = fds[0];
+    wakeWrite = fds[1];
+    return true;
+}
+
+void closeWakePipe() {
+    if (wakeRead >= 0) close(wakeRead);
+    if (wakeWrite >= 0) close(wakeWrite);
+    wakeRead = wakeWrite = -1;
+}
+
+void drainWakePipe() {
+    char buf[64];
+    while (read(wakeRead, buf, sizeof buf) > 0) {
+    }
+}
+
+void appendCapability(const char* name) {
+    char* s = tigetstr(const_cast<char*>(name));
+    if (!s || s == reinterpret_cast<char*>(-1)) return;
+    const size_t n = std::strlen(s);
+    if (resetLength + n > sizeof resetSequence) return;
+    std::memcpy(resetSequence + resetLength, s, n);
+    resetLength += n;
+}
+
+bool utf8Locale() {
+    const char* codeset = nl_langinfo(CODESET);
+    return codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+}
+
+// Glyphs need a UTF-8 locale; the player's may be plain "C" on a UTF-8 terminal.
+bool chooseUtf8Locale() {
+    std::setlocale(LC_CTYPE, "");
+    if (utf8Locale()) return true;
+    for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"})
+        if (std::setlocale(LC_CTYPE, name) && utf8Locale()) return true;
+    std::setlocale(LC_CTYPE, "");
+    return false;
+}
+
+// How the terminal can show the 16 foreground and 8 background colours.
+enum class Colours { None, Eight, Sixteen, Palette256, Direct };
+
+class Terminal final : public Backend {
+public:
+    ~Terminal() override { shutdown(); }
+
+    bool open(std::string& whyNot);
+
+    const char* name() const override { return "terminal"; }
+    void present(const Display& display) override;
+    void waitInput(int timeoutMs, std::deque<uint8_t>& keys) override;
+    uint64_t monotonicMs() override;
+    TimeOfDay timeOfDay() override;
+    void toneOn(int hz) override;
+    void toneOff() override;
+    bool graphicsCapable() const override { return false; }
+    void shutdown() override;
+
+private:
+    enum class View { Nothing, Cells, TooSmall, Graphics };
+
+    void setUpColours();
+    void paint();
+    void drawCell(int index, uint16_t cell);
+    void writeNotice(int row, const char* text);
+    void takeResize();
+    void readKeys(std::deque<uint8_t>& keys);
+
+    SCREEN* screen_ = nullptr;
+    bool utf8_ = true;
+    Colours colours_ = Colours::None;
+
+    // What the program last presented.
+    std::array<uint16_t, kCells> wanted_{};
+    int wantCol_ = 1, wantRow_ = 1;
+    bool wantCursor_ = false;
+    VideoMode wantMode_ = VideoMode::Text;
+
+    // What the terminal shows now.
+    View view_ = View::Nothing;
+    std::array<uint16_t, kCells> shown_{};
+    bool shownValid_ = false;
+    int shownCursor_ = -1;  // curs_set state; -1 unknown
+    int shownCol_ = 0, shownRow_ = 0;
+
+    KeyDecoder decoder_;
+    uint64_t pendingSinceMs_ = 0;
+    bool toneSounding_ = false;
+};
+
+bool Terminal::open(std::string& whyNot) {
+    utf8_ = chooseUtf8Locale();
+    haveSavedTermios = tcgetattr(STDIN_FILENO, &savedTermios) == 0;
+    if (!openWakePipe()) {
+        whyNot = "cannot set up the terminal (no pipe)";
+        return false;
+    }
+    // Ours before ncurses starts, so that it leaves these signals to us.
+    installHandlers();
+    screen_ = newterm(nullptr, stdout, stdin);
+    if (!screen_) {
+        restoreHandlers();
+        closeWakePipe();
+        const char* term = std::getenv("TERM");
+        whyNot = std::string("cannot drive this terminal (TERM=") + (term ? term : "") + ")";
+        return false;
+    }
+    set_term(screen_);
+    raw();  // Ctrl+C, Ctrl+S, Ctrl+Q and Ctrl+Z are keys like any other
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    keypad(stdscr, TRUE);
+    meta(stdscr, TRUE);
+    typeahead(-1);  // finish every update even while keys come in
+    leaveok(stdscr, FALSE);
+    setUpColours();
+
+    resetLength = 0;
+    for (const char* cap : {"sgr0", "cnorm", "rmkx", "rmcup"}) appendCapability(cap);
+    screenActive = 1;
+    erase();
+    refresh();
+    return true;
+}
+
+void Terminal::setUpColours() {
+    colours_ = Colours::None;
+    if (!has_colors() || start_color() == ERR) return;
+    if (COLORS >= 8 && COLOR_PAIRS >= 64) colours_ = Colours::Eight;
+    if (COLORS >= 16 && COLOR_PAIRS > 128) colours_ = Colours::Sixteen;
+    if (COLORS >= 256 && COLOR_PAIRS > 128) colours_ = Colours::Palette256;
+    if (COLORS >= 0x1000000 && COLOR_PAIRS > 128) colours_ = Colours::Direct;
+    if (colours_ == Colours::Eight) {
+        // Pairs 1..63: every pair but light grey on light grey, which shows
+        // the same as a blank in black on light grey.
+        for (int bg = 0; bg < 8; ++bg)
+            for (int fg = 0; fg < 8; ++fg) {
+                const int pair = 1 + fg + 8 * bg;
+                if (pair < COLOR_PAIRS) init_pair(static_cast<short>(pair), static_cast<short>(ansiForVga(fg)),
+                                                  static_cast<short>(ansiForVga(bg)));
+            }
+        return;
+    }
+    if (colours_ == Colours::None) return;
+    for (int bg = 0; bg < 8; ++bg)
+        for (int fg = 0; fg < 16; ++fg) {
+            int f = 0, b = 0;
+            switch (colours_) {
+                case Colours::Sixteen:
+                    f = ansiForVga(fg) + (fg & 8);
+                    b = ansiForVga(bg);
+                    break;
+                case Colours::Palette256:
+                    f = nearestXterm256(vgaRgb(fg));
+                    b = nearestXterm256(vgaRgb(bg));
+                    break;
+                default:  // direct colour: the number is the RGB value itself
+                    f = static_cast<int>(vgaRgb(fg));
+                    b = static_cast<int>(vgaRgb(bg));
+                    break;
+            }
+            init_extended_pair(1 + fg + 16 * bg, f, b);
+        }
+}
+
+void Terminal::drawCell(int index, uint16_t cell) {
+    const uint8_t ch = static_cast<uint8_t>(cell & 0xFF);
+    const uint8_t attr = static_cast<uint8_t>(cell >> 8);
+    const int fg = attr & 0x0F;
+    const int bg = (attr >> 4) & 7;
+    attr_t a = (attr & 0x80) ? A_BLINK : A_NORMAL;
+    int pair = 0;
+    wchar_t glyph[2] = {static_cast<wchar_t>(ch == 0 ? U' ' : cp437ToUnicode(ch)), 0};
+    switch (colours_) {
+        case Colours::None:
+            if (fg & 8) a |= A_BOLD;
+            if (bg != 0 && (fg & 7) == 0) a |= A_REVERSE;
+            break;
+        case Colours::Eight:
+            if (fg & 8) a |= A_BOLD;
+            pair = 1 + (fg & 7) + 8 * bg;
+            if (pair >= COLOR_PAIRS) {
+                pair = 1 + 8 * bg;  // same colour on same colour: a blank looks alike
+                glyph[0] = L' ';
+            }
+            break;
+        default:
+            pair = 1 + fg + 16 * bg;
+            break;
+    }
+    if (!utf8_ && glyph[0] > 0x7E) glyph[0] = L'?';
+    cchar_t cc;
+    setcchar(&cc, glyph, a, 0, &pair);
+    mvadd_wch(index / kCols, index % kCols, &cc);
+}
+
+void Terminal::writeNotice(int row, const char* text) {
+    if (row >= LINES) return;
+    mvaddnstr(row, 0, text, COLS);
+}
+
+void Terminal::paint() {
+    if (!screen_) return;
+    View want = View::Cells;
+    if (LINES < kRows || COLS < kCols) want = View::TooSmall;
+    else if (wantMode_ == VideoMode::Graphics) want = View::Graphics;
+    bool changed = false;
+    if (want != view_) {
+        view_ = want;
+        shownValid_ = false;
+        attrset(A_NORMAL);
+        erase();
+        changed = true;
+        if (want == View::TooSmall) {
+            char line[96];
+            writeNotice(0, "Marsh Gem needs a terminal of 80 columns by 25 rows.");
+            std::snprintf(line, sizeof line, "This one has %d by %d: please make it larger.", COLS, LINES);
+            writeNotice(1, line);
+        } else if (want == View::Graphics) {
+            writeNotice(0, "The graphics table cannot be shown in a terminal.");
+        }
+    }
+    if (view_ == View::Cells) {
+        for (int i = 0; i < kCells; ++i) {
+            if (shownValid_ && shown_[i] == wanted_[i]) continue;
+            drawCell(i, wanted_[i]);
+            shown_[i] = wanted_[i];
+            changed = true;
+        }
+        shownValid_ = true;
+    }
+    const int cursor = (view_ == View::Cells && wantCursor_) ? 1 : 0;
+    if (cursor != shownCursor_) {
+        curs_set(cursor);
+        shownCursor_ = cursor;
+        changed = true;
+    }
+    if (cursor && (wantCol_ != shownCol_ || wantRow_ != shownRow_)) changed = true;
+    if (!changed) return;
+    if (cursor) {
+        move(wantRow_ - 1, wantCol_ - 1);
+        shownCol_ = wantCol_;
+        shownRow_ = wantRow_;
+    }
+    refresh();
+}
+
+void Terminal::present(const Display& d) {
+    if (d.cells) std::copy(d.cells, d.cells + kCells, wanted_.begin());
+    wantCol_ = std::clamp(d.cursorCol, 1, kCols);
+    wantRow_ = std::clamp(d.cursorRow, 1, kRows);
+    wantCursor_ = cursorVisible(d.cursorShape);
+    wantMode_ = d.mode;
+    paint();
+}
+
+void Terminal::takeResize() {
+    struct winsize ws {};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
+        resizeterm(ws.ws_row, ws.ws_col);
+    // Draw everything anew: the terminal may have lost or shifted what it showed.
+    view_ = View::Nothing;
+    shownCursor_ = -1;
+    clearok(curscr, TRUE);
+    paint();
+}
+
+void Terminal::readKeys(std::deque<uint8_t>& keys) {
+    uint8_t buf[256];
+    const ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
+    if (n > 0) {
+        const bool wasPending = decoder_.pending();
+        decoder_.feed(buf, static_cast<size_t>(n), keys);
+        if (decoder_.pending() && !wasPending) pendingSinceMs_ = monotonicMs();
+        return;
+    }
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+    // End of input or an error on the tty: the terminal has gone away.
+    throw Terminate(128 + SIGHUP, "the terminal went away");
+}
+
+void Terminal::waitInput(int timeoutMs, std::deque<uint8_t>& keys) {
+    const size_t before = keys.size();
+    const uint64_t start = monotonicMs();
+    for (;;) {
+        if (pendingSignal) throw Terminate(128 + pendingSignal, "ended by a signal");
+        if (resized) {
+            resized = 0;
+            takeResize();
+        }
+        const uint64_t now = monotonicMs();
+        if (decoder_.pending() && now - pendingSinceMs_ >= kEscDelayMs) decoder_.flush(keys);
+        if (keys.size() > before) return;
+
+        int wait = -1;
+        if (timeoutMs >= 0) wait = static_cast<int>(std::max<int64_t>(0, timeoutMs - static_cast<int64_t>(now - start)));
+        if (decoder_.pending()) {
+            const int escLeft = static_cast<int>(kEscDelayMs - (now - pendingSinceMs_));
+            wait = wait < 0 ? escLeft : std::min(wait, escLeft);
+        }
+        struct pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wakeRead, POLLIN, 0}};
+        const int ready = poll(fds, 2, wait);
+        if (ready < 0 && errno != EINTR) throw Terminate(128 + SIGHUP, "the terminal went away");
+        if (ready > 0) {
+            if (fds[1].revents) drainWakePipe();
+            if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) readKeys(keys);
+        }
+        if (keys.size() > before) return;
+        if (timeoutMs >= 0 && monotonicMs() - start >= static_cast<uint64_t>(timeoutMs) && !pendingSignal &&
+            !resized)
+            return;
+    }
+}
+
+uint64_t Terminal::monotonicMs() {
+    using namespace std::chrono;
+    return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+TimeOfDay Terminal::timeOfDay() {
+    struct timespec ts {};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    struct tm local {};
+    localtime_r(&ts.tv_sec, &local);
+    TimeOfDay t;
+    t.hours = local.tm_hour;
+    t.minutes = local.tm_min;
+    t.seconds = local.tm_sec;
+    t.hundredths = static_cast<int>(ts.tv_nsec / 10000000);
+    t.micros = (static_cast<uint64_t>(local.tm_hour) * 3600 + static_cast<uint64_t>(local.tm_min) * 60 +
+                static_cast<uint64_t>(local.tm_sec)) *
+                   1000000 +
+               static_cast<uint64_t>(ts.tv_nsec / 1000);
+    return t;
+}
+
+// The speaker. Without a tone player the program's timing still holds: the
+// delays between toneOn and toneOff are the program's own.
+void Terminal::toneOn(int hz) {
+    toneSounding_ = true;
+#ifdef GEM_TERMINAL_AUDIO
+    audioToneOn(hz);
+#else
+    (void)hz;
+#endif
+}
+
+void Terminal::toneOff() {
+    if (!toneSounding_) return;
+    toneSounding_ = false;
+#ifdef GEM_TERMINAL_AUDIO
+    audioToneOff();
+#endif
+}
+
+void Terminal::shutdown() {
+    if (!screen_) return;
+    toneOff();
+    screenActive = 0;
+    curs_set(1);
+    attrset(A_NORMAL);
+    endwin();
+    delscreen(screen_);
+    screen_ = nullptr;
+    restoreHandlers();
+    closeWakePipe();
+    if (haveSavedTermios) tcsetattr(STDIN_FILENO, TCSADRAIN, &savedTermios);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> openTerminalBackend(std::string& whyNot) {
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+        whyNot = "standard input and output are not a terminal: gemdraw needs a terminal (or a display for its window)";
+        return nullptr;
+    }
+    auto t = std::make_unique<Terminal>();
+    if (!t->open(whyNot)) return nullptr;
+    return t;
+}
+
 }  // namespace platform

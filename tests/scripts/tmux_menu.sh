@@ -1,0 +1,186 @@
+#!/usr/bin/env bash
+# The real program in a real terminal (tmux): the main menu at its cells and in
+# its colours, keys, the rules file on "Q", the terminal put back afterwards on
+# every way out, and a terminal too small for the screen.
+set -uo pipefail
+bin=$(readlink -f "${1:?usage: tmux_menu.sh GEMDRAW}")
+if ! command -v tmux >/dev/null 2>&1; then
+  echo "SKIP: tmux is not installed"
+  exit 0
+fi
+export LC_ALL=C.UTF-8  # character-wise substrings of the captured lines
+
+work=$(mktemp -d)
+sock="$work/tmux.sock"
+T() { tmux -S "$sock" "$@"; }
+cleanup() {
+  T kill-server >/dev/null 2>&1
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+fail() {
+  echo "FAIL [$session]: $*"
+  failures=$((failures + 1))
+}
+pass() { echo "ok   [$session]: $*"; }
+
+# start NAME TERM COLS ROWS [ARGS...]: the game in a pane of its own, in a
+# fresh directory. When it ends, the pane's shell records the exit code and
+# the tty modes, then waits so that the pane can still be looked at.
+start() {
+  session=$1
+  local term=$2 cols=$3 rows=$4
+  shift 4
+  dir="$work/$session"
+  mkdir -p "$dir"
+  cat >"$dir/run.sh" <<EOF
+cd "$dir"
+TERM=$term "$bin" $*
+echo \$? >"$dir/rc.tmp" && mv "$dir/rc.tmp" "$dir/rc"
+stty -a >"$dir/stty"
+exec sleep 600
+EOF
+  T -f /dev/null new-session -d -s "$session" -x "$cols" -y "$rows" "bash $dir/run.sh"
+}
+
+screen() { T capture-pane -p -N -t "$session"; }
+styled() { T capture-pane -p -e -N -t "$session"; }
+pane() { T display-message -p -t "$session" "$1"; }
+
+# text COL ROW LEN: what the pane shows there (1-based).
+text() {
+  local line
+  line=$(screen | sed -n "${2}p")
+  printf '%s' "${line:$(($1 - 1)):$3}"
+}
+
+# until_true SECONDS COMMAND...: poll until the command succeeds.
+until_true() {
+  local limit=$(($(date +%s%N) + $1 * 1000000000))
+  shift
+  while ! "$@"; do
+    [ "$(date +%s%N)" -lt "$limit" ] || return 1
+    sleep 0.05
+  done
+}
+shows() { [ "$(text "$1" "$2" "${#3}")" = "$3" ]; }
+shows_anywhere() { screen | grep -qF -- "$1"; }
+row_styled() { styled | sed -n "${1}p" | grep -qF -- "$2"; }
+ended() { [ -f "$dir/rc" ]; }
+
+expect_text() {
+  if shows "$1" "$2" "$3"; then pass "\"$3\" at ($1,$2)"; else fail "at ($1,$2) wanted \"$3\", got \"$(text "$1" "$2" "${#3}")\""; fi
+}
+
+expect_menu() {
+  if ! until_true 10 shows 22 14 " Get on with the Poker Game"; then
+    fail "no main menu; the screen was:"
+    screen
+    return 1
+  fi
+  expect_text 18 3 "   5 Card Draw  JOKER WILD!    Release 1.0"
+  expect_text 22 14 " Get on with the Poker Game          "
+  expect_text 22 21 " Quit for the Night"
+  expect_text 17 1 "╔"
+  expect_text 63 6 "╝"
+  expect_text 20 9 "╔"
+  expect_text 60 19 "╝"
+  [ "$(pane '#{alternate_on}')" = 1 ] && pass "alternate screen in use" || fail "not on the alternate screen"
+}
+
+# expect_end CODE RULES: the program ended with CODE, wrote the rules file or
+# not (RULES yes/no), and left the terminal as it found it.
+expect_end() {
+  if ! until_true 10 ended; then
+    fail "the program did not end"
+    return 1
+  fi
+  local rc
+  rc=$(cat "$dir/rc")
+  [ "$rc" = "$1" ] && pass "exit code $rc" || fail "exit code $rc, wanted $1"
+  if [ "$2" = yes ]; then
+    local size stake
+    size=$(stat -c %s "$dir/GEMDRAW.PKR" 2>/dev/null || echo none)
+    stake=$(od -A n -t x1 -j 55 -N 6 "$dir/GEMDRAW.PKR" 2>/dev/null | tr -d ' \n')
+    [ "$size" = 512 ] && pass "GEMDRAW.PKR of 512 bytes" || fail "GEMDRAW.PKR size $size"
+    [ "$stake" = 89000000007a ] && pass "stake in the rules file" || fail "stake bytes $stake"
+  else
+    [ ! -e "$dir/GEMDRAW.PKR" ] && pass "no rules file written" || fail "GEMDRAW.PKR was written"
+  fi
+  until_true 5 test -s "$dir/stty"
+  grep -qE '(^| )echo( |$)' "$dir/stty" && pass "echo back on" || fail "echo still off"
+  grep -qE '(^| )icanon( |$)' "$dir/stty" && pass "canonical input back on" || fail "icanon still off"
+  [ "$(pane '#{cursor_flag}')" = 1 ] && pass "cursor shown" || fail "cursor still hidden"
+  [ "$(pane '#{alternate_on}')" = 0 ] && pass "back on the main screen" || fail "still on the alternate screen"
+}
+
+gemdraw_pid() { pgrep -P "$(pane '#{pane_pid}')" -x gemdraw; }
+
+# --- 256 colours: the bar moves with Down and with Ctrl+C (PgDn), Enter quits.
+start colour256 xterm-256color 80 25 -T
+if expect_menu; then
+  # Black on light grey is xterm colour 16 on 248; the boxes are black on green (34).
+  row_styled 14 "48;5;248m Get on with" && pass "bar in black on light grey" || fail "bar colours: $(styled | sed -n 14p | cat -v)"
+  row_styled 14 "48;5;34m" && pass "box in green" || fail "box colours"
+  [ "$(pane '#{cursor_flag}')" = 0 ] && pass "cursor hidden at the menu" || fail "cursor shown at the menu"
+  T send-keys -t "$session" Down
+  if until_true 5 row_styled 16 "48;5;248m Adjust the Payoffs"; then
+    pass "Down moves the bar"
+    row_styled 14 "48;5;248m Get on" && fail "the old bar stayed" || pass "the old bar is gone"
+  else
+    fail "Down did not move the bar"
+  fi
+  T send-keys -t "$session" C-c  # a key like any other: PgDn
+  until_true 5 row_styled 21 "48;5;248m Quit for the Night" && pass "Ctrl+C is PgDn, not an interrupt" ||
+    fail "Ctrl+C did not move the bar to Quit"
+  T send-keys -t "$session" Enter
+  expect_end 0 yes
+fi
+
+# --- 8 colours with bold: "Q" quits at once.
+start colour8 xterm 80 25 -T
+if expect_menu; then
+  row_styled 14 "47m Get on with" && pass "bar in black on white" || fail "bar colours: $(styled | sed -n 14p | cat -v)"
+  T send-keys -t "$session" q
+  expect_end 0 yes
+fi
+
+# --- SIGTERM, SIGINT and SIGHUP from outside end it without the rules file.
+for sig in TERM INT HUP; do
+  start "signal$sig" xterm-256color 80 25 -T
+  if expect_menu; then
+    kill -"$sig" "$(gemdraw_pid)"
+    case $sig in TERM) code=143 ;; INT) code=130 ;; HUP) code=129 ;; esac
+    expect_end "$code" no
+  fi
+done
+
+# --- A crash puts the terminal back before the program dies of it.
+start crash xterm-256color 80 25 -T
+if expect_menu; then
+  kill -SEGV "$(gemdraw_pid)"
+  expect_end 139 no
+fi
+
+# --- Too small: a plain request for a larger terminal, then the whole menu.
+start small xterm-256color 70 20 -T
+if until_true 10 shows_anywhere "larger"; then
+  pass "asks for a larger terminal"
+  T resize-window -t "$session" -x 80 -y 25
+  expect_menu && {
+    shows_anywhere "larger" && fail "the request stayed on screen" || pass "the request is gone"
+    T send-keys -t "$session" q
+    expect_end 0 yes
+  }
+else
+  fail "no request for a larger terminal; the screen was:"
+  screen
+fi
+
+if [ "$failures" -gt 0 ]; then
+  echo "$failures check(s) failed"
+  exit 1
+fi
+echo "all checks passed"
