@@ -1,7 +1,369 @@
+#include "rules/adjust.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "console/boxes.h"
+#include "console/console.h"
+#include "console/field.h"
+#include "console/screen.h"
+#include "engine/money.h"
+#include "rules/rules.h"
+#include "shell/flags.h"
 #include "shell/screens.h"
 
 namespace rules {
-// Not built yet: "A" and "U" return to the menu.
-void AdjustRules() {}
-void ShowLastNightsRules() {}
+
+namespace {
+
+struct RuleLine {
+    const char* label;
+    int row;    // on the adjust screen
+    int width;  // edit width
+    const char* allowed;
+};
+
+constexpr const char* kYesNo = "NYny";
+constexpr const char* kNumber = "+-.0123456789";
+constexpr const char* kRanks = "23456789AJKQTajkqt";
+
+// Index 0 is unused: the lines are numbered 1..17.
+constexpr std::array<RuleLine, kRuleLines + 1> kLines = {{
+    {"", 0, 0, ""},
+    {"Turn Game graphics on    [Y/N]? ", 2, 1, kYesNo},
+    {"Real-Time Delay Factor [0..10]? ", 3, 2, kNumber},
+    {"Sound effects on         [Y/N]? ", 4, 1, kYesNo},
+    {"Two Pairs                     = ", 7, 5, kNumber},
+    {"Three of a kind               = ", 8, 5, kNumber},
+    {"Straight                      = ", 9, 5, kNumber},
+    {"Flush                         = ", 10, 5, kNumber},
+    {"Full House                    = ", 11, 5, kNumber},
+    {"Four of a kind                = ", 12, 5, kNumber},
+    {"Straight Flush                = ", 13, 5, kNumber},
+    {"Five of a kind                = ", 14, 5, kNumber},
+    {"Royal Flush with Joker        = ", 15, 5, kNumber},
+    {"Royal Flush                   = ", 16, 5, kNumber},
+    {"Jackpot Royal Flush Bonus!    = $", 18, 10, kNumber},
+    {"Coin to play = $", 20, 6, kNumber},
+    {"Your stake   = $", 21, 10, kNumber},
+    {"Minimum Pair for Payoff       = ", 24, 1, kRanks},
+}};
+
+constexpr int kGraphicsLine = 1, kDelayLine = 2, kSoundLine = 3, kFirstPayoffLine = 4, kLastPayoffLine = 13,
+              kBonusLine = 14, kCoinLine = 15, kStakeLine = 16, kMinPairLine = 17;
+
+struct Note {
+    int row;
+    const char* text;
+};
+constexpr const char* kMinPairNote = "The Payoff for a minimum pair is 1 coin for each coin played.";
+constexpr const char* kCoinNote = "The \"Coin to Play\" may be .25, .50, 1, 5, 10, or 100.  Enter the amount below.";
+constexpr std::array<Note, 6> kNotes = {{
+    {5, kMinPairNote},
+    {6, "Enter the Payoffs for other hands below ( # coins paid for each coin played )."},
+    {17, "The \"Jackpot Royal Flush Bonus\" is paid only if five (5) coins are played."},
+    {19, kCoinNote},
+    {22, "Enter the lowest ranking pair that will pay off (return your coin)."},
+    {23, "Enter 2-9 or T, J, Q, K, A  (...usually [A]ce or [K]ing):"},
+}};
+
+constexpr const char* kRankLetters = "23456789TJQKA";
+constexpr double kMostMoney = 9999999.99;
+constexpr std::array<double, 6> kCoins = {0.25, 0.50, 1, 5, 10, 100};
+
+struct Cell {
+    int col = 0;
+    int row = 0;
+};
+
+int firstField = 1;
+std::array<Cell, kRuleLines + 1> fieldPos{};
+
+uint8_t brightTableText() { return static_cast<uint8_t>(console::colours.tableText | 0x0F); }
+
+void chooseFirstField() { firstField = shell::graphicsAvailable ? 1 : 2; }
+
+std::string yesNo(uint8_t flag) { return flag ? "Y" : "N"; }
+
+std::string wholeNumber(long value, int width, bool leftAligned) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, leftAligned ? "%-*ld" : "%*ld", width, value);
+    return buf;
+}
+
+char rankLetter(uint8_t rank) { return rank >= 1 && rank <= 13 ? kRankLetters[rank - 1] : '?'; }
+
+// The value as the screens show it.
+std::string shownText(int line) {
+    const TableRules& r = tableRules;
+    switch (line) {
+        case kGraphicsLine: return yesNo(r.graphicsOn);
+        case kDelayLine: return wholeNumber(r.delayFactor, 2, true);
+        case kSoundLine: return yesNo(r.soundEffects);
+        case kBonusLine: return engine::FormatMoney(r.jackpotBonus, 10);
+        case kCoinLine: return engine::FormatMoney(r.coinValue, 10);
+        case kStakeLine: return engine::FormatMoney(r.stake, 10);
+        case kMinPairLine: return std::string(1, rankLetter(r.minPairRank));
+        default: return wholeNumber(r.payoffs[line - kFirstPayoffLine], 5, false);
+    }
+}
+
+// The value as the field editor starts with it: right-aligned, then without
+// its leading blanks.
+std::string editText(int line) {
+    std::string t = line == kDelayLine ? wholeNumber(tableRules.delayFactor, 2, false) : shownText(line);
+    console::trimLeft(t);
+    return t;
+}
+
+void setMoney(engine::Money& field, double value, bool allowed) {
+    if (allowed) field = value;
+    else console::beep();
+}
+
+void drawAdjustScreen() {
+    using namespace console;
+    setCursorShape(hiddenCursor);
+    fullScreenWindow();
+    textAttr = colours.tableText;
+    clearWindow();
+    textAttr = colours.reverse;
+    gotoCell(1, 1);
+    clearToLineEnd();
+    writeCentred(" Adjust the Payoffs and Table Rules ", 1);
+
+    chooseFirstField();
+    fieldPos.fill(Cell{});
+    textAttr = colours.tableText;
+    for (const Note& n : kNotes) writeAt(2, n.row, n.text);
+    textAttr = brightTableText();
+    for (int line = firstField; line <= kRuleLines; ++line) {
+        const RuleLine& l = kLines[line];
+        writeAt(2, l.row, l.label);
+        fieldPos[line] = {cursorCol(), cursorRow()};
+    }
+    for (int line = firstField; line <= kRuleLines; ++line) ShowRuleValue(line);
+
+    textAttr = colours.reverse;
+    gotoCell(1, 25);
+    clearToLineEnd();
+    writeCentred("Esc=Exit  F1=Help  \x18\x19/Home/End=Move cursor  F9=Set defaults", 25);
+}
+
+const console::CharSet& endingKeys() {
+    using namespace console;
+    static const CharSet keys = [] {
+        CharSet s;
+        for (uint8_t k : {keyUp, keyBackspace, keyTab, keyEnter, keyHome, keyDown, keyEnd, keyEsc, keyF1, keyF9})
+            s.set(k);
+        return s;
+    }();
+    return keys;
+}
+
+}  // namespace
+
+std::optional<int32_t> parseWholeNumber(std::string_view t) {
+    bool negative = false;
+    if (!t.empty() && (t[0] == '+' || t[0] == '-')) {
+        negative = t[0] == '-';
+        t.remove_prefix(1);
+    }
+    if (t.empty()) return std::nullopt;
+    int64_t v = 0;
+    for (char c : t) {
+        if (c < '0' || c > '9') return std::nullopt;
+        v = v * 10 + (c - '0');
+        if (v > 2147483648LL) return std::nullopt;  // beyond 32 bits either way
+    }
+    if (negative) v = -v;
+    if (v > INT32_MAX) return std::nullopt;
+    return static_cast<int32_t>(v);
+}
+
+std::optional<double> parseAmount(std::string_view t) {
+    bool negative = false;
+    if (!t.empty() && (t[0] == '+' || t[0] == '-')) {
+        negative = t[0] == '-';
+        t.remove_prefix(1);
+    }
+    int digits = 0, points = 0;
+    for (char c : t) {
+        if (c >= '0' && c <= '9') ++digits;
+        else if (c == '.') ++points;
+        else return std::nullopt;
+    }
+    if (digits == 0 || points > 1) return std::nullopt;
+    // from_chars does not depend on the locale; give it digits on both sides.
+    std::string s = t.front() == '.' ? "0" + std::string(t) : std::string(t);
+    if (s.back() == '.') s += '0';
+    double v = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::fixed);
+    if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+    return negative ? -v : v;
+}
+
+void ShowRuleValue(int line) {
+    using namespace console;
+    if (line < 1 || line > kRuleLines || fieldPos[line].col == 0) return;
+    if (line == kGraphicsLine && !shell::graphicsAvailable) return;
+    gotoCell(fieldPos[line].col, fieldPos[line].row);
+    writeText(shownText(line));
+    clearToLineEnd();
+}
+
+void ApplyRuleText(int line, const std::string& text) {
+    TableRules& r = tableRules;
+    const char first = text.empty() ? '\0' : text[0];
+    switch (line) {
+        case kGraphicsLine: r.graphicsOn = first == 'Y'; return;
+        case kDelayLine: {
+            // The number's low byte taken unsigned: a negative number is a big one.
+            const auto low = static_cast<uint8_t>(parseWholeNumber(text).value_or(0) & 0xFF);
+            r.delayFactor = std::min<uint8_t>(low, 10);
+            return;
+        }
+        case kSoundLine: r.soundEffects = first == 'N' ? 0 : (console::soundOn ? 1 : 0); return;
+        case kBonusLine:
+        case kStakeLine: {
+            const double v = parseAmount(text).value_or(0);
+            setMoney(line == kBonusLine ? r.jackpotBonus : r.stake, v, v >= 0 && v <= kMostMoney);
+            return;
+        }
+        case kCoinLine: {
+            const double v = parseAmount(text).value_or(0);
+            setMoney(r.coinValue, v, std::find(kCoins.begin(), kCoins.end(), v) != kCoins.end());
+            return;
+        }
+        case kMinPairLine: {
+            const char* at = first ? std::strchr(kRankLetters, first) : nullptr;
+            r.minPairRank = at ? static_cast<uint8_t>(at - kRankLetters + 1) : 13;
+            return;
+        }
+        default:
+            if (line >= kFirstPayoffLine && line <= kLastPayoffLine)
+                r.payoffs[line - kFirstPayoffLine] = parseWholeNumber(text).value_or(0);
+            return;
+    }
+}
+
+void ChoosePreset() {
+    using namespace console;
+    fullScreenWindow();
+    openBox(5, 12, 70, 3);
+    textAttr = colours.message;
+    writeAt(7, 13, "Press 'S' for Stingy, 'G' for Generous payoffs, or 'Esc' to exit: ");
+    setCursorShape(normalCursor);
+    uint8_t k = 0;
+    do {
+        k = upperKey(readKeyCode());
+    } while (k != 'S' && k != 'G' && k != keyEsc);
+    if (k == 'G') ApplyGenerous();
+    if (k == 'S') ApplyStingy();
+    if (k != keyEsc) ApplyDefaults();
+    restoreRect(5, 12, 70, 3);
+    textAttr = brightTableText();
+    for (int line = firstField; line <= kRuleLines; ++line) ShowRuleValue(line);
+}
+
+void AdjustRules() {
+    using namespace console;
+    drawAdjustScreen();
+    int current = firstField;
+    for (;;) {
+        const RuleLine& l = kLines[current];
+        const Cell at = fieldPos[current];
+        textAttr = brightTableText();
+        gotoCell(at.col, at.row);
+        const std::string initial = editText(current);
+        setCursorShape(normalCursor);
+        clearToLineEnd();
+        uint8_t key = 0;
+        std::string text = editField(at.col, at.row, l.width, initial, false, charSet(l.allowed), endingKeys(), key);
+        setCursorShape(hiddenCursor);
+        trimBoth(text);
+        upperCase(text);
+        if (text.empty()) text = "0";
+        // Whatever ended the edit, Esc included, the text counts.
+        ApplyRuleText(current, text);
+        textAttr = brightTableText();
+        ShowRuleValue(current);
+
+        if (key == keyEsc) break;
+        switch (key) {
+            case keyUp:
+            case keyBackspace: current = current == firstField ? kRuleLines : current - 1; break;
+            case keyTab:
+            case keyEnter:
+            case keyDown: current = current == kRuleLines ? firstField : current + 1; break;
+            case keyHome: current = firstField; break;
+            case keyEnd: current = kRuleLines; break;
+            case keyF1:
+                viewer::viewDocument("GEMDRAW.HLP", "ADJUST", false, true);
+                fullScreenWindow();
+                break;
+            case keyF9: ChoosePreset(); break;
+            default: break;
+        }
+    }
+    delaysOn = tableRules.delayFactor != 0;
+    if (shell::graphicsAvailable) shell::displayMode = tableRules.graphicsOn;
+}
+
+void ShowLastNightsRules() {
+    using namespace console;
+    setCursorShape(hiddenCursor);
+    fullScreenWindow();
+    textAttr = colours.highlight;
+    clearWindow();
+    textAttr = colours.reverse;
+    gotoCell(1, 1);
+    clearToLineEnd();
+    writeCentred("Using Last Nite's Rules", 1);
+
+    chooseFirstField();
+    fieldPos.fill(Cell{});
+    // The list needs two rows more than the screen has below the title: the
+    // coin note stands right under the jackpot bonus and right above the
+    // coin, without the blank rows around it, so that the stake and the
+    // lowest paying pair end on rows 23 and 24, above the key line.
+    int row = 3;
+    auto note = [&](const char* text) {
+        textAttr = colours.normal;
+        writeAt(2, row++, text);
+    };
+    for (int line = 1; line <= kRuleLines; ++line) {
+        if (line == kFirstPayoffLine) {
+            ++row;
+            note(kMinPairNote);
+            ++row;
+        } else if (line == kBonusLine) {
+            ++row;
+        } else if (line == kCoinLine) {
+            // The coin note without its last sentence.
+            const std::string coinNote(kCoinNote);
+            note(coinNote.substr(0, coinNote.find('E')).c_str());
+        }
+        if (line != kGraphicsLine || shell::graphicsAvailable) {
+            textAttr = colours.normal;
+            writeAt(2, row, kLines[line].label);
+            fieldPos[line] = {cursorCol(), cursorRow()};
+            textAttr = colours.highlight;
+            ShowRuleValue(line);
+        }
+        ++row;
+    }
+
+    textAttr = static_cast<uint8_t>(colours.reverse | 0x80);
+    gotoCell(1, 25);
+    clearToLineEnd();
+    writeCentred(" Press a key to continue.", 25);
+    setCursorShape(normalCursor);
+    readKeyCode();
+}
+
 }  // namespace rules

@@ -1,0 +1,36 @@
+// The adjust screen, where every table rule is edited in place, and the
+// read-only summary shown after the rules of last night's game are read.
+// AdjustRules and ShowLastNightsRules are named for the main loop in
+// shell/screens.h; the rest is here for the screens' own use and for tests.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace rules {
+
+constexpr int kRuleLines = 17;
+
+// Writes the value of line 1..17 where its label ends, in the current
+// attribute, and clears the rest of the row.
+void ShowRuleValue(int line);
+// The F9 box: Stingy, Generous or nothing.
+void ChoosePreset();
+
+// Applies an edited text (trimmed, upper-cased, "0" when it was empty) to
+// the rule of its line, with the beep and the old value kept for amounts
+// out of range.
+void ApplyRuleText(int line, const std::string& text);
+
+// The numbers a player may type. A whole number is an optional sign followed
+// by at least one digit and nothing else, within 32 bits: "5." and "1.0" are
+// not whole numbers. An amount is an optional sign followed by digits with at
+// most one decimal point and at least one digit: ".5", "5." and "-0.25" are
+// amounts; "", "+", "." and "1.2.3" are not. Where the rules want a number,
+// a text that is neither counts as 0.
+std::optional<int32_t> parseWholeNumber(std::string_view text);
+std::optional<double> parseAmount(std::string_view text);
+
+}  // namespace rules
