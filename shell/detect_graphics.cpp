@@ -1,15 +1,21 @@
-#include "console/console.h"
+#include "graphics/bgi.h"
 #include "shell/program.h"
 
 namespace shell {
 
-// EGA or VGA graphics can be used when the back end can show a framebuffer
-// and the adapter is an EGA or a VGA.
+// Graphics can be used when the graphics services accept the built-in driver
+// and font, start with the adapter they detect, and that adapter is an EGA
+// (with or without its full memory, colour or monochrome) or a VGA.
 bool DetectGraphics() {
-    if (!platform::backend().graphicsCapable()) return false;
-    using console::Adapter;
-    const Adapter a = console::adapterSetting.adapter;
-    return a == Adapter::VGA || a == Adapter::EGA || a == Adapter::EGA64 || a == Adapter::EGAMono;
+    if (graphics::RegisterBGIdriver(graphics::builtinEgaVgaDriver()) < 0) return false;
+    if (graphics::RegisterBGIfont(graphics::builtinTriplexFont()) < 0) return false;
+    int driver = graphics::Detect;
+    int mode = 0;
+    graphics::InitGraph(driver, mode, "");
+    if (graphics::GraphResult() != graphics::grOk) return false;
+    graphics::CloseGraph();
+    return driver == graphics::EGA || driver == graphics::EGA64 || driver == graphics::EGAMono ||
+           driver == graphics::VGA;
 }
 
 }  // namespace shell

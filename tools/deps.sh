@@ -2,7 +2,7 @@
 # Installs the Debian packages the game needs to build and test, when missing.
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config libncurses-dev libgtest-dev libgmock-dev
-          libbenchmark-dev libsdl2-dev unifont hershey-fonts-data console-setup-linux
+          libbenchmark-dev libsdl2-dev zlib1g-dev unifont hershey-fonts-data console-setup-linux
           tmux xvfb xauth)
 missing=()
 for p in "${packages[@]}"; do
