@@ -19,6 +19,7 @@
 #include <clocale>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
@@ -48,6 +49,8 @@ volatile std::sig_atomic_t resized = 0;
 volatile std::sig_atomic_t screenActive = 0;
 int wakeRead = -1;
 int wakeWrite = -1;
+int inputFd = STDIN_FILENO;
+int outputFd = STDOUT_FILENO;
 // The bytes that put the terminal back (attributes, cursor, keypad, main
 // screen), saved while the screen opens so a crash can write them.
 char resetSequence[512];
@@ -83,8 +86,8 @@ extern "C" void onFatalSignal(int signo) {
     // Installed with SA_RESETHAND and SA_NODEFER: raising again ends the
     // program with the default action once the terminal is usable.
     if (screenActive) {
-        [[maybe_unused]] ssize_t n = write(STDOUT_FILENO, resetSequence, resetLength);
-        if (haveSavedTermios) tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedTermios);
+        [[maybe_unused]] ssize_t n = write(outputFd, resetSequence, resetLength);
+        if (haveSavedTermios) tcsetattr(inputFd, TCSAFLUSH, &savedTermios);
     }
     raise(signo);
 }
@@ -173,7 +176,7 @@ class Terminal final : public Backend {
 public:
     ~Terminal() override { shutdown(); }
 
-    bool open(std::string& whyNot);
+    bool open(int in, int out, const char* type, std::string& whyNot);
 
     const char* name() const override { return "terminal"; }
     void present(const Display& display) override;
@@ -194,8 +197,11 @@ private:
     void writeNotice(int row, const char* text);
     void takeResize();
     void readKeys(std::deque<uint8_t>& keys);
+    void closeStreams(int inCopy, int outCopy);
 
     SCREEN* screen_ = nullptr;
+    FILE* in_ = nullptr;
+    FILE* out_ = nullptr;
     bool utf8_ = true;
     Colours colours_ = Colours::None;
 
@@ -217,20 +223,30 @@ private:
     bool toneSounding_ = false;
 };
 
-bool Terminal::open(std::string& whyNot) {
+bool Terminal::open(int in, int out, const char* type, std::string& whyNot) {
     utf8_ = chooseUtf8Locale();
-    haveSavedTermios = tcgetattr(STDIN_FILENO, &savedTermios) == 0;
-    if (!openWakePipe()) {
-        whyNot = "cannot set up the terminal (no pipe)";
+    inputFd = in;
+    outputFd = out;
+    pendingSignal = 0;
+    resized = 0;
+    haveSavedTermios = tcgetattr(in, &savedTermios) == 0;
+    // ncurses gets streams of its own, so that closing them leaves ours open.
+    const int inCopy = fcntl(in, F_DUPFD_CLOEXEC, 0), outCopy = fcntl(out, F_DUPFD_CLOEXEC, 0);
+    in_ = inCopy >= 0 ? fdopen(inCopy, "r") : nullptr;
+    out_ = outCopy >= 0 ? fdopen(outCopy, "w") : nullptr;
+    if (!in_ || !out_ || !openWakePipe()) {
+        closeStreams(inCopy, outCopy);
+        whyNot = "cannot set up the terminal";
         return false;
     }
     // Ours before ncurses starts, so that it leaves these signals to us.
     installHandlers();
-    screen_ = newterm(nullptr, stdout, stdin);
+    screen_ = newterm(type, out_, in_);
     if (!screen_) {
         restoreHandlers();
         closeWakePipe();
-        const char* term = std::getenv("TERM");
+        closeStreams(-1, -1);
+        const char* term = type ? type : std::getenv("TERM");
         whyNot = std::string("cannot drive this terminal (TERM=") + (term ? term : "") + ")";
         return false;
     }
@@ -386,7 +402,7 @@ void Terminal::present(const Display& d) {
 
 void Terminal::takeResize() {
     struct winsize ws {};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
+    if (ioctl(outputFd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
         resizeterm(ws.ws_row, ws.ws_col);
     // Draw everything anew: the terminal may have lost or shifted what it showed.
     view_ = View::Nothing;
@@ -397,7 +413,7 @@ void Terminal::takeResize() {
 
 void Terminal::readKeys(std::deque<uint8_t>& keys) {
     uint8_t buf[256];
-    const ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
+    const ssize_t n = read(inputFd, buf, sizeof buf);
     if (n > 0) {
         const bool wasPending = decoder_.pending();
         decoder_.feed(buf, static_cast<size_t>(n), keys);
@@ -428,7 +444,7 @@ void Terminal::waitInput(int timeoutMs, std::deque<uint8_t>& keys) {
             const int escLeft = static_cast<int>(kEscDelayMs - (now - pendingSinceMs_));
             wait = wait < 0 ? escLeft : std::min(wait, escLeft);
         }
-        struct pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wakeRead, POLLIN, 0}};
+        struct pollfd fds[2] = {{inputFd, POLLIN, 0}, {wakeRead, POLLIN, 0}};
         const int ready = poll(fds, 2, wait);
         if (ready < 0 && errno != EINTR) throw Terminate(128 + SIGHUP, "the terminal went away");
         if (ready > 0) {
@@ -494,19 +510,31 @@ void Terminal::shutdown() {
     screen_ = nullptr;
     restoreHandlers();
     closeWakePipe();
-    if (haveSavedTermios) tcsetattr(STDIN_FILENO, TCSADRAIN, &savedTermios);
-    std::fflush(stdout);
+    closeStreams(-1, -1);
+    if (haveSavedTermios) tcsetattr(inputFd, TCSADRAIN, &savedTermios);
+}
+
+void Terminal::closeStreams(int inCopy, int outCopy) {
+    if (in_) std::fclose(in_);
+    else if (inCopy >= 0) close(inCopy);
+    if (out_) std::fclose(out_);
+    else if (outCopy >= 0) close(outCopy);
+    in_ = out_ = nullptr;
 }
 
 }  // namespace
 
 std::unique_ptr<Backend> openTerminalBackend(std::string& whyNot) {
-    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    return openTerminalBackendOn(STDIN_FILENO, STDOUT_FILENO, nullptr, whyNot);
+}
+
+std::unique_ptr<Backend> openTerminalBackendOn(int inFd, int outFd, const char* terminalType, std::string& whyNot) {
+    if (!isatty(inFd) || !isatty(outFd)) {
         whyNot = "standard input and output are not a terminal: gemdraw needs a terminal (or a display for its window)";
         return nullptr;
     }
     auto t = std::make_unique<Terminal>();
-    if (!t->open(whyNot)) return nullptr;
+    if (!t->open(inFd, outFd, terminalType, whyNot)) return nullptr;
     return t;
 }
 
