@@ -1,0 +1,111 @@
+// gemdraw --evaluate, run as the real program.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "rules/rules.h"
+#include "tests/support/harness.h"
+
+namespace {
+
+struct Outcome {
+    std::string output;
+    int exitCode;
+};
+
+Outcome runShell(const std::string& command) {
+    FILE* p = popen(command.c_str(), "r");
+    if (!p) return {"", -1};
+    std::string out;
+    char buf[512];
+    while (size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+    const int status = pclose(p);
+    return {out, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+bool endsWith(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+Outcome evaluate(const std::string& cards) { return runShell(std::string(GEM_BINARY) + " --evaluate " + cards + " 2>&1"); }
+
+}  // namespace
+
+TEST(EvaluateCommand, PrintsWhatTheHandMakes) {
+    testing_support::TempDir dir;
+    struct Case {
+        const char* args;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"AS KS QS JS JK", "AS KS QS JS JK\tRoyalJoker\t\" Royal JKR\"\t\" Ace      \"\t1113\tpays\n"},
+        {"ah 2h 3h 4h jk", "AH 2H 3H 4H JK\tStraightFlush\t\" Str Flush\"\t\" Five Hi  \"\t904\tpays\n"},
+        {"10s 10H td 2c 2D", "TS TH TD 2C 2D\tFullHouse\t\"Full House\"\t\" Tens Up  \"\t709\tpays\n"},
+        {"QS QH 9D 2C 5H", "QS QH 9D 2C 5H\tOnePair\t\" One Pair \"\t\" Queens   \"\t211\tdoes not pay\n"},
+        {"AS KH 9D 7C 2S", "AS KH 9D 7C 2S\tHighCard\t\" High Card\"\t\" Ace      \"\t113\tdoes not pay\n"},
+    };
+    for (const auto& c : cases) {
+        const Outcome o = evaluate(c.args);
+        EXPECT_EQ(o.output, c.line) << c.args;
+        EXPECT_EQ(o.exitCode, 0) << c.args;
+    }
+}
+
+TEST(EvaluateCommand, NamesTheBadTokenAndEndsWithTwo) {
+    testing_support::TempDir dir;
+    struct Case {
+        const char* args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"AS KS QS JS XS", "gemdraw: bad card 'XS'\n"},
+        {"AS KS QS JS 1S", "gemdraw: bad card '1S'\n"},
+        {"AS KS QS JS ASS", "gemdraw: bad card 'ASS'\n"},
+        {"AS KS QS JS as", "gemdraw: card given twice 'as'\n"},
+        {"AS KS QS JK jk", "gemdraw: two jokers 'jk'\n"},
+        {"AS KS QS JS", "gemdraw: a hand is five cards, not 4\n"},
+        {"AS KS QS JS TS 9S", "gemdraw: a hand is five cards, not 6\n"},
+        {"", "gemdraw: a hand is five cards, not 0\n"},
+    };
+    for (const auto& c : cases) {
+        const Outcome o = evaluate(c.args);
+        EXPECT_EQ(o.output, c.message) << c.args;
+        EXPECT_EQ(o.exitCode, 2) << c.args;
+    }
+}
+
+TEST(EvaluateCommand, ReadsOneHandALineAndGoesOnAfterABadOne) {
+    testing_support::TempDir dir;
+    std::ofstream(dir.file("hands.txt")) << "KS KH KD KC JK\n"
+                                            "KS KH KD KC KC\n"
+                                            "\n"
+                                            "2S 3D 4C 5H JK\r\n";
+    const Outcome o = runShell(std::string(GEM_BINARY) + " --evaluate - < hands.txt 2>/dev/null");
+    EXPECT_EQ(o.output,
+              "KS KH KD KC JK\tFives\t\" Fives    \"\t\" King     \"\t1012\tpays\n"
+              "error: card given twice 'KC'\n"
+              "2S 3D 4C 5H JK\tStraight\t\" Straight \"\t\" Six Hi   \"\t505\tpays\n");
+    EXPECT_EQ(o.exitCode, 2);
+
+    std::ofstream(dir.file("good.txt")) << "AS KS QS JS TS\n";
+    const Outcome good = runShell(std::string(GEM_BINARY) + " --evaluate - < good.txt");
+    EXPECT_EQ(good.output, "AS KS QS JS TS\tJackpot\t\" JACKPOT! \"\t\" Ace      \"\t1213\tpays\n");
+    EXPECT_EQ(good.exitCode, 0);
+}
+
+TEST(EvaluateCommand, PaysByTheRulesFileInTheCurrentDirectory) {
+    testing_support::TempDir dir;
+    EXPECT_TRUE(endsWith(evaluate("KS KH 9D 2C 5H").output, "\t212\tpays\n"));  // no file: Kings or better
+    rules::ApplyGenerous();
+    rules::TableRules r = rules::tableRules;
+    r.minPairRank = 13;
+    const auto record = rules::encodeRecord(r);
+    std::ofstream(dir.file("GEMDRAW.PKR"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(record.data()), static_cast<std::streamsize>(record.size()));
+    const Outcome o = evaluate("KS KH 9D 2C 5H");
+    EXPECT_EQ(o.output, "KS KH 9D 2C 5H\tOnePair\t\" One Pair \"\t\" Kings    \"\t212\tdoes not pay\n");
+    EXPECT_TRUE(endsWith(evaluate("AS AH 9D 2C 5H").output, "\t213\tpays\n"));
+}
