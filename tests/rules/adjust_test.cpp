@@ -479,3 +479,22 @@ TEST_P(AdjustRandomKeys, LeaveEveryRuleInRange) {
 }
 
 INSTANTIATE_TEST_SUITE_P(GraphicsAvailable, AdjustRandomKeys, ::testing::Bool());
+
+TEST(AdjustScreen, AStakeOwedStaysAndBeepsWhenPassed) {
+    TempDir dir;
+    rules::TableRules owed = rules::tableRules;
+    owed.stake = -20;
+    const auto record = rules::encodeRecord(owed);
+    std::ofstream(dir.file("GEMDRAW.PKR"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(record.data()), static_cast<std::streamsize>(record.size()));
+    platform::Headless h;
+    size_t before = 0;
+    h.type("a");
+    h.then([&] { before = h.tones.size(); });
+    h.type(down(15));
+    h.then([&] { EXPECT_EQ(h.text(18, 21, 6), "-20.00"); });
+    h.type(kEnter + kEsc);
+    run(h);
+    EXPECT_EQ(beepsFrom(h, before), 1u);
+    EXPECT_DOUBLE_EQ(r().stake, -20.0);
+}
