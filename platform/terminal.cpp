@@ -59,7 +59,7 @@ struct termios savedTermios;
 bool haveSavedTermios = false;
 
 constexpr std::array<int, 3> kEndSignals = {SIGTERM, SIGHUP, SIGINT};
-constexpr std::array<int, 5> kFatalSignals = {SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL};
+constexpr std::array<int, 6> kFatalSignals = {SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL, SIGQUIT};
 
 void wake() {
     if (wakeWrite >= 0) {
@@ -242,6 +242,15 @@ bool Terminal::open(int in, int out, const char* type, std::string& whyNot) {
     // Ours before ncurses starts, so that it leaves these signals to us.
     installHandlers();
     screen_ = newterm(type, out_, in_);
+    if (screen_) {
+        // A terminal that cannot place the cursor (TERM=dumb) cannot show a screen.
+        const char* cup = tigetstr(const_cast<char*>("cup"));
+        if (!cup || cup == reinterpret_cast<const char*>(-1)) {
+            endwin();
+            delscreen(screen_);
+            screen_ = nullptr;
+        }
+    }
     if (!screen_) {
         restoreHandlers();
         closeWakePipe();
@@ -502,6 +511,9 @@ void Terminal::toneOff() {
 void Terminal::shutdown() {
     if (!screen_) return;
     toneOff();
+#ifdef GEM_TERMINAL_AUDIO
+    audioClose();
+#endif
     screenActive = 0;
     curs_set(1);
     attrset(A_NORMAL);

@@ -225,7 +225,7 @@ TEST_F(TerminalOnPty, ASmallTerminalAsksForMoreUntilItGrows) {
     EXPECT_TRUE(pty_->received("Whole again"));
 }
 
-TEST(Terminal, RefusesWhatIsNotATerminal) {
+TEST(Terminal, RefusesWhatItCannotDrive) {
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     std::string why;
@@ -233,4 +233,12 @@ TEST(Terminal, RefusesWhatIsNotATerminal) {
     EXPECT_NE(why.find("gemdraw needs a terminal (or a display for its window)"), std::string::npos);
     close(fds[0]);
     close(fds[1]);
+
+    Pty pty(80, 25);
+    ASSERT_TRUE(pty.ok());
+    for (const char* type : {"dumb", "no-such-terminal"}) {
+        why.clear();
+        EXPECT_EQ(platform::openTerminalBackendOn(pty.slave(), pty.slave(), type, why), nullptr) << type;
+        EXPECT_NE(why.find(std::string("TERM=") + type), std::string::npos) << why;
+    }
 }
