@@ -498,3 +498,20 @@ TEST(AdjustScreen, AStakeOwedStaysAndBeepsWhenPassed) {
     EXPECT_EQ(beepsFrom(h, before), 1u);
     EXPECT_DOUBLE_EQ(r().stake, -20.0);
 }
+
+TEST(AdjustScreen, MonochromeUsesThePlainAttributes) {
+    TempDir dir;
+    platform::Headless h;
+    bool seen = false;
+    h.type("a");
+    h.then([&] {
+        seen = true;
+        EXPECT_EQ(h.attr(2, 7), 0x0F);   // labels bright on black
+        EXPECT_EQ(h.attr(2, 5), 0x07);   // notes plain
+        EXPECT_EQ(h.attr(34, 3), 0x70);  // the field being edited
+        EXPECT_EQ(h.attr(1, 1), 0x70);
+    });
+    h.type(kEsc);
+    run(h, {"--adapter=mda"});
+    EXPECT_TRUE(seen);
+}
