@@ -125,10 +125,16 @@ if expect_menu; then
   row_styled 14 "48;5;248m Get on with" && pass "bar in black on light grey" || fail "bar colours: $(styled | sed -n 14p | cat -v)"
   row_styled 14 "48;5;34m" && pass "box in green" || fail "box colours"
   [ "$(pane '#{cursor_flag}')" = 0 ] && pass "cursor hidden at the menu" || fail "cursor shown at the menu"
+  # Into the adjust screen and out again with a lone Esc: the bar stays on its entry.
+  T send-keys -t "$session" a
+  until_true 5 eval '! shows 22 14 " Get on with"' && pass "\"a\" leaves the menu" || fail "\"a\" did not leave the menu"
+  T send-keys -t "$session" Escape
+  until_true 5 row_styled 16 "48;5;248m Adjust the Payoffs" && pass "Esc comes back to the menu" ||
+    fail "Esc did not come back to the menu"
   T send-keys -t "$session" Down
-  if until_true 5 row_styled 16 "48;5;248m Adjust the Payoffs"; then
+  if until_true 5 row_styled 18 "48;5;248m Read Info"; then
     pass "Down moves the bar"
-    row_styled 14 "48;5;248m Get on" && fail "the old bar stayed" || pass "the old bar is gone"
+    row_styled 16 "48;5;248m Adjust" && fail "the old bar stayed" || pass "the old bar is gone"
   else
     fail "Down did not move the bar"
   fi
