@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# The real program without a terminal: usage, version, a bad option, and the
+# refusal to start the game when standard input and output are not a tty.
+set -uo pipefail
+bin=$(readlink -f "${1:?usage: cli.sh GEMDRAW}")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+
+failures=0
+check() {  # check DESCRIPTION COMMAND...
+  local what=$1
+  shift
+  if "$@"; then echo "ok   $what"; else echo "FAIL $what"; failures=$((failures + 1)); fi
+}
+
+"$bin" --help >out 2>err
+rc=$?
+check "--help ends with 0" [ "$rc" = 0 ]
+check "--help shows the usage" grep -q '^Usage: gemdraw' out
+check "--help names every switch" bash -c 'for s in -S -N -T -B -V; do grep -q -- "  $s " out || exit 1; done'
+
+"$bin" --version >out 2>err
+check "--version" [ "$(cat out)" = "gemdraw (Marsh Gem video poker) Release 1.0" ]
+
+"$bin" --seed=seven >out 2>err
+rc=$?
+check "a bad option ends with 2" [ "$rc" = 2 ]
+check "a bad option is named" grep -q "bad option '--seed=seven'" err
+
+# No tty (and no display for a window): a plain reason, exit 1, no rules file.
+env -u DISPLAY -u WAYLAND_DISPLAY "$bin" -T </dev/null >out 2>err
+rc=$?
+check "without a terminal it ends with 1" [ "$rc" = 1 ]
+check "without a terminal it says why" grep -q "gemdraw needs a terminal (or a display for its window)" err
+check "without a terminal nothing is written to standard output" [ ! -s out ]
+check "without a terminal no rules file appears" [ ! -e GEMDRAW.PKR ]
+
+if [ "$failures" -gt 0 ]; then
+  echo "$failures check(s) failed"
+  exit 1
+fi
+echo "all checks passed"
