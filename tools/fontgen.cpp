@@ -9,6 +9,7 @@
 // Any glyph of code page 437 that a font lacks stops the build.
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -167,6 +168,18 @@ std::vector<HersheyGlyph> readJhf(const std::string& path) {
                 g.points.emplace_back(-128, 0);
             else
                 g.points.emplace_back(a - 'R', b - 'R');
+        }
+        // A cell narrower than its strokes (the file's "J" has none at all)
+        // gets the strokes' extent with the usual two units each side.
+        int minX = g.left, maxX = g.right;
+        for (const auto& [x, y] : g.points)
+            if (x != -128) {
+                minX = std::min(minX, x);
+                maxX = std::max(maxX, x);
+            }
+        if (minX < g.left || maxX > g.right) {
+            g.left = std::min(g.left, minX - 2);
+            g.right = std::max(g.right, maxX + 2);
         }
         glyphs.push_back(g);
     }
