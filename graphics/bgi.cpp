@@ -717,8 +717,8 @@ void Bar(int x1, int y1, int x2, int y2) {
 
 // Scanline flood fill with an explicit stack: first marks the whole area
 // (every pixel 4-connected to the seed that is not the border colour, inside
-// the viewport), then paints it, so pattern pixels that happen to have the
-// border colour cannot stop the fill half way.
+// the viewport) as runs of pixels, then paints the runs, so pattern pixels
+// that happen to have the border colour cannot stop the fill half way.
 void FloodFill(int x, int y, int border) {
     if (!st.open) return;
     const int sx = st.view.x1 + x, sy = st.view.y1 + y;
@@ -735,6 +735,10 @@ void FloodFill(int x, int y, int border) {
     };
     auto open = [&](int px, int py) { return !isMarked(px, py) && decode(at(px, py)) != borderDev; };
 
+    struct Run {
+        int y, left, right;
+    };
+    std::vector<Run> runs;
     std::vector<std::pair<int, int>> stack{{sx, sy}};
     while (!stack.empty()) {
         auto [px, py] = stack.back();
@@ -744,6 +748,7 @@ void FloodFill(int x, int y, int border) {
         while (left > vx1 && open(left - 1, py)) --left;
         while (right < vx2 && open(right + 1, py)) ++right;
         for (int i = left; i <= right; ++i) isMarked(i, py) = 1;
+        runs.push_back({py, left, right});
         for (int ny : {py - 1, py + 1}) {
             if (ny < vy1 || ny > vy2) continue;
             bool inRun = false;
@@ -757,9 +762,8 @@ void FloodFill(int x, int y, int border) {
             }
         }
     }
-    for (int py = vy1; py <= vy2; ++py)
-        for (int px = vx1; px <= vx2; ++px)
-            if (isMarked(px, py)) fillPixel(px, py);
+    for (const Run& r : runs)
+        for (int px = r.left; px <= r.right; ++px) fillPixel(px, r.y);
 }
 
 // --- Text ---
