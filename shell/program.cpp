@@ -6,10 +6,12 @@
 #include "console/console.h"
 #include "console/screen.h"
 #include "engine/cards.h"
+#include "platform/printer.h"
 #include "rules/rules.h"
 #include "shell/flags.h"
 #include "shell/menu.h"
 #include "shell/screens.h"
+#include "viewer/viewer.h"
 
 namespace shell {
 
@@ -51,6 +53,8 @@ void resetProgramState() {
     rules::resetRules();
     engine::resetCards();
     engine::setFixedSeed(false, 0);
+    viewer::resetViewer();
+    platform::setPrinterFile("");
 }
 
 // Long options that the program acts on while it runs.
@@ -64,6 +68,8 @@ void applyRunOptions(const std::vector<std::string>& args) {
             char* end = nullptr;
             unsigned long long v = std::strtoull(n.c_str(), &end, 10);
             if (!n.empty() && end && *end == '\0') engine::setFixedSeed(true, v);
+        } else if (startsWith(a, "--printer=")) {
+            platform::setPrinterFile(a.substr(10));
         }
     }
 }

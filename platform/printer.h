@@ -1,0 +1,36 @@
+// The printer the game knows as LPT1. A printout is collected while it is
+// printed and handed over when it ends: to the system print spooler (lp) when
+// it is installed and has a default destination, otherwise appended to a file
+// ("LPT1.TXT" in the current directory, or the one named with --printer=FILE,
+// which is then always used). The game sends code page 437 bytes; on the way
+// out the characters above 127 become UTF-8, which lp and text editors expect.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Status bits as the PC's printer BIOS reports them.
+constexpr uint8_t kPrinterOutOfPaper = 0x20;
+constexpr uint8_t kPrinterIoError = 0x08;
+
+// "--printer=FILE"; an empty name goes back to the spooler or "LPT1.TXT".
+void setPrinterFile(const std::string& path);
+// Tests: every printout is appended to *sink exactly as the game sent it
+// (code page 437, CR LF line ends, form feeds) and goes nowhere else; the
+// printer then always reports ready. nullptr ends the capture.
+void setPrinterCapture(std::string* sink);
+
+// Finds where the next printout goes; 0 when it can be printed, otherwise
+// out of paper and I/O error together (nowhere to print).
+uint8_t printerStatus();
+// Adds bytes to the printout being collected.
+void printerWrite(std::string_view bytes);
+// Ends the printout and hands it to its destination.
+void printerFinish();
+
+constexpr const char* kDefaultPrinterFile = "LPT1.TXT";
+
+}  // namespace platform

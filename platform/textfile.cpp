@@ -1,0 +1,100 @@
+#include "platform/textfile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace platform {
+
+namespace {
+
+std::vector<std::string> defaultDataDirs() {
+    std::vector<std::string> dirs;
+#ifdef GEM_INSTALL_DATADIR
+    dirs.emplace_back(GEM_INSTALL_DATADIR);
+#endif
+#ifdef GEM_SOURCE_DIR
+    dirs.emplace_back(GEM_SOURCE_DIR);
+#endif
+    return dirs;
+}
+
+std::vector<std::string> dataDirs = defaultDataDirs();
+
+constexpr int kEndOfFile = -1;
+constexpr int kReadFailed = -2;
+
+int nextByte(TextFile& f, bool consume) {
+    if (f.pos == f.len) {
+        for (;;) {
+            ssize_t n = ::read(f.fd, f.buffer.data(), f.buffer.size());
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return kReadFailed;
+            if (n == 0) return kEndOfFile;
+            f.pos = 0;
+            f.len = static_cast<size_t>(n);
+            break;
+        }
+    }
+    uint8_t b = f.buffer[f.pos];
+    if (consume) ++f.pos;
+    return b;
+}
+
+bool exists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+}  // namespace
+
+bool openTextFile(TextFile& file, const std::string& path) {
+    file = TextFile{};
+    file.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    return file.fd >= 0;
+}
+
+LineRead readTextLine(TextFile& f, std::string& line, size_t maxLength) {
+    line.clear();
+    if (f.fd < 0) return LineRead::Error;
+    if (f.atEnd) return LineRead::End;
+    bool any = false;
+    for (;;) {
+        int c = nextByte(f, true);
+        if (c == kReadFailed) return LineRead::Error;
+        if (c == kEndOfFile || c == 26) {
+            f.atEnd = true;
+            return any ? LineRead::Line : LineRead::End;
+        }
+        any = true;
+        if (c == '\n') return LineRead::Line;
+        if (c == '\r') {
+            int next = nextByte(f, false);
+            if (next == '\n') nextByte(f, true);
+            return LineRead::Line;
+        }
+        if (line.size() < maxLength) line.push_back(static_cast<char>(c));
+    }
+}
+
+void closeTextFile(TextFile& f) {
+    if (f.fd >= 0) ::close(f.fd);
+    f.fd = -1;
+}
+
+std::string findDataFile(const std::string& name) {
+    if (name.empty() || exists(name) || name.front() == '/') return name;
+    for (const auto& dir : dataDirs) {
+        if (dir.empty()) continue;
+        std::string path = dir + "/" + name;
+        if (exists(path)) return path;
+    }
+    return name;
+}
+
+void setDataDirs(std::vector<std::string> dirs) { dataDirs = std::move(dirs); }
+void resetDataDirs() { dataDirs = defaultDataDirs(); }
+
+}  // namespace platform
