@@ -1,0 +1,33 @@
+#!/usr/bin/env python3
+"""Writes GEMDRAW.HLP and GEMDRAW.INF at the repository root from their UTF-8
+sources in tools/documents: code page 437 bytes, CR LF line ends, at most 79
+columns a line (the viewer shows a line on one screen row)."""
+import pathlib
+import sys
+
+# Glyphs that code page 437 keeps in its control range.
+LOW_GLYPHS = {"♥": 3, "♦": 4, "♣": 5, "♠": 6, "►": 0x10, "◄": 0x11,
+              "↑": 0x18, "↓": 0x19, "→": 0x1A, "←": 0x1B}
+
+root = pathlib.Path(__file__).resolve().parent.parent
+ok = True
+for name in ("GEMDRAW.HLP", "GEMDRAW.INF"):
+    source = root / "tools" / "documents" / (name + ".txt")
+    out = bytearray()
+    for number, line in enumerate(source.read_text(encoding="utf-8").splitlines(), 1):
+        line = line.rstrip()
+        if len(line) > 79:
+            print(f"{source}:{number}: {len(line)} columns, at most 79", file=sys.stderr)
+            ok = False
+        for ch in line:
+            if ch in LOW_GLYPHS:
+                out.append(LOW_GLYPHS[ch])
+            else:
+                try:
+                    out += ch.encode("cp437")
+                except UnicodeEncodeError:
+                    print(f"{source}:{number}: {ch!r} is not in code page 437", file=sys.stderr)
+                    ok = False
+        out += b"\r\n"
+    (root / name).write_bytes(bytes(out))
+sys.exit(0 if ok else 1)
