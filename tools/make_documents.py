@@ -5,9 +5,10 @@ columns a line (the viewer shows a line on one screen row)."""
 import pathlib
 import sys
 
-# Glyphs that code page 437 keeps in its control range.
+# Glyphs that code page 437 keeps in its control range. The right arrow is
+# left out: its byte, 26 (Ctrl+Z), ends a text file.
 LOW_GLYPHS = {"♥": 3, "♦": 4, "♣": 5, "♠": 6, "►": 0x10, "◄": 0x11,
-              "↑": 0x18, "↓": 0x19, "→": 0x1A, "←": 0x1B}
+              "↑": 0x18, "↓": 0x19, "←": 0x1B}
 
 root = pathlib.Path(__file__).resolve().parent.parent
 ok = True

@@ -36,11 +36,12 @@ TEST(Documents, ShippedFilesAreCrLfLinesThatFitTheScreenAndMemory) {
             for (char c : line) {
                 const auto b = static_cast<uint8_t>(c);
                 EXPECT_TRUE(b >= 32 || b == 3 || b == 4 || b == 5 || b == 6 || b == 0x10 || b == 0x11 || b == 0x18 ||
-                            b == 0x19 || b == 0x1A || b == 0x1B)
+                            b == 0x19 || b == 0x1B)
                     << name << " line " << i + 1 << " byte " << int(b);
                 EXPECT_NE(b, 0x7F) << name << " line " << i + 1;
             }
             EXPECT_EQ(line.find('\n'), std::string::npos);
+            EXPECT_EQ(line.find('\x1A'), std::string::npos) << "Ctrl+Z would end the text early";
             cost += line.size() + viewer::kLineCost;
         }
         // Small enough to stay in memory beside the graphics table.

@@ -107,3 +107,23 @@ TEST(MenuViewer, PrinterOptionNamesTheFile) {
     EXPECT_EQ(printout.back(), '\f');
     EXPECT_FALSE(std::filesystem::exists(dir.file("LPT1.TXT")));
 }
+
+TEST(MenuViewer, HelpFromTheAdjustScreenOpensAtItsTopicAndPutsTheScreenBack) {
+    TempDir dir;  // the shipped help from the source tree
+    platform::Headless h;
+    std::string adjustScreen;
+    h.type("a");
+    h.then([&] { adjustScreen = h.dump(); });
+    h.key(59);  // F1
+    h.then([&] {
+        EXPECT_EQ(h.row(1), padded(" Help"));
+        EXPECT_NE(h.row(2).find("ADJUST THE PAYOFFS AND TABLE RULES"), std::string::npos) << h.row(2);
+    });
+    h.key(81);  // PgDn
+    h.type("\x1b");
+    h.then([&] { EXPECT_EQ(h.dump(), adjustScreen); });
+    h.type("\x1b");
+    h.type("q");
+    EXPECT_EQ(run(h, {"-T", "-N"}), 0);
+    EXPECT_TRUE(h.scriptDone());
+}
