@@ -1,7 +1,5 @@
 #include "engine/cards.h"
 
-#include <utility>
-
 #include "console/console.h"
 #include "engine/evaluate.h"
 #include "engine/payout.h"
@@ -125,12 +123,15 @@ void NewPack() {
 void Shuffle() {
     // A pack of one card has no other place to swap with.
     const uint32_t n = deck.cardsInPack;
+    Card* cards = deck.cards.data();
     for (uint32_t i = 1; n >= 2 && i <= n; ++i) {
         uint32_t j;
         do {
             j = 1 + randomBelow(n);
         } while (j == i);
-        std::swap(deck.cards[i], deck.cards[j]);
+        const Card t = cards[i];
+        cards[i] = cards[j];
+        cards[j] = t;
     }
     deck.nextCard = 1;
 }

@@ -29,7 +29,8 @@ using Places = std::array<Card, 6>;  // 1-based
 
 // Highest rank first; a swap only when the second card is higher, so equal
 // ranks keep their dealing order. Four passes put five cards in order.
-void sortPlaces(Places& s) {
+void sortPlaces(Places& places) {
+    Card* s = places.data();
     for (int pass = 1; pass <= 4; ++pass) {
         bool swapped = false;
         for (int i = 1; i <= 5 - pass; ++i) {
@@ -50,7 +51,7 @@ struct Scan {
 
 // The window scan for straights over places 1..m: need k distinct ranks in a
 // window of span+1 consecutive ranks, the Ace also playing below the Two.
-Scan windowScan(const Places& s, int m, int k, int g) {
+Scan windowScan(const Card* s, int m, int k, int g) {
     const int span = std::min(g + k - 1, 4);
     bool present[14] = {};  // present[v]: a card of rank v; [0] an Ace playing low
     for (int i = 1; i <= m; ++i)
@@ -85,7 +86,7 @@ struct FlushFound {
     int rank = 0;
 };
 
-FlushFound flushMatch(const Places& s, int m, int k) {
+FlushFound flushMatch(const Card* s, int m, int k) {
     if (m < k) return {};
     for (int suit = 3; suit <= 6; ++suit) {
         int count = 0, rank = 0;
@@ -112,7 +113,7 @@ struct Matches {
     bool fullHouse = false;
 };
 
-Matches runMatchers(const Places& s, int m, int k) {
+Matches runMatchers(const Card* s, int m, int k) {
     Matches r;
     if (m >= 4) {
         for (int p = 1; p <= m - 3; ++p) {
@@ -163,19 +164,19 @@ Matches runMatchers(const Places& s, int m, int k) {
 
 // Four cards, highest first, each one rank below the one before; an Ace over
 // Four, Three, Two counts too, playing below the Two.
-bool consecutiveFour(const Places& s) {
+bool consecutiveFour(const Card* s) {
     bool run = true;
     for (int i = 1; i <= 3; ++i) run = run && s[i + 1].rank + 1 == s[i].rank;
     return run;
 }
-bool aceLowFour(const Places& s) {
+bool aceLowFour(const Card* s) {
     return s[1].rank == 13 && s[2].rank == 3 && s[3].rank == 2 && s[4].rank == 1;
 }
 
 // The top of a joker straight: the joker adds the next rank above a closed
 // run. Ace, Four, Three, Two is a closed run from the Ace playing low, so the
 // joker plays the Five there.
-int jokerStraightTop(const Places& four, int scanTop) {
+int jokerStraightTop(const Card* four, int scanTop) {
     if (aceLowFour(four)) return 4;
     if (consecutiveFour(four) && scanTop < 13) return scanTop + 1;
     return scanTop;
@@ -187,11 +188,11 @@ struct Result {
     int secondValue = -1;  // -1: keeps what an earlier evaluation left
 };
 
-Result evaluateSorted(const Places& sorted, int n) {
+Result evaluateSorted(const Places& places, int n) {
+    const Card* sorted = places.data();  // 1-based like the places
     Result out;
     if (sorted[1].rank == kJokerRank) {
-        Places four{};
-        for (int i = 1; i <= 4; ++i) four[i] = sorted[i + 1];
+        const Card* four = sorted + 1;  // the joker taken out: places 2..5 become 1..4
         const Matches r = runMatchers(four, 4, 4);
         if (r.twoPairs) out.secondValue = r.lowerPair;
         if (r.straightFlush) {
@@ -310,7 +311,7 @@ void DrawAnalysis() {
     const int n = std::min<int>(hand.dealtCount, 5);
     // All five places go in; the joker's suit and rank are never counted.
     evaluation.sortedHand = sortedCopy(&hand.place[1], 5);
-    const Places& s = evaluation.sortedHand;
+    const Card* s = evaluation.sortedHand.data();
     evaluation.flushDrawCount = static_cast<int16_t>(flushMatch(s, n, 3).count);
     evaluation.straightDrawCount = 0;
     for (int k = std::min(5, n); k >= 3; --k) {

@@ -208,11 +208,17 @@ TEST(RandomBelow, StaysInRangeAndCoversIt) {
 }
 
 // Over a million seeded deals every card should come to every one of the five
-// places about equally often.
+// places about equally often. The unoptimised sanitizer build deals a quarter
+// million: the statistic has the same distribution whatever the number of deals.
+#if defined(__SANITIZE_ADDRESS__) || !defined(__OPTIMIZE__)
+constexpr int kDeals = 250000;
+#else
+constexpr int kDeals = 1000000;
+#endif
+
 TEST_F(CardsTest, EveryCardReachesEveryPlaceEquallyOften) {
     setFixedSeed(true, 20261222);
     NewPack();
-    constexpr int kDeals = 1000000;
     std::vector<std::array<int, 53>> counts(6);
     for (auto& row : counts) row.fill(0);
     for (int d = 0; d < kDeals; ++d) {

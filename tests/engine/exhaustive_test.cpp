@@ -1,5 +1,8 @@
 // Every five-card hand of the 53-card pack against a brute-force reference
-// that tries each of the 52 cards in place of the joker.
+// that tries each of the 52 cards in place of the joker. Both the class and
+// the deciding rank must agree, and the lookup table with them. About 1.5 s
+// optimised, 11 s in the unoptimised sanitizer build; every hand is checked
+// in both.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -20,32 +23,26 @@ struct Value {
     bool operator<(const Value& o) const { return cls != o.cls ? cls < o.cls : rank < o.rank; }
 };
 
-// Five natural cards (ranks 1..13, suits 3..6; a card may repeat when it
-// stands in for the joker). withJoker: a royal flush is then the joker's.
-Value naturalBest(const int* rank, const int* suit, bool withJoker) {
-    int count[14] = {};
-    int high = 0;
-    for (int i = 0; i < 5; ++i) {
-        ++count[rank[i]];
-        high = std::max(high, rank[i]);
-    }
-    const bool flush = suit[0] == suit[1] && suit[1] == suit[2] && suit[2] == suit[3] && suit[3] == suit[4];
-    int distinct = 0, low = 14;
-    for (int r = 1; r <= 13; ++r)
-        if (count[r]) {
-            ++distinct;
-            low = std::min(low, r);
-        }
-    int straightTop = 0;
-    if (distinct == 5 && high - low == 4) straightTop = high;
-    if (distinct == 5 && count[13] && count[1] && count[2] && count[3] && count[4]) straightTop = 4;  // wheel
+// Five natural cards given as the count of each rank (1..13; a card may
+// repeat when it stands in for the joker) and whether they share a suit.
+// withJoker: a royal flush is then the joker's.
+Value naturalBest(const int* count, bool flush, bool withJoker) {
+    int high = 0, low = 0, distinct = 0;
     int five = 0, four = 0, three = 0, pairHigh = 0, pairLow = 0;
     for (int r = 13; r >= 1; --r) {
-        if (count[r] == 5) five = r;
-        if (count[r] == 4) four = r;
-        if (count[r] == 3) three = r;
-        if (count[r] == 2) (pairHigh ? pairLow : pairHigh) = r;
+        const int n = count[r];
+        if (!n) continue;
+        if (!high) high = r;
+        low = r;
+        ++distinct;
+        if (n == 5) five = r;
+        if (n == 4) four = r;
+        if (n == 3) three = r;
+        if (n == 2) (pairHigh ? pairLow : pairHigh) = r;
     }
+    int straightTop = 0;
+    if (distinct == 5 && high - low == 4) straightTop = high;
+    if (distinct == 5 && count[13] && count[1] && count[2] && count[3] && count[4]) straightTop = 4;  // Ace low
     if (five) return {Fives, five};
     if (flush && straightTop == 13) return {withJoker ? RoyalJoker : Jackpot, 13};
     if (flush && straightTop) return {StraightFlush, straightTop};
@@ -59,18 +56,23 @@ Value naturalBest(const int* rank, const int* suit, bool withJoker) {
     return {HighCard, high};
 }
 
-Value referenceOf(const int* index) {  // five card numbers, the joker (52) last if present
-    int rank[5], suit[5];
-    for (int i = 0; i < 5; ++i) {
-        rank[i] = index[i] % 13 + 1;
-        suit[i] = index[i] / 13 + 3;
+// Five card numbers 0..52 (rank-1 + 13 * (suit-3), the joker 52), ascending.
+Value referenceOf(const int* index) {
+    int count[14] = {};
+    bool oneSuit = true;
+    for (int i = 0; i < 4; ++i) {
+        ++count[index[i] % 13 + 1];
+        oneSuit = oneSuit && index[i] / 13 == index[0] / 13;
     }
-    if (index[4] != 52) return naturalBest(rank, suit, false);
+    if (index[4] != 52) {
+        ++count[index[4] % 13 + 1];
+        return naturalBest(count, oneSuit && index[4] / 13 == index[0] / 13, false);
+    }
     Value best;
-    for (int sub = 0; sub < 52; ++sub) {
-        rank[4] = sub % 13 + 1;
-        suit[4] = sub / 13 + 3;
-        const Value v = naturalBest(rank, suit, true);
+    for (int sub = 0; sub < 52; ++sub) {  // every card in place of the joker
+        ++count[sub % 13 + 1];
+        const Value v = naturalBest(count, oneSuit && sub / 13 == index[0] / 13, true);
+        --count[sub % 13 + 1];
         if (best < v) best = v;
     }
     return best;
