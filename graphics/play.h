@@ -1,0 +1,31 @@
+// The graphics table's play loop (PlayGraphicsTable and ResetCardImages are
+// named for the main loop in shell/screens.h).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "shell/screens.h"
+
+namespace graphics {
+
+struct PlayState {
+    uint8_t lastCoinsPlayed = 0;  // the graphics table's own; starts at 0 for the run
+    bool tableOpen = false;
+    bool firstHand = false;  // the bet prompt is up; every coin-column highlight is forced
+    int selected = 1;        // where the buck stands in the hold phase
+    int shownAt = 0;         // where it was last put (0: put it again)
+};
+extern PlayState play;
+
+bool OpenGraphics();
+void CloseGraphicsTable();  // also the temporary termination hook
+bool TakeFirstBet();
+uint8_t TakeBet(uint16_t cursorShape);
+void HoldAndDraw();
+void PayOut();
+void SuggestHolds();
+void ShowHelp(const std::string& topic, std::string_view statusText);
+
+}  // namespace graphics
