@@ -29,10 +29,6 @@ int suitColour(int suit) { return colourClassOf(suit) == 0 ? Black : tableSetup.
 
 void thinSolidLines() { SetLineStyle(SolidLn, 0, NormWidth); }
 
-void putImageIfAny(int x, int y, const SavedImage& image, int op) {
-    if (!image.empty()) PutImage(x, y, image.data(), op);
-}
-
 // The card outline of place i: a thick black rectangle just outside the card.
 void DrawOutline(int place) {
     const Point p = geo().cardPos[place];

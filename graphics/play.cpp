@@ -183,7 +183,6 @@ bool TakeFirstBet() {
 }
 
 uint8_t TakeBet(uint16_t cursorShape) {
-    fullScreenViewport();
     const int x = GetX(), y = GetY();
     TextSettingsType settings;
     GetTextSettings(settings);
