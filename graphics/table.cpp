@@ -99,22 +99,28 @@ void drawCoinLine() {
 void makeBuck() {
     const int r = buckRadius(), h = TextHeight("M");
     const int cx = geo().cardPos[1].x + geo().cardPixelWidth / 2, cy = layout.buckTop + r;
-    fullScreenViewport();
-    SetColor(Brown);
+    // Drawn inside the rectangle it is saved from, so that nothing of the thick
+    // rim is left behind on a square-pixel screen when the buck moves away.
+    const Rect area{cx - r - 1, layout.buckTop, cx + r + 6, layout.buckTop + 2 * r};
+    SetViewPort(area.x1, area.y1, area.x2, area.y2, true);
+    const int vx = cx - area.x1, vy = cy - area.y1;
+    // On a two-colour screen brown would vanish into the felt and let the fill run.
+    SetColor(ts().maxColour < Brown ? ts().maxColour : Brown);
     SetLineStyle(SolidLn, 0, ThickWidth);
-    Circle(cx, cy, r);
+    Circle(vx, vy, r);
     SetLineStyle(SolidLn, 0, NormWidth);
-    SetFillStyle(SolidFill, ts().maxColour - 1 > 0 ? ts().maxColour - 1 : ts().maxColour);
-    FloodFill(cx, cy, Brown);
+    SetFillStyle(SolidFill, yellow());
+    FloodFill(vx, vy, GetColor());
     useBitmapFont();
     SetColor(Black);
-    const int x = cx - TextWidth("M");
-    int y = layout.buckTop + h + ts().unit;
+    const int x = vx - TextWidth("M");
+    int y = h + ts().unit;
     for (const char* line : {"H\x18", "D\x19", "\x11\xC4\xD9"}) {
         OutTextXY(x, y, line);
         y += h + ts().unit;
     }
-    buckImage = saveImage(cx - r - 1, layout.buckTop, cx + r + 6, layout.buckTop + 2 * r);
+    fullScreenViewport();
+    buckImage = saveImage(area.x1, area.y1, area.x2, area.y2);
 }
 
 void drawMoneyLabels() {
