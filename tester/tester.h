@@ -11,4 +11,9 @@ void ClearOccurrenceTotals();
 // Opening the text table clears the previous test's figures and hand.
 void ClearPreviousTest();
 
+// Drawing steps and the current test's reset, used by OpenTester.
+void ClearTest();
+void DrawOccurrencePanel();
+void DrawTestPanel(int column, int row, bool current);
+
 }  // namespace tester

@@ -1,0 +1,49 @@
+// Test hands for the strategy tester: the held cards of the player's hand stay,
+// the other places are filled from the 48 cards not dealt in that hand.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "engine/cards.h"
+#include "engine/money.h"
+
+namespace tester {
+
+// What a test hand comes to: 0 does not pay (a high card or a pair below the
+// minimum), 2 a paying pair, 3..12 the hand classes from Two Pairs up.
+constexpr int kOutcomes = 13;
+
+struct Simulation {
+    int drawCount = 0;                  // places to fill, 0..5
+    std::array<int, 5> drawPlaces{};    // hand places (1..5) to fill, in order
+    std::array<engine::Card, 6> held{}; // the player's hand, 1-based
+    std::array<engine::Card, 48> pool{};  // the cards not dealt in the hand
+    std::array<uint8_t, 48> order{};    // pool indices, partly shuffled between hands
+    std::vector<int8_t> outcomeOf;      // by combination index; -1 until evaluated
+    std::array<engine::Money, kOutcomes> payoutOf{};
+};
+
+struct Counts {
+    uint64_t hands = 0;
+    uint64_t won = 0;
+    std::array<uint64_t, kOutcomes> outcomes{};
+};
+
+// Sets up test hands for the hand as it stands (its held flags decide what is
+// kept), betting `coins` coins under the current rules.
+void prepareSimulation(Simulation& sim, const engine::Hand& hand, int coins);
+
+// Deals `count` test hands with the engine's random generator and adds what
+// they came to.
+void dealTestHands(Simulation& sim, uint64_t count, Counts& into);
+
+// The outcome of five cards (1-based places 1..5), by the evaluator and the
+// current minimum paying pair.
+int outcomeOfCards(const std::array<engine::Card, 6>& cards);
+
+// What the test stake gains over these counts with this bet (may be negative).
+engine::Money gainOf(const Simulation& sim, const Counts& counts, engine::Money bet);
+
+}  // namespace tester

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/cards.h"
+#include "rules/rules.h"
+#include "tester/simulate.h"
+#include "tests/support/console_fixture.h"
+
+using testing_support::ConsoleTest;
+
+namespace {
+
+engine::Card card(uint8_t rank, uint8_t suit, uint8_t held) { return {rank, suit, held}; }
+
+// Every possible draw for the holding, counted by outcome.
+std::array<uint64_t, tester::kOutcomes> exactCounts(const tester::Simulation& sim) {
+    std::array<uint64_t, tester::kOutcomes> counts{};
+    std::array<engine::Card, 6> cards = sim.held;
+    const int k = sim.drawCount;
+    std::array<int, 5> idx{};
+    for (int i = 0; i < k; ++i) idx[static_cast<size_t>(i)] = i;
+    for (;;) {
+        for (int i = 0; i < k; ++i) cards[static_cast<size_t>(sim.drawPlaces[static_cast<size_t>(i)])] = sim.pool[static_cast<size_t>(idx[static_cast<size_t>(i)])];
+        ++counts[static_cast<size_t>(tester::outcomeOfCards(cards))];
+        int i = k - 1;
+        while (i >= 0 && idx[static_cast<size_t>(i)] == 48 - k + i) --i;
+        if (i < 0) break;
+        ++idx[static_cast<size_t>(i)];
+        for (int j = i + 1; j < k; ++j) idx[static_cast<size_t>(j)] = idx[static_cast<size_t>(j - 1)] + 1;
+    }
+    return counts;
+}
+
+class TestHands : public ConsoleTest {
+protected:
+    void SetUp() override {
+        ConsoleTest::SetUp();
+        rules::resetRules();
+        rules::ApplyGenerous();
+        rules::ApplyDefaults();
+        engine::resetCards();
+        engine::setFixedSeed(true, 2024);
+        engine::reseedRandom();
+    }
+};
+
+}  // namespace
+
+TEST_F(TestHands, FrequenciesMatchTheExactOddsOfEveryDraw) {
+    struct Case {
+        const char* name;
+        std::array<engine::Card, 5> hand;
+        uint64_t hands;
+    };
+    const std::vector<Case> cases = {
+        {"four to a royal flush",
+         {card(13, 6, 1), card(12, 6, 1), card(11, 6, 1), card(10, 6, 1), card(2, 3, 0)}, 1000000},
+        {"a pair of Kings",
+         {card(12, 3, 1), card(12, 5, 1), card(7, 4, 0), card(4, 6, 0), card(2, 3, 0)}, 1000000},
+        {"the joker alone",
+         {card(14, 7, 1), card(12, 5, 0), card(7, 4, 0), card(4, 6, 0), card(2, 3, 0)}, 1000000},
+        {"nothing held",
+         {card(9, 3, 0), card(12, 5, 0), card(7, 4, 0), card(4, 6, 0), card(2, 3, 0)}, 1000000},
+    };
+    for (const auto& c : cases) {
+        engine::Hand hand;
+        for (int i = 0; i < 5; ++i) hand.place[static_cast<size_t>(i + 1)] = c.hand[static_cast<size_t>(i)];
+        hand.dealtCount = 5;
+        tester::Simulation sim;
+        tester::prepareSimulation(sim, hand, 5);
+        const auto exact = exactCounts(sim);
+        uint64_t total = 0;
+        for (auto n : exact) total += n;
+        tester::Counts got;
+        tester::dealTestHands(sim, c.hands, got);
+        EXPECT_EQ(got.hands, c.hands);
+        for (int o = 0; o < tester::kOutcomes; ++o) {
+            const double p = static_cast<double>(exact[static_cast<size_t>(o)]) / static_cast<double>(total);
+            const double mean = p * static_cast<double>(c.hands);
+            const double sd = std::sqrt(mean * (1 - p));
+            EXPECT_LE(std::fabs(static_cast<double>(got.outcomes[static_cast<size_t>(o)]) - mean), 5 * sd + 1)
+                << c.name << ": outcome " << o << " expected " << mean << " got " << got.outcomes[static_cast<size_t>(o)];
+            if (exact[static_cast<size_t>(o)] == 0) EXPECT_EQ(got.outcomes[static_cast<size_t>(o)], 0u) << c.name << o;
+        }
+        EXPECT_EQ(got.won, got.hands - got.outcomes[0]) << c.name;
+    }
+}
+
+TEST_F(TestHands, TheHeldCardsStayAndDrawnCardsComeFromTheRest) {
+    engine::Hand hand;
+    hand.place[1] = card(13, 6, 1);
+    hand.place[2] = card(12, 6, 0);
+    hand.place[3] = card(11, 6, 1);
+    hand.place[4] = card(10, 6, 0);
+    hand.place[5] = card(14, 7, 0);
+    hand.dealtCount = 5;
+    tester::Simulation sim;
+    tester::prepareSimulation(sim, hand, 1);
+    EXPECT_EQ(sim.drawCount, 3);
+    for (const auto& c : sim.pool) {
+        for (int p = 1; p <= 5; ++p) EXPECT_FALSE(c.rank == hand.place[static_cast<size_t>(p)].rank && c.suit == hand.place[static_cast<size_t>(p)].suit);
+    }
+    // All held: every test hand is the hand itself, a paying pair is not among them.
+    for (int p = 1; p <= 5; ++p) hand.place[static_cast<size_t>(p)].held = 1;
+    tester::prepareSimulation(sim, hand, 1);
+    tester::Counts got;
+    tester::dealTestHands(sim, 1000, got);
+    EXPECT_EQ(got.outcomes[11], 1000u);  // the royal flush made with the joker
+    EXPECT_DOUBLE_EQ(tester::gainOf(sim, got, 1.0), 1000 * (200.0 - 1.0));
+}
+
+TEST_F(TestHands, TheGainFollowsThePayoutRules) {
+    engine::Hand hand;
+    hand.place[1] = card(13, 6, 1);
+    hand.place[2] = card(12, 6, 1);
+    hand.place[3] = card(11, 6, 1);
+    hand.place[4] = card(10, 6, 1);
+    hand.place[5] = card(9, 6, 1);
+    hand.dealtCount = 5;
+    tester::Simulation sim;
+    tester::prepareSimulation(sim, hand, 5);
+    tester::Counts got;
+    tester::dealTestHands(sim, 3, got);
+    EXPECT_EQ(got.outcomes[12], 3u);
+    // 800 coins per coin on five coins and the jackpot bonus, less the bet.
+    EXPECT_DOUBLE_EQ(tester::gainOf(sim, got, 5.0), 3 * (800.0 * 5 + 10000.0 - 5.0));
+}
