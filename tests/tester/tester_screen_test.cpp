@@ -123,7 +123,7 @@ TEST_F(Tester, ATestWithoutWinsIsAllLossAndBecomesThePreviousTest) {
         EXPECT_EQ(row(19, 22, 10), "       250");
         EXPECT_EQ(row(21, 22, 10), "       250");
         EXPECT_EQ(row(22, 20, 12), "     -250.00");  // three coins of 1.00 lost 250 times
-        EXPECT_EQ(row(18, 47, 20), "Previous Test AH");
+        EXPECT_EQ(row(18, 47, 24), "Previous Test A♥Q♦8♣5♠3♥");
         EXPECT_EQ(row(20, 58, 18), "         0   0.00%");
         EXPECT_EQ(row(21, 58, 18), "       250 100.00%");
         EXPECT_EQ(row(22, 48, 20), "Loss $       -750.00");
