@@ -24,16 +24,17 @@ const Binomials binomial;
 
 }  // namespace
 
-int outcomeOfCards(const std::array<engine::Card, 6>& cards) {
-    // The evaluator works on the player's hand; lend it the test hand.
-    const engine::Hand saved = engine::hand;
-    engine::hand.place = cards;
-    engine::hand.dealtCount = 5;
-    engine::EvaluateHand();
-    engine::hand = saved;
-    const int value = engine::evaluation.handValue;
-    if (!engine::evaluation.winner) return 0;
+namespace {
+
+int outcomeOfValue(int value) {
+    if (value < 200 + rules::tableRules.minPairRank) return 0;
     return value < 300 ? 2 : value / 100;
+}
+
+}  // namespace
+
+int outcomeOfCards(const std::array<engine::Card, 6>& cards) {
+    return outcomeOfValue(engine::handValueOfCards(&cards[1]));
 }
 
 void prepareSimulation(Simulation& sim, const engine::Hand& hand, int coins) {
@@ -61,7 +62,6 @@ void prepareSimulation(Simulation& sim, const engine::Hand& hand, int coins) {
             sim.pool[static_cast<size_t>(n++)] = c;
         }
     }
-    for (int i = 0; i < 48; ++i) sim.order[static_cast<size_t>(i)] = static_cast<uint8_t>(i);
     sim.outcomeOf.assign(binomial.c[48][sim.drawCount], -1);
 
     // What each outcome pays, worked out by the payout rules themselves.
@@ -79,29 +79,81 @@ void prepareSimulation(Simulation& sim, const engine::Hand& hand, int coins) {
     engine::evaluation.handValue = savedValue;
 }
 
-void dealTestHands(Simulation& sim, uint64_t count, Counts& into) {
+namespace {
+
+// Works out every draw at once from the engine's table of all hands: cheaper
+// than one at a time when a run deals many more hands than there are draws.
+void fillAllOutcomes(Simulation& sim) {
     const int k = sim.drawCount;
     std::array<engine::Card, 6> cards = sim.held;
-    for (uint64_t h = 0; h < count; ++h) {
-        // A uniform k-card subset of the pool: a partial shuffle of the order.
-        uint32_t picked[5];
-        for (int i = 0; i < k; ++i) {
-            const uint32_t j = static_cast<uint32_t>(i) + engine::randomBelow(static_cast<uint32_t>(48 - i));
-            std::swap(sim.order[static_cast<size_t>(i)], sim.order[j]);
-            picked[i] = sim.order[static_cast<size_t>(i)];
-        }
-        std::sort(picked, picked + k);
+    int idx[5] = {0, 1, 2, 3, 4};
+    for (;;) {
         uint32_t index = 0;
-        for (int i = 0; i < k; ++i) index += binomial.c[picked[i]][i + 1];
-        int8_t& outcome = sim.outcomeOf[index];
-        if (outcome < 0) {
-            for (int i = 0; i < k; ++i) cards[static_cast<size_t>(sim.drawPlaces[static_cast<size_t>(i)])] = sim.pool[picked[i]];
-            outcome = static_cast<int8_t>(outcomeOfCards(cards));
+        for (int i = 0; i < k; ++i) {
+            cards[static_cast<size_t>(sim.drawPlaces[static_cast<size_t>(i)])] = sim.pool[static_cast<size_t>(idx[i])];
+            index += binomial.c[idx[i]][i + 1];
         }
-        ++into.outcomes[static_cast<size_t>(outcome)];
-        if (outcome) ++into.won;
+        if (sim.outcomeOf[index] < 0) sim.outcomeOf[index] = static_cast<int8_t>(outcomeOfValue(engine::tableValueOfCards(&cards[1])));
+        int i = k - 1;
+        while (i >= 0 && idx[i] == 48 - k + i) --i;
+        if (i < 0) break;
+        ++idx[i];
+        for (int j = i + 1; j < k; ++j) idx[j] = idx[j - 1] + 1;
+    }
+    sim.allKnown = true;
+}
+
+}  // namespace
+
+void dealTestHands(Simulation& sim, uint64_t count, Counts& into) {
+    const int k = sim.drawCount;
+    if (!sim.allKnown && count >= 2 * sim.outcomeOf.size()) fillAllOutcomes(sim);
+    std::array<engine::Card, 6> cards = sim.held;
+    // Draws are made a batch at a time and looked up afterwards, so that the
+    // table reads of a batch overlap instead of waiting one after another.
+    constexpr int kBatch = 256;
+    uint32_t indices[kBatch];
+    uint64_t left = count;
+    while (left > 0) {
+        const int n = static_cast<int>(std::min<uint64_t>(left, kBatch));
+        for (int h = 0; h < n; ++h) {
+            // A uniform k-card subset of the pool, as a mask: draw again on a
+            // card already taken. Its combination index comes from the set
+            // bits in ascending order, with no sorting.
+            uint64_t mask = 0;
+            for (int i = 0; i < k; ++i) {
+                uint64_t bit;
+                do {
+                    bit = uint64_t{1} << engine::randomBelow(48);
+                } while (mask & bit);
+                mask |= bit;
+            }
+            uint32_t index = 0;
+            for (int i = 1; i <= k; ++i) {
+                index += binomial.c[__builtin_ctzll(mask)][i];
+                mask &= mask - 1;
+            }
+            indices[h] = index;
+        }
+        for (int h = 0; h < n; ++h) {
+            int8_t& outcome = sim.outcomeOf[indices[h]];
+            if (outcome < 0) {
+                // Not met yet: decode the draw from its index and evaluate it.
+                uint32_t rest = indices[h];
+                for (int i = k - 1; i >= 0; --i) {
+                    int x = i;
+                    while (binomial.c[x + 1][i + 1] <= rest) ++x;
+                    rest -= binomial.c[x][i + 1];
+                    cards[static_cast<size_t>(sim.drawPlaces[static_cast<size_t>(i)])] = sim.pool[static_cast<size_t>(x)];
+                }
+                outcome = static_cast<int8_t>(outcomeOfCards(cards));
+            }
+            ++into.outcomes[static_cast<size_t>(outcome)];
+        }
+        left -= static_cast<uint64_t>(n);
     }
     into.hands += count;
+    into.won = into.hands - into.outcomes[0];
 }
 
 engine::Money gainOf(const Simulation& sim, const Counts& counts, engine::Money bet) {

@@ -20,8 +20,8 @@ struct Simulation {
     std::array<int, 5> drawPlaces{};    // hand places (1..5) to fill, in order
     std::array<engine::Card, 6> held{}; // the player's hand, 1-based
     std::array<engine::Card, 48> pool{};  // the cards not dealt in the hand
-    std::array<uint8_t, 48> order{};    // pool indices, partly shuffled between hands
     std::vector<int8_t> outcomeOf;      // by combination index; -1 until evaluated
+    bool allKnown = false;
     std::array<engine::Money, kOutcomes> payoutOf{};
 };
 

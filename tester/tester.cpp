@@ -293,6 +293,7 @@ void OpenTester() {
     using namespace console;
     const engine::Hand savedHand = engine::hand;
     engine::savedDeck = engine::deck;
+    const engine::Deck savedDeck = engine::deck;
     const engine::Evaluation savedEvaluation = engine::evaluation;
     const uint16_t savedShape = getCursorShape();
     const uint8_t savedAttr = textAttr;
@@ -344,7 +345,7 @@ void OpenTester() {
     fullScreenWindow();
     restoreRect(1, 1, 80, 25);
     engine::hand = savedHand;
-    engine::deck = engine::savedDeck;
+    engine::deck = savedDeck;
     engine::EvaluateHand();
     engine::evaluation = savedEvaluation;
     if (current.testHands > 0) previous.prevHand = engine::hand.place;

@@ -81,7 +81,9 @@ TEST_F(TestHands, FrequenciesMatchTheExactOddsOfEveryDraw) {
             const double sd = std::sqrt(mean * (1 - p));
             EXPECT_LE(std::fabs(static_cast<double>(got.outcomes[static_cast<size_t>(o)]) - mean), 5 * sd + 1)
                 << c.name << ": outcome " << o << " expected " << mean << " got " << got.outcomes[static_cast<size_t>(o)];
-            if (exact[static_cast<size_t>(o)] == 0) EXPECT_EQ(got.outcomes[static_cast<size_t>(o)], 0u) << c.name << o;
+            if (exact[static_cast<size_t>(o)] == 0) {
+                EXPECT_EQ(got.outcomes[static_cast<size_t>(o)], 0u) << c.name << o;
+            }
         }
         EXPECT_EQ(got.won, got.hands - got.outcomes[0]) << c.name;
     }

@@ -69,12 +69,12 @@ TEST_F(Tester, OpeningShowsTheStakeTwiceZerosAndAnEmptyPreviousTest) {
         EXPECT_EQ(row(19, 6, 26), "#Test hands:             0");
         EXPECT_EQ(row(20, 14, 18), "Won:             0");
         EXPECT_EQ(row(21, 13, 19), "Lost:             0");
-        EXPECT_EQ(row(22, 6, 26), "Test Stake $      500.00");
+        EXPECT_EQ(row(22, 6, 26), "Test Stake $        500.00");
         EXPECT_EQ(row(23, 6, 22), "# Test hands to deal: ");
         EXPECT_EQ(row(18, 47, 19), "Previous Test .....");
         EXPECT_EQ(row(19, 42, 26), "#Test hands:             0");
-        EXPECT_EQ(row(20, 50, 26), "Won:          0   0.00%");
-        EXPECT_EQ(row(21, 49, 27), "Lost:          0   0.00%");
+        EXPECT_EQ(row(20, 50, 26), "Won:             0   0.00%");
+        EXPECT_EQ(row(21, 49, 27), "Lost:             0   0.00%");
         EXPECT_EQ(row(22, 48, 20), "Gain $          0.00");
         EXPECT_EQ(h.text(21, 25, 40), "Esc=Exit  F1=Help  F2=Run Test  F9=Clear");
         EXPECT_EQ(h.attr(1, 25), 0x0F);
