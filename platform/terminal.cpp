@@ -26,6 +26,7 @@
 #include "platform/cp437.h"
 #include "platform/keydecode.h"
 #include "platform/termcolour.h"
+#include "platform/terminfo_probe.h"
 
 #if __has_include("platform/audio.h")
 #include "platform/audio.h"
@@ -241,16 +242,7 @@ bool Terminal::open(int in, int out, const char* type, std::string& whyNot) {
     }
     // Ours before ncurses starts, so that it leaves these signals to us.
     installHandlers();
-    screen_ = newterm(type, out_, in_);
-    if (screen_) {
-        // A terminal that cannot place the cursor (TERM=dumb) cannot show a screen.
-        const char* cup = tigetstr(const_cast<char*>("cup"));
-        if (!cup || cup == reinterpret_cast<const char*>(-1)) {
-            endwin();
-            delscreen(screen_);
-            screen_ = nullptr;
-        }
-    }
+    if (terminalCanShowScreen(type, out)) screen_ = newterm(type, out_, in_);
     if (!screen_) {
         restoreHandlers();
         closeWakePipe();
