@@ -1,11 +1,13 @@
 #include "platform/printer.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -107,27 +109,50 @@ int runProgram(const std::string& program, const std::vector<std::string>& args,
         ::close(out[0]);
         return -1;
     }
-    // A spooler that stops reading must not end the game with SIGPIPE.
+    // A spooler that stops reading must not end the game with SIGPIPE, nor
+    // one that hangs keep the game waiting past the time limit.
     struct sigaction ignore {}, previous {};
     ignore.sa_handler = SIG_IGN;
     ::sigaction(SIGPIPE, &ignore, &previous);
+    ::fcntl(in[1], F_SETFL, O_NONBLOCK);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     size_t done = 0;
-    while (done < input.size()) {
-        ssize_t n = ::write(in[1], input.data() + done, input.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += static_cast<size_t>(n);
+    int writeFd = in[1], readFd = captureOutput ? out[0] : -1;
+    if (!captureOutput) ::close(out[0]);
+    if (input.empty()) {
+        ::close(writeFd);
+        writeFd = -1;
     }
-    ::close(in[1]);
+    while (writeFd >= 0 || readFd >= 0) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        pollfd fds[2] = {{writeFd, POLLOUT, 0}, {readFd, POLLIN, 0}};
+        int ready = ::poll(fds, 2, static_cast<int>(left.count()));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) break;
+        if (writeFd >= 0 && fds[0].revents) {
+            ssize_t n = ::write(writeFd, input.data() + done, input.size() - done);
+            if (n > 0) done += static_cast<size_t>(n);
+            if ((n < 0 && errno != EAGAIN && errno != EINTR) || done == input.size()) {
+                ::close(writeFd);
+                writeFd = -1;
+            }
+        }
+        if (readFd >= 0 && fds[1].revents) {
+            char buf[512];
+            ssize_t n = ::read(readFd, buf, sizeof buf);
+            if (n > 0 && output->size() < 65536) output->append(buf, static_cast<size_t>(n));
+            if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) {
+                ::close(readFd);
+                readFd = -1;
+            }
+        }
+    }
+    if (writeFd >= 0) ::close(writeFd);
+    if (readFd >= 0) ::close(readFd);
     ::sigaction(SIGPIPE, &previous, nullptr);
-    char buf[512];
-    while (captureOutput) {
-        ssize_t n = ::read(out[0], buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        if (output && output->size() < 65536) output->append(buf, static_cast<size_t>(n));
-    }
-    ::close(out[0]);
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    timeoutMs = static_cast<int>(std::max<long long>(left.count(), 0));
     int rc = waitChild(pid, timeoutMs);
     if (done < input.size()) return -1;
     return rc;

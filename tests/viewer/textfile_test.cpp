@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <random>
 
 #include "platform/textfile.h"
 #include "tests/support/harness.h"
@@ -81,4 +82,36 @@ TEST(TextFile, DocumentsAreFoundHereFirstThenInTheDataDirectories) {
     EXPECT_EQ(platform::findDataFile("DOC.TXT"), "DOC.TXT");
     EXPECT_EQ(platform::findDataFile("NONE.TXT"), "NONE.TXT");
     platform::resetDataDirs();
+}
+
+// Random files of line ends, Ctrl+Z and long lines, read across buffer
+// boundaries, against the same rules stated another way: the text before the
+// first Ctrl+Z, split at CR LF, CR or LF, without the empty piece after a
+// final line end, each piece cut to the longest line kept.
+TEST(TextFile, RandomFilesReadAsTheirLinesSplitAtLineEnds) {
+    std::mt19937 rng(2024);
+    const char alphabet[] = {'a', 'b', '\r', '\n', '\x1A', '\xFF', '\0'};
+    const unsigned weights[] = {40, 20, 6, 6, 1, 5, 2};
+    std::discrete_distribution<int> pick(std::begin(weights), std::end(weights));
+    for (int round = 0; round < 150; ++round) {
+        std::string bytes;
+        const size_t length = rng() % 6000;
+        for (size_t i = 0; i < length; ++i) bytes += alphabet[pick(rng)];
+        const size_t maxLength = 1 + rng() % 300;
+
+        std::string text = bytes.substr(0, bytes.find('\x1A'));
+        Lines expected;
+        std::string piece;
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '\r' || text[i] == '\n') {
+                expected.push_back(piece.substr(0, maxLength));
+                piece.clear();
+                if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            } else {
+                piece += text[i];
+            }
+        }
+        if (!piece.empty()) expected.push_back(piece.substr(0, maxLength));
+        ASSERT_EQ(readLines(bytes, maxLength), expected) << "round " << round;
+    }
 }
