@@ -11,6 +11,7 @@
 
 #include "console/boxes.h"
 #include "console/screen.h"
+#include "platform/printer.h"
 #include "rules/rules.h"
 #include "shell/flags.h"
 #include "shell/screens.h"
@@ -435,6 +436,9 @@ TEST_P(AdjustRandomKeys, LeaveEveryRuleInRange) {
     shell::graphicsAvailable = GetParam();
     rules::ApplyGenerous();
     rules::ApplyDefaults();
+    // F1 opens the help, where random keys may print: keep it off the spooler.
+    std::string printout;
+    platform::setPrinterCapture(&printout);
 
     int violations = 0;
     auto check = [&] {
@@ -471,6 +475,7 @@ TEST_P(AdjustRandomKeys, LeaveEveryRuleInRange) {
         }
     } catch (const platform::Terminate&) {
     }
+    platform::setPrinterCapture(nullptr);
     platform::setBackend(nullptr);
     EXPECT_TRUE(h.scriptDone());
     EXPECT_GT(entries, 10);
