@@ -56,7 +56,7 @@ TEST(Documents, TheHelpHasItsTopicsInOrder) {
             if (lines[i].find(word) != std::string::npos) return static_cast<int>(i);
         return -1;
     };
-    for (const char* topic : {"PLAYING", "BUCK", "ADJUST"}) {
+    for (const char* topic : {"PLAYING", "BUCK", "ADJUST", "TESTER"}) {
         const int at = first(topic);
         ASSERT_GE(at, 0) << topic;
         // The first line holding the word is its section's heading: capitals
