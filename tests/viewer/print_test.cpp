@@ -230,3 +230,50 @@ TEST_F(ViewerTest, PrintoutsGoToTheSpoolerOnItsStandardInput) {
     ASSERT_TRUE(view("GEMDRAW.HLP"));
     EXPECT_EQ(readAll(dir.file("LPT1.TXT")), header(1) + printedLines(1, 2) + "\f");
 }
+
+namespace {
+
+// Compares a printout with tests/data/golden/NAME.prn. A missing golden is
+// written for a person to look at and the check fails; a different printout
+// is written beside the build as NAME-ACTUAL.prn.
+::testing::AssertionResult matchesGoldenPrintout(const std::string& name, const std::string& printout) {
+    const std::filesystem::path golden = std::filesystem::path(GEM_TEST_DATA) / "golden" / (name + ".prn");
+    if (!std::filesystem::exists(golden)) {
+        std::ofstream(golden, std::ios::binary) << printout;
+        return ::testing::AssertionFailure() << golden << " was missing and has been written: look at it";
+    }
+    const std::string expected = readAll(golden);
+    if (expected == printout) return ::testing::AssertionSuccess();
+    const auto actualDir = std::filesystem::path(GEM_BINARY).parent_path() / "golden-actual";
+    std::filesystem::create_directories(actualDir);
+    std::ofstream(actualDir / (name + "-ACTUAL.prn"), std::ios::binary) << printout;
+    size_t at = 0;
+    while (at < expected.size() && at < printout.size() && expected[at] == printout[at]) ++at;
+    return ::testing::AssertionFailure() << name << ": the printout differs from byte " << at << "; see "
+                                         << (actualDir / (name + "-ACTUAL.prn"));
+}
+
+}  // namespace
+
+TEST_F(ViewerTest, PrintoutsMatchTheirGoldenFiles) {
+    writeFile("GEMDRAW.HLP",
+              "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB\r\n"
+              "\xBA Marsh Gem help \xBA\r\n"
+              "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC\r\n"
+              "\r\n"
+              " \x18 or H   hold      \x19 or D   draw      \x11\xC4\xD9 or +   deal\r\n"
+              " \x11\xC4 \xC4\x10   move the buck      \x1B or \x10 also\r\n"
+              " Suits: \x03 hearts \x04 diamonds \x05 clubs \x06 spades   Odds 2 \xF1 1\r\n"
+              " \xDA\xC4\xC4\xC4\xC4\xC4\xC4\xBF\r\n"
+              " \xB3\xB0\xB0\xB0\xB0\xB0\xB0\xB3 a card's back\r\n"
+              " \xC0\xC4\xC4\xC4\xC4\xC4\xC4\xD9\r\n");
+    h.key(F9);
+    h.then([&] {
+        EXPECT_TRUE(matchesGoldenPrintout("printout_document", printed));
+        printed.clear();
+    });
+    h.key(F10);
+    h.type(Esc);
+    ASSERT_TRUE(view("GEMDRAW.HLP"));
+    EXPECT_TRUE(matchesGoldenPrintout("printout_order_form", printed));
+}
