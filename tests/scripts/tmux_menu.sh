@@ -153,6 +153,27 @@ if expect_menu; then
   expect_end 0 yes
 fi
 
+# --- True colour: the VGA colours exactly. The terminfo entry is made here, as
+# few systems carry one for direct colour; the pane gets it through TERMINFO.
+if command -v tic >/dev/null 2>&1; then
+  cat >"$work/direct.src" <<'TI'
+xterm-direct-gem|xterm with direct colour,
+	use=xterm-256color, RGB, colors#0x1000000, pairs#0x10000,
+	setab=\E[%?%p1%{8}%<%t4%p1%d%e48\:2\:\:%p1%{65536}%/%d\:%p1%{256}%/%{255}%&%d\:%p1%{255}%&%d%;m,
+	setaf=\E[%?%p1%{8}%<%t3%p1%d%e38\:2\:\:%p1%{65536}%/%d\:%p1%{256}%/%{255}%&%d\:%p1%{255}%&%d%;m,
+TI
+  if tic -x -o "$work/terminfo" "$work/direct.src" 2>/dev/null; then
+    start direct "xterm-direct-gem TERMINFO=$work/terminfo" 80 25 -T
+    if expect_menu; then
+      row_styled 14 "48;2;170;170;170m Get on with" && pass "bar in VGA light grey" ||
+        fail "bar colours: $(styled | sed -n 14p | cat -v)"
+      row_styled 14 "48;2;0;170;0m" && pass "box in VGA green" || fail "box colours"
+      T send-keys -t "$session" q
+      expect_end 0 yes
+    fi
+  fi
+fi
+
 # --- SIGTERM, SIGINT and SIGHUP from outside end it without the rules file.
 for sig in TERM INT HUP; do
   start "signal$sig" xterm-256color 80 25 -T
