@@ -148,6 +148,20 @@ void emitSs3(int modifier, uint8_t final, std::deque<uint8_t>& keys) {
         emitNamed(letterKey(static_cast<uint8_t>(final - 'a' + 'A')), 5, keys);
         return;
     }
+    // The numeric keypad in application mode (which the keypad switch-on
+    // sequence of many terminals selects) sends what its keys are labelled.
+    if (final >= 'j' && final <= 'y') {
+        keys.push_back(static_cast<uint8_t>("*+,-./0123456789"[final - 'j']));
+        return;
+    }
+    if (final == 'M') {
+        keys.push_back(13);
+        return;
+    }
+    if (final == 'X') {
+        keys.push_back('=');
+        return;
+    }
     emitNamed(letterKey(final), modifier, keys);
 }
 

@@ -53,6 +53,9 @@ TEST(KeyDecoder, TerminalSequencesBecomePcScanCodes) {
         {"\x1b" "a", ext(30)},         {"\x1bS", ext(31)},            {"\x1bq", ext(16)},
         {"\x1bm", ext(50)},            {"\x1b" "1", ext(120)},        {"\x1b" "0", ext(129)},
         {"\x1b\x7f", ext(14)},         {"\x1b\r", ext(28)},
+        // the numeric keypad in application mode
+        {"\x1bOM", {13}},              {"\x1bOk", {'+'}},             {"\x1bOm", {'-'}},
+        {"\x1bOp", {'0'}},             {"\x1bOy", {'9'}},             {"\x1bOn", {'.'}},
         // plain keys
         {"\x1b", {27}},                {"\x1b\x1b", {27, 27}},        {"\x7f", {8}},
         {"\b", {8}},                   {"\r", {13}},                  {"\t", {9}},
