@@ -237,6 +237,7 @@ bool loadDocument(const std::string& fileName) {
     errorText = "Error in file ( " + fileName + " )";
     textAttr = static_cast<uint8_t>(colours.tableText | 0x8F);
     writeAt(2, 2, "Loading...");
+    present();  // a long document on a slow disk shows it while it is read
     selectBright();
     releaseDocument();
     std::string text;

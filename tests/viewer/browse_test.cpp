@@ -46,8 +46,14 @@ TEST_F(ViewerTest, ThirtyLinesPageDownToTheEndAndScrollBack) {
         EXPECT_EQ(h.row(10), std::string(80, ' '));
     });
     h.type(Esc);
+    h.recordFrames = true;
     ASSERT_TRUE(view("GEMDRAW.HLP"));
     EXPECT_TRUE(h.scriptDone());
+    // "Loading..." blinks in bright white while the file is read.
+    ASSERT_FALSE(h.frames.empty());
+    const auto& loading = h.frames.front().cells;
+    EXPECT_EQ(console::cellChar(loading[2 * 80 + 1]), 'L');
+    EXPECT_EQ(console::cellAttr(loading[2 * 80 + 1]), 0xAF);
     EXPECT_EQ(console::windowTop(), 1);
     EXPECT_EQ(console::windowBottom(), 25);
     EXPECT_FALSE(platform::cursorVisible(console::getCursorShape()));
