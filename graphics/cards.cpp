@@ -278,12 +278,17 @@ void DrawPip(int cx, int cy, int suit, int op) {
     }
     thinSolidLines();
     SetWriteMode(CopyPut);
+    // Drawn clipped to the pip box, so that the first pip shows exactly what
+    // the saved image will show (a club's top circle reaches one row above it).
+    SetViewPort(left, top, right, bottom, true);
+    const int vx = cx - left, vy = cy - top, vb = bottom - top;
     switch (suit) {
-        case 3: drawHeart(cx, cy, top, bottom); break;
-        case 4: drawDiamond(cx, top); break;
-        case 5: drawClub(cx, top, bottom); break;
-        default: drawSpade(cx, cy, top, bottom); break;
+        case 3: drawHeart(vx, vy, 0, vb); break;
+        case 4: drawDiamond(vx, 0); break;
+        case 5: drawClub(vx, 0, vb); break;
+        default: drawSpade(vx, vy, 0, vb); break;
     }
+    fullScreenViewport();
     image = saveImage(left, top, right, bottom);
 }
 

@@ -1,3 +1,4 @@
+#include <array>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,95 @@ TEST_F(CardFaces, EveryFullFaceOnVga) {
 TEST_F(CardFaces, EveryShadedFaceOnVga) {
     const auto faces = drawPack(graphics::DrawCardToDraw);
     EXPECT_TRUE(matchesGolden("gtable_shaded_vga", testing_support::contactSheet(faces, 13, 4, graphics::Green)));
+}
+
+// Every shape is saved the first time and put back later; the face must not
+// change by that, for any card (the ten's first pip is put in AND mode over
+// its wide index, the index is put over the centre).
+TEST_F(GraphicsTable, AFaceFromSavedImagesEqualsTheFirstOne) {
+    open(console::Adapter::VGA);
+    graphics::DrawGraphicsTable();
+    for (const auto& c : wholePack()) {
+        graphics::ResetCardImages();
+        graphics::ClearCardPlace(2);
+        graphics::DrawCardFace(2, c.label, c.suit);
+        const IndexedImage first = cardArea(2);
+        graphics::ClearCardPlace(2);
+        graphics::DrawCardFace(2, c.label, c.suit);
+        EXPECT_EQ(difference(cardArea(2), first), "") << c.label << " of suit " << c.suit;
+    }
+}
+
+TEST_F(GraphicsTable, TheJokerIndexIsSavedUnderTheColourOfItsSuit) {
+    open(console::Adapter::VGA);
+    graphics::DrawGraphicsTable();
+    graphics::PrimeCardImages();
+    EXPECT_FALSE(graphics::cardImages.index[14][0].empty());
+    EXPECT_TRUE(graphics::cardImages.index[14][1].empty());
+    graphics::DrawCardFace(3, "JK", engine::kJokerSuit);
+    EXPECT_FALSE(graphics::cardImages.index[14][1].empty());
+}
+
+TEST_F(GraphicsTable, PrimingLeavesTheDemonstrationCardsAndEveryPicture) {
+    open(console::Adapter::EGA);
+    graphics::DrawGraphicsTable();
+    graphics::PrimeCardImages();
+    EXPECT_TRUE(graphics::allPipImagesSaved());
+    EXPECT_FALSE(graphics::cardImages.jack.empty());
+    EXPECT_FALSE(graphics::cardImages.queen.empty());
+    EXPECT_FALSE(graphics::cardImages.king.empty());
+    EXPECT_FALSE(graphics::cardImages.joker.empty());
+    std::vector<IndexedImage> primed;
+    for (int i = 1; i <= 5; ++i) primed.push_back(cardArea(i));
+    const std::array<FaceCard, 5> shown = {{{"A", 6}, {"K", 6}, {"Q", 6}, {"J", 6}, {"JK", 6}}};
+    for (int i = 1; i <= 5; ++i) {
+        graphics::DrawCardFace(i, shown[i - 1].label, shown[i - 1].suit);
+        EXPECT_EQ(difference(cardArea(i), primed[i - 1]), "") << "place " << i;
+    }
+}
+
+TEST_F(GraphicsTable, ACourtCardShowsTheSameFigureInEverySuit) {
+    open(console::Adapter::VGA);
+    graphics::DrawGraphicsTable();
+    const auto& g = graphics::cardGeometry;
+    // The picture lies below the index and the small pip.
+    auto picture = [&](int place) {
+        const auto p = g.cardPos[place];
+        return testing_support::crop(screen(), p.x + 20, p.y + 30, p.x + g.cardPixelWidth - 21, p.y + g.cardPixelHeight - 31);
+    };
+    graphics::DrawCardFace(1, "Q", 3);
+    graphics::DrawCardFace(2, "Q", 5);
+    EXPECT_EQ(difference(picture(1), picture(2)), "");
+    graphics::ResetCardImages();
+    graphics::DrawCardFace(3, "K", 6);
+    graphics::ResetCardImages();
+    graphics::DrawCardFace(4, "K", 4);
+    EXPECT_EQ(difference(picture(3), picture(4)), "");
+}
+
+TEST_F(GraphicsTable, OnTheMonochromeEgaHeartsAreBlack) {
+    open(console::Adapter::EGAMono);
+    graphics::DrawGraphicsTable();
+    graphics::DrawCardFace(1, "A", 3);
+    const IndexedImage card = cardArea(1);
+    int black = 0;
+    for (uint8_t px : card.pixels) {
+        EXPECT_TRUE(px == 0 || px == 15);
+        black += px == 0;
+    }
+    // The outline, the index and the filled heart.
+    const int outline = 2 * (86 + 99) - 4;
+    EXPECT_GT(black, outline + 100);
+}
+
+TEST_F(GraphicsTable, AHeartPutsTheTableModeBackFirst) {
+    open(console::Adapter::VGA);
+    graphics::SetGraphMode(graphics::VGAMed);
+    graphics::DrawPip(100, 100, 3);
+    EXPECT_EQ(graphics::GetGraphMode(), graphics::VGAHi);
+    graphics::SetGraphMode(graphics::VGAMed);
+    graphics::DrawPip(100, 100, 5);
+    EXPECT_EQ(graphics::GetGraphMode(), graphics::VGAMed);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "console/console.h"
 #include "engine/cards.h"
 #include "graphics/bgi.h"
@@ -49,12 +51,32 @@ protected:
         const auto fb = graphics::framebuffer();
         return fb.pixels[y * fb.width + x];
     }
+    // How many pixels of the screen show colour c.
+    static int countIn(int c) {
+        const auto fb = graphics::framebuffer();
+        int n = 0;
+        for (int i = 0; i < fb.width * fb.height; ++i) n += fb.pixels[i] == c;
+        return n;
+    }
     // Card place i with its outline, as on the screen now.
     static IndexedImage cardArea(int place) {
         const auto& g = graphics::cardGeometry;
         const int b = graphics::tableSetup.border;
         const auto p = g.cardPos[place];
         return crop(screen(), p.x - b + 1, p.y - b + 1, p.x + g.cardPixelWidth + b - 1, p.y + g.cardPixelHeight + b - 1);
+    }
+
+    // "" when a and b are alike, else how many pixels differ and where the first is.
+    static std::string difference(const IndexedImage& a, const IndexedImage& b) {
+        if (a.width != b.width || a.height != b.height) return "sizes differ";
+        int n = 0, fx = 0, fy = 0;
+        for (size_t i = 0; i < a.pixels.size(); ++i)
+            if (a.pixels[i] != b.pixels[i] && n++ == 0) {
+                fx = static_cast<int>(i % a.width);
+                fy = static_cast<int>(i / a.width);
+            }
+        if (n == 0) return "";
+        return std::to_string(n) + " pixels differ, the first at (" + std::to_string(fx) + "," + std::to_string(fy) + ")";
     }
 
     platform::Headless h;
