@@ -1,8 +1,322 @@
 #include "platform/window.h"
 
+#ifdef GEM_HAVE_SDL2
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <vector>
+
+#include "platform/audio.h"
+#include "platform/render.h"
+#include "platform/window_keys.h"
+
+namespace platform {
+
+namespace {
+
+// Signals from outside end the program the way the terminal's do.
+volatile std::sig_atomic_t pendingSignal = 0;
+extern "C" void onSignal(int sig) { pendingSignal = sig; }
+
+constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
+constexpr int kLogicalWidth = 640;   // every mode is shown at 4:3
+constexpr int kLogicalHeight = 480;
+// Longest sleep between looks at the signal flag.
+constexpr int kMaxSliceMs = 100;
+
+bool envSet(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
+class Window final : public Backend {
+public:
+    ~Window() override { shutdown(); }
+
+    bool open(std::string& whyNot) {
+        if (!envSet("DISPLAY") && !envSet("WAYLAND_DISPLAY")) {
+            whyNot = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+            return false;
+        }
+        // The program handles SIGINT and SIGTERM itself; SDL must not turn them into a quit event.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            whyNot = std::string("no video: ") + SDL_GetError();
+            return false;
+        }
+        videoUp_ = true;
+        int scale = 1;
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w >= 2 * kLogicalWidth + 40 &&
+            usable.h >= 2 * kLogicalHeight + 80)
+            scale = 2;
+        window_ = SDL_CreateWindow("Marsh Gem video poker", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   kLogicalWidth * scale, kLogicalHeight * scale,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window_) {
+            whyNot = std::string("cannot create a window: ") + SDL_GetError();
+            shutdown();
+            return false;
+        }
+        renderer_ = SDL_CreateRenderer(window_, -1, 0);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer_) {
+            whyNot = std::string("cannot draw in the window: ") + SDL_GetError();
+            shutdown();
+            return false;
+        }
+        SDL_RenderSetLogicalSize(renderer_, kLogicalWidth, kLogicalHeight);
+        SDL_StartTextInput();
+        for (int sig : kSignals) {
+            struct sigaction sa {};
+            sa.sa_handler = onSignal;
+            sigemptyset(&sa.sa_mask);
+            sigaction(sig, &sa, &oldActions_[slot(sig)]);
+        }
+        signalsSet_ = true;
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_RenderPresent(renderer_);
+        return true;
+    }
+
+    const char* name() const override { return "window"; }
+
+    void present(const Display& d) override {
+        if (d.mode != mode_) {
+            mode_ = d.mode;
+            changed_ = true;
+        }
+        if (d.cells && !std::equal(d.cells, d.cells + 2000, cells_.begin())) {
+            std::copy(d.cells, d.cells + 2000, cells_.begin());
+            changed_ = true;
+        }
+        if (d.cursorCol != cursorCol_ || d.cursorRow != cursorRow_ || d.cursorShape != cursorShape_) {
+            cursorCol_ = d.cursorCol;
+            cursorRow_ = d.cursorRow;
+            cursorShape_ = d.cursorShape;
+            changed_ = true;
+        }
+        if (d.mode == VideoMode::Graphics) {
+            const size_t n = d.pixels ? static_cast<size_t>(std::max(d.width, 0)) * std::max(d.height, 0) : 0;
+            if (d.width != width_ || d.height != height_ || pixels_.size() != n ||
+                (n && std::memcmp(pixels_.data(), d.pixels, n) != 0)) {
+                width_ = d.width;
+                height_ = d.height;
+                pixels_.assign(d.pixels, d.pixels + n);
+                changed_ = true;
+            }
+        }
+        refresh();
+    }
+
+    void waitInput(int timeoutMs, std::deque<uint8_t>& keys) override {
+        const size_t had = keys.size();
+        const uint64_t start = monotonicMs();
+        for (;;) {
+            checkSignal();
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) handle(e, keys);
+            refresh();
+            if (keys.size() != had) return;
+            const uint64_t now = monotonicMs();
+            if (timeoutMs >= 0 && now >= start + static_cast<uint64_t>(timeoutMs)) return;
+            int slice = kMaxSliceMs;
+            if (timeoutMs >= 0) slice = std::min<int>(slice, static_cast<int>(start + timeoutMs - now));
+            if (displayBlinks(current())) {
+                // Wake for the next change of the cursor's or the characters' blink.
+                const int toCursor = kCursorHalfPeriodMs - static_cast<int>(now % kCursorHalfPeriodMs);
+                slice = std::min(slice, toCursor);
+            }
+            if (SDL_WaitEventTimeout(&e, std::max(slice, 1))) handle(e, keys);
+        }
+    }
+
+    uint64_t monotonicMs() override {
+        using namespace std::chrono;
+        return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+    }
+
+    TimeOfDay timeOfDay() override {
+        timespec ts{};
+        clock_gettime(CLOCK_REALTIME, &ts);
+        std::tm local{};
+        localtime_r(&ts.tv_sec, &local);
+        TimeOfDay t;
+        t.hours = local.tm_hour;
+        t.minutes = local.tm_min;
+        t.seconds = local.tm_sec;
+        const uint64_t usec = static_cast<uint64_t>(ts.tv_nsec / 1000);
+        t.hundredths = static_cast<int>(usec / 10000);
+        t.micros = ((static_cast<uint64_t>(t.hours) * 60 + t.minutes) * 60 + t.seconds) * 1000000ull + usec;
+        return t;
+    }
+
+    void toneOn(int hz) override { audioToneOn(hz); }
+    void toneOff() override { audioToneOff(); }
+    bool graphicsCapable() const override { return true; }
+
+    void shutdown() override {
+        audioClose();
+        if (texture_) SDL_DestroyTexture(texture_);
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (window_) SDL_DestroyWindow(window_);
+        texture_ = nullptr;
+        renderer_ = nullptr;
+        window_ = nullptr;
+        if (videoUp_) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            SDL_Quit();
+            videoUp_ = false;
+        }
+        if (signalsSet_) {
+            for (int sig : kSignals) sigaction(sig, &oldActions_[slot(sig)], nullptr);
+            signalsSet_ = false;
+        }
+    }
+
+private:
+    static int slot(int sig) { return sig == SIGTERM ? 0 : sig == SIGINT ? 1 : 2; }
+
+    void checkSignal() {
+        if (int sig = pendingSignal) {
+            pendingSignal = 0;
+            throw Terminate(128 + sig, "ended by a signal");
+        }
+    }
+
+    Display current() const {
+        Display d;
+        d.cells = cells_.data();
+        d.cursorCol = cursorCol_;
+        d.cursorRow = cursorRow_;
+        d.cursorShape = cursorShape_;
+        d.mode = mode_;
+        d.pixels = pixels_.empty() ? nullptr : pixels_.data();
+        d.width = width_;
+        d.height = height_;
+        return d;
+    }
+
+    void handle(const SDL_Event& e, std::deque<uint8_t>& keys) {
+        switch (e.type) {
+            case SDL_QUIT:
+                throw Terminate(143, "the window was closed");
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) throw Terminate(143, "the window was closed");
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    e.window.event == SDL_WINDOWEVENT_RESTORED)
+                    redraw_ = true;
+                break;
+            case SDL_KEYDOWN: {
+                const SDL_Keycode sym = e.key.keysym.sym;
+                const uint16_t mod = e.key.keysym.mod;
+                if ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (mod & KMOD_ALT)) {
+                    if (!e.key.repeat) toggleFullScreen();
+                    swallowText_ = true;
+                    break;
+                }
+                for (char c : keyDownBytes(sym, mod)) keys.push_back(static_cast<uint8_t>(c));
+                swallowText_ = keyDownSwallowsText(mod);
+                break;
+            }
+            case SDL_TEXTINPUT:
+                if (!swallowText_)
+                    for (char c : textInputBytes(e.text.text)) keys.push_back(static_cast<uint8_t>(c));
+                swallowText_ = false;
+                break;
+            default:
+                break;
+        }
+    }
+
+    void toggleFullScreen() {
+        const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
+        redraw_ = true;
+    }
+
+    // Draws again when the picture or its blink phase changed, or the window needs it.
+    void refresh() {
+        if (!renderer_) return;
+        const Display d = current();
+        BlinkPhase phase = blinkPhaseAt(monotonicMs());
+        if (mode_ == VideoMode::Graphics) phase = {};
+        if (!cursorVisible(cursorShape_)) phase.cursorShown = true;
+        if (!std::any_of(cells_.begin(), cells_.end(), [](uint16_t c) { return (c & 0x8000) != 0; }))
+            phase.blinkShown = true;
+        const bool phaseChanged = phase.blinkShown != shown_.blinkShown || phase.cursorShown != shown_.cursorShown;
+        if (!changed_ && !phaseChanged && !redraw_ && texture_) return;
+        if (changed_ || phaseChanged || !texture_) {
+            renderDisplay(d, phase, image_);
+            if (image_.width <= 0 || image_.height <= 0) return;
+            if (!texture_ || image_.width != texWidth_ || image_.height != texHeight_) {
+                if (texture_) SDL_DestroyTexture(texture_);
+                texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                             image_.width, image_.height);
+                if (!texture_) return;
+                texWidth_ = image_.width;
+                texHeight_ = image_.height;
+            }
+            SDL_UpdateTexture(texture_, nullptr, image_.pixels.data(), image_.width * 4);
+            shown_ = phase;
+            changed_ = false;
+        }
+        redraw_ = false;
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        SDL_RenderPresent(renderer_);
+    }
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    int texWidth_ = 0, texHeight_ = 0;
+    bool videoUp_ = false;
+    bool signalsSet_ = false;
+    struct sigaction oldActions_[3] {};
+
+    // What the program showed last.
+    std::vector<uint16_t> cells_ = std::vector<uint16_t>(2000, 0x0720);
+    int cursorCol_ = 1, cursorRow_ = 1;
+    uint16_t cursorShape_ = 0x2000;
+    VideoMode mode_ = VideoMode::Text;
+    std::vector<uint8_t> pixels_;
+    int width_ = 0, height_ = 0;
+
+    Image image_;
+    BlinkPhase shown_{};
+    bool changed_ = true;
+    bool redraw_ = true;
+    bool swallowText_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> openWindowBackend(std::string& whyNot) {
+    auto w = std::make_unique<Window>();
+    if (!w->open(whyNot)) return nullptr;
+    return w;
+}
+
+}  // namespace platform
+
+#else
+
 namespace platform {
 std::unique_ptr<Backend> openWindowBackend(std::string& whyNot) {
-    whyNot = "this build has no window back end";
+    whyNot = "this build has no window back end (SDL2 was not found)";
     return nullptr;
 }
 }  // namespace platform
+
+#endif

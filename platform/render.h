@@ -1,0 +1,61 @@
+// Turning a Display into pixels: the text screen drawn with the 8x16 font in
+// the VGA palette, blink and cursor included, or the graphics framebuffer in
+// the default 16-colour palette. The window shows exactly this image, and
+// tests compare against it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/backend.h"
+
+namespace platform {
+
+// The 16 colours as a VGA shows them, 0xRRGGBB.
+inline constexpr std::array<uint32_t, 16> kVgaPalette = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+
+inline constexpr int kCellWidth = 8;
+inline constexpr int kCellHeight = 16;
+inline constexpr int kTextWidth = 80 * kCellWidth;    // 640
+inline constexpr int kTextHeight = 25 * kCellHeight;  // 400
+
+// A VGA toggles blinking characters every 16 frames and the cursor every 8;
+// at its 60-70 Hz that is about these half-periods.
+inline constexpr int kBlinkHalfPeriodMs = 267;
+inline constexpr int kCursorHalfPeriodMs = 133;
+
+// Where blinking stands at one moment.
+struct BlinkPhase {
+    bool blinkShown = true;   // characters with attribute bit 7 show their foreground
+    bool cursorShown = true;  // the cursor's on half of its blink
+};
+BlinkPhase blinkPhaseAt(uint64_t ms);
+
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;  // 0xRRGGBB, row after row
+    uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+
+// The scan lines (0..15 of the 8x16 cell) the cursor covers for a BIOS shape.
+// Shapes in the 8-line CGA convention (both lines below 8) and the 14-line
+// MDA convention are scaled to 16 lines. Empty when hidden (bit 0x2000).
+// A start line past the end line wraps, as on the hardware: two bands.
+std::array<bool, kCellHeight> cursorScanLines(uint16_t shape);
+
+// The 256 code page 437 glyphs, 16 bytes each, top row first, bit 7 leftmost.
+const uint8_t* textGlyphs();
+
+// Renders the display as the window shows it: text 640x400, graphics at the
+// framebuffer's own size (the window stretches either to 4:3).
+void renderDisplay(const Display& display, BlinkPhase phase, Image& out);
+
+// Whether the picture changes with the blink phase (blinking cells or a
+// visible cursor on the text screen).
+bool displayBlinks(const Display& display);
+
+}  // namespace platform
