@@ -1,0 +1,180 @@
+#!/usr/bin/env bash
+# The real program in its window on a virtual X display: the window opens and
+# shows the main menu in the right colours, "q" quits and writes the rules
+# file, and closing the window or SIGTERM end it without writing the file.
+# $1: the gemdraw binary.
+set -u
+bin=$(realpath "$1")
+here=$(cd "$(dirname "$0")" && pwd)
+
+skip() { echo "SKIP: $*"; exit 0; }
+command -v Xvfb >/dev/null || skip "Xvfb is not installed"
+for tool in xdotool xwininfo convert import; do
+    command -v "$tool" >/dev/null || skip "$tool is not installed (tools/deps.sh installs it)"
+done
+
+work=$(mktemp -d)
+xvfb_pid=""
+game_pid=""
+cleanup() {
+    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+pass() { echo "ok: $*"; }
+
+# --- a display of our own ---------------------------------------------------
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || skip "Xvfb did not start: $(tail -3 "$work/xvfb.log")"
+export DISPLAY=":$(head -1 "$work/display")"
+export SDL_AUDIODRIVER=dummy
+
+# A build without SDL2 has no window to test.
+if ! out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$bin" --window 2>&1 </dev/null); then
+    case "$out" in *"no window back end"*) skip "this build has no window back end" ;; esac
+fi
+
+closer=""
+if command -v cc >/dev/null && cc -o "$work/wm_close" "$here/wm_close.c" -lX11 2>/dev/null; then
+    closer="$work/wm_close"
+fi
+
+# Starts the game in a fresh directory; sets game_pid and wid.
+start_game() {
+    local dir=$1
+    shift
+    mkdir -p "$dir"
+    (cd "$dir" && exec "$bin" "$@" >"$dir/out.log" 2>&1 </dev/null) &
+    game_pid=$!
+    wid=""
+    for _ in $(seq 100); do
+        wid=$(xdotool search --name "Marsh Gem" 2>/dev/null | head -1)
+        [ -n "$wid" ] && break
+        sleep 0.1
+    done
+}
+
+# Waits for the game to end; sets rc to its exit code.
+end_code() {
+    rc=""
+    for _ in $(seq 100); do
+        if ! kill -0 "$game_pid" 2>/dev/null; then
+            wait "$game_pid"
+            rc=$?
+            break
+        fi
+        sleep 0.1
+    done
+    if [ -z "$rc" ]; then
+        kill -KILL "$game_pid" 2>/dev/null
+        wait "$game_pid" 2>/dev/null
+        rc=timeout
+    fi
+    game_pid=""
+}
+
+# The colours in the last screenshot inside the text cells of columns c1..c2
+# on row r: the window shows the 640x400 text screen stretched over its size.
+cell_colours() {
+    local c1=$1 c2=$2 r=$3
+    local geo x y w h
+    geo=$(xwininfo -id "$wid")
+    x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$geo")
+    y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$geo")
+    w=$(sed -n 's/.*Width: *//p' <<<"$geo")
+    h=$(sed -n 's/.*Height: *//p' <<<"$geo")
+    # Inner pixels only, so scaling at the cell borders cannot mix in a neighbour.
+    local left=$((x + ((c1 - 1) * 8 + 1) * w / 640)) right=$((x + (c2 * 8 - 1) * w / 640))
+    local top=$((y + ((r - 1) * 16 + 1) * h / 400)) bottom=$((y + (r * 16 - 1) * h / 400))
+    convert "$work/shot.png" -crop "$((right - left))x$((bottom - top))+$left+$top" +repage \
+        -unique-colors -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | sort -u | tr '\n' ' '
+}
+
+# Takes screenshots until the main menu's bar is there (the opening show comes first).
+wait_for_menu() {
+    for _ in $(seq 60); do
+        import -window root "$work/shot.png" 2>/dev/null
+        [ "$(cell_colours 22 22 14)" = "#AAAAAA " ] && return 0
+        sleep 0.25
+    done
+    return 1
+}
+
+# --- the menu, then "q" -------------------------------------------------------
+start_game "$work/quit" --window --seed=7
+if [ -z "$wid" ]; then
+    fail "no window opened: $(cat "$work/quit/out.log")"
+else
+    pass "a window opened"
+    if wait_for_menu; then
+        pass "the main menu shows"
+        colours=$(cell_colours 23 48 14)
+        if [ "$colours" = "#000000 #AAAAAA " ]; then pass "the menu bar is black on light grey"
+        else fail "the menu bar shows colours $colours"; fi
+        colours=$(cell_colours 23 48 10)
+        if [ "$colours" = "#000000 #00AA00 " ]; then pass "a menu entry is black on green"
+        else fail "a menu entry shows colours $colours"; fi
+    else
+        fail "the main menu did not show (bar colours: $(cell_colours 22 22 14))"
+    fi
+    xdotool key --window "$wid" q
+    end_code
+    if [ "$rc" = 0 ]; then pass "q ends with exit code 0"; else fail "q ended with $rc: $(cat "$work/quit/out.log")"; fi
+    if [ -f "$work/quit/GEMDRAW.PKR" ]; then pass "q writes GEMDRAW.PKR"; else fail "q did not write GEMDRAW.PKR"; fi
+fi
+
+# --- closing the window --------------------------------------------------------
+if [ -n "$closer" ]; then
+    start_game "$work/close" --window --seed=7
+    if [ -n "$wid" ]; then
+        sleep 0.5
+        "$closer" "$wid"
+        end_code
+        if [ "$rc" = 143 ]; then pass "closing the window ends the game"; else fail "closing the window ended with $rc"; fi
+        if [ ! -f "$work/close/GEMDRAW.PKR" ]; then pass "closing the window does not save"
+        else fail "closing the window wrote GEMDRAW.PKR"; fi
+    else
+        fail "no window opened for the close test"
+    fi
+else
+    echo "note: no C compiler with Xlib here; the close-button check is left out"
+fi
+
+# --- SIGTERM from outside --------------------------------------------------------
+start_game "$work/term" --window --seed=7
+if [ -n "$wid" ]; then
+    sleep 0.5
+    kill -TERM "$game_pid"
+    end_code
+    if [ "$rc" = 143 ]; then pass "SIGTERM ends the game with 143"; else fail "SIGTERM ended with $rc"; fi
+    if [ ! -f "$work/term/GEMDRAW.PKR" ]; then pass "SIGTERM does not save"; else fail "SIGTERM wrote GEMDRAW.PKR"; fi
+else
+    fail "no window opened for the SIGTERM test"
+fi
+
+# --- no display: --window says why and fails ----------------------------------
+if out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$bin" --window 2>&1 </dev/null); then
+    fail "--window without a display succeeded"
+else
+    case "$out" in
+        *"cannot open a window"*) pass "--window without a display fails with a message" ;;
+        *) fail "--window without a display said: $out" ;;
+    esac
+fi
+
+# --- the graphics table -------------------------------------------------------
+# Checks of "G" on the graphics table (a hand played in the window) go here.
+graphics_table_checks() {
+    :
+}
+graphics_table_checks
+
+echo "$failures failed"
+[ "$failures" -eq 0 ]
