@@ -14,4 +14,10 @@ void audioToneOff();
 // Closes the device (before SDL is shut down); a later tone opens it again.
 void audioClose();
 
+// What the device plays: samples of a square wave of hz at kAudioSampleRate,
+// going on from phase (0..1 through a period, updated); silence for a
+// frequency of 0 or one at or above half the sample rate.
+inline constexpr int kAudioSampleRate = 44100;
+void audioSquareWave(float* out, int samples, int hz, double& phase);
+
 }  // namespace platform

@@ -47,6 +47,11 @@ public:
         // The program handles SIGINT and SIGTERM itself; SDL must not turn them into a quit event.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+        // Only the kind of display that is there is tried (a failed Wayland probe talks on stderr).
+        if (!envSet("SDL_VIDEODRIVER")) {
+            if (!envSet("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+            else if (!envSet("DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
+        }
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             whyNot = std::string("no video: ") + SDL_GetError();
             return false;

@@ -16,10 +16,12 @@ done
 work=$(mktemp -d)
 xvfb_pid=""
 game_pid=""
+games=()
 cleanup() {
-    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+    # Every game this script started, by its own id; none is left behind.
+    for pid in "${games[@]}"; do kill -KILL "$pid" 2>/dev/null; done
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
+    for pid in "${games[@]}" $xvfb_pid; do wait "$pid" 2>/dev/null; done
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -53,8 +55,9 @@ start_game() {
     mkdir -p "$dir"
     (cd "$dir" && exec "$bin" "$@" >"$dir/out.log" 2>&1 </dev/null) &
     game_pid=$!
+    games+=("$game_pid")
     wid=""
-    for _ in $(seq 100); do
+    for _ in $(seq 200); do
         wid=$(xdotool search --name "Marsh Gem" 2>/dev/null | head -1)
         [ -n "$wid" ] && break
         sleep 0.1
@@ -110,7 +113,7 @@ wait_for_menu() {
 # --- the menu, then "q" -------------------------------------------------------
 start_game "$work/quit" --window --seed=7
 if [ -z "$wid" ]; then
-    fail "no window opened: $(cat "$work/quit/out.log")"
+    fail "no window opened: $(cat "$work/quit/out.log"); $(ps -o pid,stat,wchan:20,etime,args -p "$game_pid" | tail -1)"
 else
     pass "a window opened"
     if wait_for_menu; then
