@@ -138,7 +138,8 @@ public:
             if (displayBlinks(current())) {
                 // Wake for the next change of the cursor's or the characters' blink.
                 const int toCursor = kCursorHalfPeriodMs - static_cast<int>(now % kCursorHalfPeriodMs);
-                slice = std::min(slice, toCursor);
+                const int toBlink = kBlinkHalfPeriodMs - static_cast<int>(now % kBlinkHalfPeriodMs);
+                slice = std::min({slice, toCursor, toBlink});
             }
             if (SDL_WaitEventTimeout(&e, std::max(slice, 1))) handle(e, keys);
         }
@@ -190,11 +191,23 @@ public:
 private:
     static int slot(int sig) { return sig == SIGTERM ? 0 : sig == SIGINT ? 1 : 2; }
 
+    // Once the end has come, every later wait ends the same way: the window
+    // is gone for the player, and nothing more can arrive from it.
     void checkSignal() {
         if (int sig = pendingSignal) {
             pendingSignal = 0;
-            throw Terminate(128 + sig, "ended by a signal");
+            if (endCode_ == 0) {
+                endCode_ = 128 + sig;
+                endWhy_ = "ended by a signal";
+            }
         }
+        if (endCode_ != 0) throw Terminate(endCode_, endWhy_);
+    }
+
+    [[noreturn]] void closed() {
+        endCode_ = 143;  // as SIGTERM
+        endWhy_ = "the window was closed";
+        throw Terminate(endCode_, endWhy_);
     }
 
     Display current() const {
@@ -213,9 +226,9 @@ private:
     void handle(const SDL_Event& e, std::deque<uint8_t>& keys) {
         switch (e.type) {
             case SDL_QUIT:
-                throw Terminate(143, "the window was closed");
+                closed();
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_CLOSE) throw Terminate(143, "the window was closed");
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) closed();
                 if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                     e.window.event == SDL_WINDOWEVENT_RESTORED)
                     redraw_ = true;
@@ -303,6 +316,8 @@ private:
     bool changed_ = true;
     bool redraw_ = true;
     bool swallowText_ = false;
+    int endCode_ = 0;
+    const char* endWhy_ = "";
 };
 
 }  // namespace

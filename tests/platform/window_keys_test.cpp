@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "console/screen.h"
-#include "platform/window.h"
 
 #ifdef GEM_HAVE_SDL2
 #include <SDL.h>
@@ -92,15 +91,6 @@ TEST(WindowKeys, ExtendedKeysReachTheProgramAsItsKeyCodes) {
     EXPECT_EQ(console::keyCodeForScan(static_cast<uint8_t>(platform::keyDownBytes(SDLK_PAGEDOWN, 0)[1])),
               console::keyPgDn);
     EXPECT_EQ(console::keyCodeForScan(static_cast<uint8_t>(platform::keyDownBytes(SDLK_q, KMOD_LALT)[1])), 0);
-}
-
-TEST(WindowBackend, OpeningWithoutADisplayFailsFastWithAReason) {
-    // Runs in its own process: clearing the display variables affects only this test.
-    unsetenv("DISPLAY");
-    unsetenv("WAYLAND_DISPLAY");
-    std::string why;
-    EXPECT_EQ(platform::openWindowBackend(why), nullptr);
-    EXPECT_NE(why.find("display"), std::string::npos) << why;
 }
 
 #endif

@@ -37,6 +37,9 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || skip "Xvfb did not start: $(tail -3 "$work/xvfb.log")"
 export DISPLAY=":$(head -1 "$work/display")"
 export SDL_AUDIODRIVER=dummy
+# The X and GL libraries keep a few allocations to the end, which a sanitizer
+# build would count as the game's own leaks.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 # A build without SDL2 has no window to test.
 if ! out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$bin" --window 2>&1 </dev/null); then

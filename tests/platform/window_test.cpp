@@ -1,0 +1,121 @@
+// The window back end on SDL's off-screen video driver: no display needed,
+// the events are pushed into SDL's queue as a window system would send them.
+#include "platform/window.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+
+#ifdef GEM_HAVE_SDL2
+#include <SDL.h>
+
+namespace {
+
+std::unique_ptr<platform::Backend> openOffscreen() {
+    // Each test runs in its own process, so these settings stay with it.
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("DISPLAY", ":offscreen", 1);
+    std::string why;
+    auto w = platform::openWindowBackend(why);
+    if (!w) ADD_FAILURE() << "the off-screen window did not open: " << why;
+    return w;
+}
+
+void pushKey(SDL_Keycode sym, uint16_t mod, const char* text = nullptr) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = sym;
+    e.key.keysym.mod = mod;
+    SDL_PushEvent(&e);
+    if (text) {
+        SDL_Event t{};
+        t.type = SDL_TEXTINPUT;
+        std::strncpy(t.text.text, text, sizeof t.text.text - 1);
+        SDL_PushEvent(&t);
+    }
+}
+
+std::deque<uint8_t> waitKeys(platform::Backend& w, int timeoutMs) {
+    std::deque<uint8_t> keys;
+    w.waitInput(timeoutMs, keys);
+    return keys;
+}
+
+}  // namespace
+
+TEST(WindowBackend, KeyEventsBecomeTheKeyboardBufferBytes) {
+    auto w = openOffscreen();
+    ASSERT_TRUE(w);
+    platform::Display d;
+    std::vector<uint16_t> cells(2000, 0x1741);
+    d.cells = cells.data();
+    w->present(d);
+
+    pushKey(SDLK_F1, 0);
+    EXPECT_EQ(waitKeys(*w, 0), (std::deque<uint8_t>{0, 59}));
+    pushKey(SDLK_q, 0, "q");
+    pushKey(SDLK_q, KMOD_LSHIFT, "Q");
+    EXPECT_EQ(waitKeys(*w, 0), (std::deque<uint8_t>{'q', 'Q'}));
+    pushKey(SDLK_q, KMOD_LALT, "q");  // Alt+Q is a key of its own, not a letter
+    pushKey(SDLK_RETURN, 0);
+    EXPECT_EQ(waitKeys(*w, 0), (std::deque<uint8_t>{0, 16, 13}));
+    pushKey(SDLK_RETURN, KMOD_LALT);  // full screen, not a key
+    EXPECT_TRUE(waitKeys(*w, 0).empty());
+
+    // With nothing typed the wait lasts its time, blinking cursor and all.
+    d.cursorShape = 0x0607;
+    w->present(d);
+    const uint64_t before = w->monotonicMs();
+    EXPECT_TRUE(waitKeys(*w, 300).empty());
+    const uint64_t took = w->monotonicMs() - before;
+    EXPECT_GE(took, 300u);
+    EXPECT_LT(took, 1500u);
+    w->shutdown();
+}
+
+TEST(WindowBackend, ClosingTheWindowEndsTheProgramLikeSigterm) {
+    auto w = openOffscreen();
+    ASSERT_TRUE(w);
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+    try {
+        waitKeys(*w, -1);
+        ADD_FAILURE() << "the wait went on after the window closed";
+    } catch (const platform::Terminate& t) {
+        EXPECT_EQ(t.exitCode, 143);
+    }
+    // Nothing can arrive from a closed window: a later wait must not block.
+    EXPECT_THROW(waitKeys(*w, -1), platform::Terminate);
+}
+
+TEST(WindowBackend, SignalsFromOutsideEndTheWait) {
+    auto w = openOffscreen();
+    ASSERT_TRUE(w);
+    std::raise(SIGINT);
+    try {
+        waitKeys(*w, -1);
+        ADD_FAILURE() << "the wait went on after SIGINT";
+    } catch (const platform::Terminate& t) {
+        EXPECT_EQ(t.exitCode, 130);
+    }
+    w->shutdown();
+    // Shutting down puts the handlers back as they were.
+    struct sigaction now {};
+    sigaction(SIGTERM, nullptr, &now);
+    EXPECT_EQ(now.sa_handler, SIG_DFL);
+}
+
+TEST(WindowBackend, OpeningWithoutADisplayFailsFastWithAReason) {
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    std::string why;
+    EXPECT_EQ(platform::openWindowBackend(why), nullptr);
+    EXPECT_NE(why.find("display"), std::string::npos) << why;
+}
+
+#endif
