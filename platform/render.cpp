@@ -2,28 +2,11 @@
 
 #include <algorithm>
 
-#if __has_include("platform/textfont.h")
 #include "platform/textfont.h"
-#define GEM_TEXTFONT_BUILT 1
-#endif
 
 namespace platform {
 
-#ifndef GEM_TEXTFONT_BUILT
-namespace {
-const uint8_t kFallbackFont[256 * 16] = {
-#include "platform/window_fallback_font.inc"
-};
-}  // namespace
-#endif
-
-const uint8_t* textGlyphs() {
-#ifdef GEM_TEXTFONT_BUILT
-    return textFont8x16();
-#else
-    return kFallbackFont;
-#endif
-}
+const uint8_t* textGlyphs() { return textFont8x16(); }
 
 BlinkPhase blinkPhaseAt(uint64_t ms) {
     BlinkPhase p;

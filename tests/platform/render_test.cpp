@@ -2,10 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "tests/support/harness.h"
-#include "tests/support/png.h"
+#include "tests/support/golden.h"
 
 using platform::BlinkPhase;
 using platform::Display;
@@ -185,36 +186,30 @@ TEST(Render, TheMainMenuBarIsLightGreyBehindBlackText) {
     }
 }
 
-TEST(Png, WrittenImagesReadBackTheSame) {
-    testing_support::TempDir dir;
-    Image img;
-    img.width = 300;  // rows of 901 bytes: the stored blocks split mid-row
-    img.height = 90;
-    for (int i = 0; i < img.width * img.height; ++i) img.pixels.push_back(static_cast<uint32_t>(i * 2654435761u) & 0xFFFFFF);
-    ASSERT_TRUE(testing_support::writePng("a.png", img));
-    const auto back = testing_support::readPng("a.png");
-    ASSERT_TRUE(back);
-    EXPECT_EQ(back->width, 300);
-    EXPECT_EQ(back->height, 90);
-    EXPECT_EQ(back->pixels, img.pixels);
-    std::string bytes = testing_support::encodePng(img);
-    bytes[bytes.size() / 2] ^= 1;  // a damaged file is refused, not misread
-    EXPECT_FALSE(testing_support::decodePng(bytes));
-}
-
-TEST(Png, GoldenComparisonWritesWhatIsMissingOrDifferent) {
-    testing_support::TempDir dir;
-    Image img;
-    img.width = 4;
-    img.height = 2;
-    img.pixels.assign(8, 0x123456);
-    EXPECT_NE(testing_support::compareWithGolden(img, "g.png"), "");  // no golden yet: written, fails
-    EXPECT_TRUE(std::filesystem::exists("g.png"));
-    EXPECT_EQ(testing_support::compareWithGolden(img, "g.png"), "");
-    img.pixels[5] = 0;
-    const std::string why = testing_support::compareWithGolden(img, "g.png");
-    EXPECT_NE(why.find("(1,1)"), std::string::npos) << why;
-    const auto actual = testing_support::readPng("g-ACTUAL.png");
-    ASSERT_TRUE(actual);
-    EXPECT_EQ(actual->pixels, img.pixels);
+TEST(Render, EveryGlyphInItsColoursMatchesTheReviewedImage) {
+    // All 256 characters, each row in other colours, blinking and steady, with
+    // a block cursor: what the window shows, pixel for pixel.
+    Screen s;
+    for (int ch = 0; ch < 256; ++ch) {
+        const int row = 2 + ch / 32 * 2, col = 4 + ch % 32 * 2;
+        const uint8_t attr = static_cast<uint8_t>(((ch / 32) << 4) | (15 - ch / 32) | (ch % 64 == 63 ? 0x80 : 0));
+        s.put(col, row, static_cast<uint8_t>(ch), attr);
+    }
+    const char* frame = "\xC9\xCD\xCD\xCD\xBB";
+    for (int i = 0; frame[i]; ++i) s.put(70 + i, 20, static_cast<uint8_t>(frame[i]), 0x1F);
+    Display d = s.display();
+    d.cursorCol = 72;
+    d.cursorRow = 22;
+    d.cursorShape = 0x0007;
+    for (const auto& [name, phase] : {std::pair{"text_glyphs", kOn}, {"text_glyphs_blink_off", BlinkPhase{false, false}}}) {
+        Image img;
+        platform::renderDisplay(d, phase, img);
+        testing_support::IndexedImage indexed{img.width, img.height, {}};
+        for (uint32_t p : img.pixels) {
+            const auto* at = std::find(kVgaPalette.begin(), kVgaPalette.end(), p);
+            ASSERT_NE(at, kVgaPalette.end()) << std::hex << p;
+            indexed.pixels.push_back(static_cast<uint8_t>(at - kVgaPalette.begin()));
+        }
+        EXPECT_TRUE(testing_support::matchesGolden(name, indexed));
+    }
 }
