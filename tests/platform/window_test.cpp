@@ -29,7 +29,7 @@ struct ForeignLeaksIgnored {
 };
 
 std::unique_ptr<platform::Backend> openOffscreen() {
-    static ForeignLeaksIgnored ignored;
+    [[maybe_unused]] static ForeignLeaksIgnored ignored;
     // Each test runs in its own process, so these settings stay with it.
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
