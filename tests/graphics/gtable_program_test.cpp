@@ -1,0 +1,260 @@
+// The graphics table in whole-program runs on the headless back end.
+#include <gtest/gtest.h>
+
+#include "console/console.h"
+#include "console/screen.h"
+#include "engine/cards.h"
+#include "engine/payout.h"
+#include "graphics/bgi.h"
+#include "graphics/cards.h"
+#include "graphics/play.h"
+#include "graphics/table.h"
+#include "rules/rules.h"
+#include "shell/flags.h"
+#include "shell/program.h"
+#include "tests/support/golden.h"
+#include "tests/support/harness.h"
+
+using testing_support::IndexedImage;
+using testing_support::run;
+using testing_support::TempDir;
+
+namespace {
+
+constexpr const char* kEsc = "\x1b";
+
+IndexedImage screen() {
+    const auto fb = graphics::framebuffer();
+    IndexedImage im;
+    im.width = fb.width;
+    im.height = fb.height;
+    im.pixels.assign(fb.pixels, fb.pixels + fb.width * fb.height);
+    return im;
+}
+
+int shown(int x, int y) {
+    const auto fb = graphics::framebuffer();
+    return fb.pixels[y * fb.width + x];
+}
+
+int coinTones(const platform::Headless& h) {
+    int n = 0;
+    for (const auto& t : h.tones) n += t.hz == 528;
+    return n;
+}
+
+double stake() { return rules::tableRules.stake; }
+
+TEST(GraphicsPlay, TheFirstVisitPrimesTheImagesAndClearsThePlacesLaterVisitsDoNot) {
+    TempDir dir;
+    platform::Headless h;
+    h.type("g");
+    h.then([&] {
+        ASSERT_TRUE(h.inGraphics());
+        EXPECT_TRUE(graphics::allPipImagesSaved());
+        EXPECT_FALSE(graphics::cardImages.jack.empty());
+        // The demonstration cards are gone again: bare felt where they were.
+        for (int i = 1; i <= 5; ++i) {
+            const auto p = graphics::cardGeometry.cardPos[i];
+            EXPECT_EQ(shown(p.x + 40, p.y + 20), graphics::Green) << "place " << i;
+        }
+        EXPECT_EQ(shown(graphics::layout.promptBox.x + 2, graphics::layout.promptBox.y + 2), graphics::White);
+        graphics::cardImages.jack.clear();
+    });
+    h.type(kEsc);
+    h.then([&] { EXPECT_FALSE(h.inGraphics()); });
+    h.type("g");
+    h.then([&] {
+        ASSERT_TRUE(h.inGraphics());
+        EXPECT_TRUE(graphics::cardImages.jack.empty()) << "primed again";
+    });
+    h.type(kEsc);
+    h.type("q");
+    EXPECT_EQ(run(h, {"--seed=3", "-N"}), 0);
+}
+
+TEST(GraphicsPlay, EnterAtThePromptBetsOneCoinWhateverTheLastBet) {
+    TempDir dir;
+    platform::Headless h;
+    h.type("g5\r");
+    h.then([&] {
+        EXPECT_EQ(engine::coinsPlayed, 5);
+        EXPECT_DOUBLE_EQ(stake(), 495);
+    });
+    h.type(kEsc);  // the hand is abandoned, its bet stays taken
+    h.then([&] { EXPECT_DOUBLE_EQ(stake(), 495); });
+    h.type("g\r");
+    h.then([&] {
+        EXPECT_EQ(engine::coinsPlayed, 1);
+        EXPECT_DOUBLE_EQ(stake(), 494);
+        EXPECT_EQ(graphics::highlightedColumn, 1);
+    });
+    h.type(kEsc);
+    h.type("q");
+    EXPECT_EQ(run(h, {"--seed=5", "-N"}), 0);
+}
+
+TEST(GraphicsPlay, ADealKeyRepeatsTheLastBetAndMinusMakesItOneCoin) {
+    TempDir dir;
+    platform::Headless h;
+    double before = 0;
+    auto atBet = [&] { h.then([&] { before = stake(); }); };
+    h.type("g3\r\r");  // a hand of three coins, all cards held
+    atBet();
+    h.type("\r");
+    h.then([&] {
+        EXPECT_EQ(engine::coinsPlayed, 3);
+        EXPECT_DOUBLE_EQ(stake(), before - 3);
+    });
+    h.type("\r");
+    atBet();
+    h.type("-\r");
+    h.then([&] {
+        EXPECT_EQ(engine::coinsPlayed, 1);
+        EXPECT_DOUBLE_EQ(stake(), before - 1);
+        EXPECT_EQ(graphics::play.lastCoinsPlayed, 1);
+    });
+    h.type("\r3\r\r");  // draw; then a hand of three again
+    atBet();
+    h.type("1-");  // one coin in, three remembered: "-" takes nothing more
+    h.then([&] {
+        EXPECT_EQ(engine::coinsPlayed, 1);
+        EXPECT_DOUBLE_EQ(stake(), before - 1);
+        EXPECT_EQ(graphics::play.lastCoinsPlayed, 1);
+    });
+    h.type(kEsc);
+    h.then([&] { EXPECT_DOUBLE_EQ(stake(), before); });  // Esc gives this phase's coins back
+    h.type("q");
+    EXPECT_EQ(run(h, {"--seed=11", "-N"}), 0);
+}
+
+TEST(GraphicsPlay, ThreeWithOneCoinInTakesTwoMoreWithThreeCoinSounds) {
+    TempDir dir;
+    platform::Headless h;
+    double before = 0;
+    int tonesBefore = 0;
+    h.type("g1");
+    h.then([&] {
+        before = stake();
+        tonesBefore = coinTones(h);
+    });
+    h.type("3");
+    h.then([&] {
+        EXPECT_DOUBLE_EQ(stake(), before - 2);
+        EXPECT_EQ(coinTones(h) - tonesBefore, 2 * 3);
+        EXPECT_EQ(graphics::highlightedColumn, 3);
+    });
+    h.type("+++");  // the sixth coin is refused
+    h.then([&] {
+        EXPECT_EQ(engine::coinsPlayed, 5);
+        EXPECT_DOUBLE_EQ(stake(), before + 1 - 5);
+    });
+    h.type(kEsc);
+    h.then([&] { EXPECT_DOUBLE_EQ(stake(), 500); });
+    h.type("q");
+    EXPECT_EQ(run(h, {"--seed=2"}), 0);
+}
+
+TEST(GraphicsPlay, HelpInTheHoldPhaseComesBackToTheSameTable) {
+    TempDir dir;
+    platform::Headless h;
+    IndexedImage before;
+    h.type("g\rd");  // the first card to be drawn, the buck under the second
+    h.then([&] {
+        before = screen();
+        EXPECT_EQ(graphics::buckAt, 2);
+    });
+    h.key(console::scan::F1);
+    h.then([&] { EXPECT_FALSE(h.inGraphics()); });
+    h.type(kEsc);  // leaves the help
+    h.then([&] {
+        ASSERT_TRUE(h.inGraphics());
+        const IndexedImage after = screen();
+        ASSERT_EQ(after.pixels.size(), before.pixels.size());
+        int differing = 0;
+        for (size_t i = 0; i < after.pixels.size(); ++i) differing += after.pixels[i] != before.pixels[i];
+        EXPECT_EQ(differing, 0);
+        EXPECT_FALSE(console::directVideo);
+    });
+    h.type(kEsc);
+    h.then([&] { EXPECT_TRUE(console::directVideo); });
+    h.type("q");
+    EXPECT_EQ(run(h, {"--seed=4", "-N"}), 0);
+}
+
+TEST(GraphicsPlay, HelpAtTheFirstPromptComesBackWithThePrompt) {
+    TempDir dir;
+    platform::Headless h;
+    IndexedImage before;
+    // The blinking cursor may be drawn or erased when a key arrives.
+    auto withoutCursor = [](IndexedImage im) {
+        const auto& box = graphics::layout.promptBox;
+        for (int y = box.y; y < box.y + box.height; ++y)
+            for (int x = box.x + 8 + 16 * 8; x < box.x + 8 + 17 * 8; ++x) im.pixels[y * im.width + x] = 0;
+        return im;
+    };
+    // A second visit: the first one leaves the buck and the boxes of the
+    // demonstration behind at its prompt.
+    h.type("g");
+    h.type(kEsc);
+    h.type("g");
+    h.then([&] { before = withoutCursor(screen()); });
+    h.key(console::scan::F1);
+    h.type(kEsc);
+    h.then([&] {
+        ASSERT_TRUE(h.inGraphics());
+        const IndexedImage after = withoutCursor(screen());
+        int differing = 0;
+        int x1 = 9999, y1 = 9999, x2 = -1, y2 = -1;
+        for (size_t i = 0; i < after.pixels.size(); ++i) {
+            if (after.pixels[i] == before.pixels[i]) continue;
+            ++differing;
+            const int x = static_cast<int>(i % after.width), y = static_cast<int>(i / after.width);
+            x1 = std::min(x1, x), y1 = std::min(y1, y), x2 = std::max(x2, x), y2 = std::max(y2, y);
+        }
+        EXPECT_EQ(differing, 0) << "within (" << x1 << "," << y1 << ")-(" << x2 << "," << y2 << ")";
+    });
+    h.type("\r");
+    h.then([&] { EXPECT_EQ(engine::coinsPlayed, 1); });
+    h.type(kEsc);
+    h.type("q");
+    EXPECT_EQ(run(h, {"--seed=4", "-N"}), 0);
+}
+
+TEST(GraphicsPlay, EndingTheProgramWithTheTableOpenClosesGraphicsFirst) {
+    TempDir dir;
+    platform::Headless h;
+    h.type("g\r");
+    h.then([&] {
+        EXPECT_TRUE(graphics::graphicsOpen());
+        EXPECT_EQ(shell::terminationHook, &graphics::CloseGraphicsTable);
+    });
+    EXPECT_NE(run(h, {"--seed=4", "-N"}), 0);  // the script runs out in the hold phase
+    EXPECT_FALSE(graphics::graphicsOpen());
+    EXPECT_FALSE(h.inGraphics());
+    EXPECT_EQ(shell::terminationHook, nullptr);
+    EXPECT_FALSE(shell::running);
+    EXPECT_EQ(h.cursorShape(), console::normalCursor);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("GEMDRAW.PKR")));
+}
+
+class WithoutGraphics : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(WithoutGraphics, TheMenuOpensTheTextTable) {
+    TempDir dir;
+    platform::Headless h;
+    h.type("g");
+    h.then([&] {
+        EXPECT_EQ(shell::displayMode, 0);
+        EXPECT_FALSE(shell::graphicsAvailable);
+        EXPECT_FALSE(h.inGraphics());
+        EXPECT_FALSE(graphics::graphicsOpen());
+    });
+    h.type(kEsc);
+    run(h, {"--seed=4", "-N", GetParam()});
+    EXPECT_TRUE(graphics::cardImages.pip[3].empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Switches, WithoutGraphics, ::testing::Values("-T", "--adapter=cga", "--adapter=mda"));
+
+}  // namespace
