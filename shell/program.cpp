@@ -11,6 +11,7 @@
 #include "shell/flags.h"
 #include "shell/menu.h"
 #include "shell/screens.h"
+#include "texttable/play.h"
 #include "viewer/viewer.h"
 
 namespace shell {
@@ -52,6 +53,7 @@ void resetProgramState() {
     console::resetBoxes();
     rules::resetRules();
     engine::resetCards();
+    texttable::resetTextPlay();
     engine::setFixedSeed(false, 0);
     viewer::resetViewer();
     platform::setPrinterFile("");

@@ -55,8 +55,8 @@ TEST_F(TableTest, MoneyCellsFollowTheCoin) {
         DrawTextTable();
         const Cell p = layout.moneyCellPos[static_cast<size_t>(c.column)];
         EXPECT_EQ(u8(p.col, p.row + c.line, 8), c.cell) << c.coin << " line " << c.line << " column " << c.column;
-        if (c.column < 5) EXPECT_EQ(u8(p.col + 8, p.row + c.line, 2), "  ");
-        else EXPECT_EQ(u8(p.col + 8, p.row + c.line, 1), "║");
+        const int after = c.column < 5 ? 2 : 1;
+        EXPECT_EQ(u8(p.col + 8, p.row + c.line, after), c.column < 5 ? "  " : "║");
     }
 }
 

@@ -14,6 +14,7 @@
 #include "shell/flags.h"
 #include "tests/support/console_fixture.h"
 #include "texttable/layout.h"
+#include "texttable/play.h"
 
 namespace testing_support {
 
@@ -31,7 +32,7 @@ protected:
         ConsoleTest::SetUp();
         rules::resetRules();
         engine::resetCards();
-        texttable::resetTextTable();
+        texttable::resetTextPlay();
         shell::cardText = false;
         rules::ApplyGenerous();
         rules::ApplyDefaults();
