@@ -187,18 +187,28 @@ TEST(TextTableGame, CardTextWithTheVSwitch) {
     EXPECT_EQ(run(h, args), 0);
 }
 
-TEST(TextTableGame, HelpAndTesterKeysLeaveThePhaseGoing) {
+TEST(TextTableGame, HelpOpensAtThePhasesTopicAndGivesTheScreenBack) {
     TempDir dir;
     platform::Headless h;
     std::vector<std::string> before;
+    auto helpAt = [&](const char* topic) {
+        h.then([&h, topic] {
+            EXPECT_EQ(h.text(1, 1, 5), " Help");
+            bool found = false;
+            for (int r = 2; r <= 24; ++r) found = found || h.row(r).find(topic) != std::string::npos;
+            EXPECT_TRUE(found) << topic;
+        });
+        h.type("\x1b");
+    };
     h.type("g");
     h.key(59);  // F1 at the bet
+    helpAt("PLAYING");
     h.type("\r");
     h.then([&] {
         for (int r = 1; r <= 25; ++r) before.push_back(h.row(r));
     });
-    h.key(60);  // F2 in the hold phase
     h.key(59);  // F1 in the hold phase
+    helpAt("BUCK");
     h.then([&] {
         for (int r = 1; r <= 25; ++r) EXPECT_EQ(h.row(r), before[static_cast<size_t>(r - 1)]) << r;
     });
