@@ -176,9 +176,77 @@ else
 fi
 
 # --- the graphics table -------------------------------------------------------
-# Checks of "G" on the graphics table (a hand played in the window) go here.
+# The colours in the last screenshot inside a rectangle of the 640x480 VGA
+# graphics screen, which the window stretches over its size.
+pixel_colours() {
+    local x1=$1 y1=$2 x2=$3 y2=$4
+    local geo x y w h
+    geo=$(xwininfo -id "$wid")
+    x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$geo")
+    y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$geo")
+    w=$(sed -n 's/.*Width: *//p' <<<"$geo")
+    h=$(sed -n 's/.*Height: *//p' <<<"$geo")
+    local left=$((x + x1 * w / 640)) right=$((x + (x2 + 1) * w / 640))
+    local top=$((y + y1 * h / 480)) bottom=$((y + (y2 + 1) * h / 480))
+    convert "$work/shot.png" -crop "$((right - left))x$((bottom - top))+$left+$top" +repage \
+        -unique-colors -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | sort -u | tr '\n' ' '
+}
+
+# Takes screenshots until the colours of a rectangle contain every colour named.
+wait_for_pixels() {
+    local x1=$1 y1=$2 x2=$3 y2=$4
+    shift 4
+    for _ in $(seq 60); do
+        import -window root "$work/shot.png" 2>/dev/null
+        local seen ok=1
+        seen=$(pixel_colours "$x1" "$y1" "$x2" "$y2")
+        for c in "$@"; do [[ "$seen" == *"$c"* ]] || ok=0; done
+        [ "$ok" = 1 ] && return 0
+        sleep 0.25
+    done
+    return 1
+}
+
+# "G" opens the table, a hand of one coin is dealt and drawn, Esc goes back to
+# the menu in text mode and "q" quits.
 graphics_table_checks() {
-    :
+    start_game "$work/table" --window --seed=7 --adapter=vga
+    if [ -z "$wid" ]; then
+        fail "no window opened for the graphics table"
+        return
+    fi
+    if ! wait_for_menu; then
+        fail "no main menu before the graphics table"
+        return
+    fi
+    xdotool key --window "$wid" g
+    # The felt between the payoff panel and the cards, and the white bet prompt.
+    if wait_for_pixels 100 140 540 180 "#00AA00" && wait_for_pixels 100 260 500 285 "#FFFFFF" "#000000"; then
+        pass "G opens the graphics table with its bet prompt"
+    else
+        fail "the graphics table did not show (felt: $(pixel_colours 100 140 540 180))"
+    fi
+    xdotool key --window "$wid" Return
+    # A white card face at place 1 and the yellow buck under it.
+    if wait_for_pixels 45 200 115 300 "#FFFFFF" && wait_for_pixels 60 350 100 390 "#FFFF55"; then
+        pass "Enter deals five cards and puts the buck under the first"
+    else
+        fail "no dealt cards (card 1: $(pixel_colours 45 200 115 300))"
+    fi
+    xdotool key --window "$wid" Return
+    # The result panel under card 3, white, with the buck gone.
+    if wait_for_pixels 285 356 355 380 "#FFFFFF"; then
+        pass "Enter draws and shows the result"
+    else
+        fail "no result panel (under card 3: $(pixel_colours 285 356 355 380))"
+    fi
+    xdotool key --window "$wid" Escape
+    if wait_for_menu; then pass "Esc leaves the table for the menu in text mode"
+    else fail "Esc did not bring the menu back"; fi
+    xdotool key --window "$wid" q
+    end_code
+    if [ "$rc" = 0 ]; then pass "q after the graphics table ends with exit code 0"
+    else fail "q after the graphics table ended with $rc: $(cat "$work/table/out.log")"; fi
 }
 graphics_table_checks
 
