@@ -34,8 +34,10 @@ pass() { echo "ok: $*"; }
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || skip "Xvfb did not start: $(tail -3 "$work/xvfb.log")"
+if [ ! -s "$work/display" ]; then echo "FAIL: Xvfb did not start: $(tail -3 "$work/xvfb.log")"; exit 1; fi
 export DISPLAY=":$(head -1 "$work/display")"
+for _ in $(seq 100); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
+if ! xwininfo -root >/dev/null 2>&1; then echo "FAIL: the virtual display $DISPLAY does not answer"; exit 1; fi
 export SDL_AUDIODRIVER=dummy
 # The X and GL libraries keep a few allocations to the end, which a sanitizer
 # build would count as the game's own leaks.
