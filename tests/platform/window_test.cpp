@@ -78,8 +78,19 @@ TEST(WindowBackend, KeyEventsBecomeTheKeyboardBufferBytes) {
     pushKey(SDLK_q, KMOD_LALT, "q");  // Alt+Q is a key of its own, not a letter
     pushKey(SDLK_RETURN, 0);
     EXPECT_EQ(waitKeys(*w, 0), (std::deque<uint8_t>{0, 16, 13}));
-    pushKey(SDLK_RETURN, KMOD_LALT);  // full screen, not a key
+    // Alt+Enter switches full screen on and off and is no key of the program's.
+    auto fullScreen = [] {
+        SDL_Window* win = nullptr;
+        for (Uint32 id = 1; id < 16 && !win; ++id) win = SDL_GetWindowFromID(id);
+        return win && (SDL_GetWindowFlags(win) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    };
+    EXPECT_FALSE(fullScreen());
+    pushKey(SDLK_RETURN, KMOD_LALT);
     EXPECT_TRUE(waitKeys(*w, 0).empty());
+    EXPECT_TRUE(fullScreen());
+    pushKey(SDLK_KP_ENTER, KMOD_RALT);
+    EXPECT_TRUE(waitKeys(*w, 0).empty());
+    EXPECT_FALSE(fullScreen());
 
     // With nothing typed the wait lasts its time, blinking cursor and all.
     d.cursorShape = 0x0607;

@@ -89,18 +89,22 @@ end_code() {
 }
 
 # The colours in the last screenshot inside the text cells of columns c1..c2
-# on row r: the window shows the 640x400 text screen stretched over its size.
+# on row r. The window shows the 640x400 text screen at 4:3, as large as
+# fits, centred between black bars.
 cell_colours() {
     local c1=$1 c2=$2 r=$3
-    local geo x y w h
+    local geo x y w h vw vh
     geo=$(xwininfo -id "$wid")
     x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$geo")
     y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$geo")
     w=$(sed -n 's/.*Width: *//p' <<<"$geo")
     h=$(sed -n 's/.*Height: *//p' <<<"$geo")
+    if [ $((w * 3)) -le $((h * 4)) ]; then vw=$w vh=$((w * 3 / 4)); else vh=$h vw=$((h * 4 / 3)); fi
+    x=$((x + (w - vw) / 2))
+    y=$((y + (h - vh) / 2))
     # Inner pixels only, so scaling at the cell borders cannot mix in a neighbour.
-    local left=$((x + ((c1 - 1) * 8 + 1) * w / 640)) right=$((x + (c2 * 8 - 1) * w / 640))
-    local top=$((y + ((r - 1) * 16 + 1) * h / 400)) bottom=$((y + (r * 16 - 1) * h / 400))
+    local left=$((x + ((c1 - 1) * 8 + 1) * vw / 640)) right=$((x + (c2 * 8 - 1) * vw / 640))
+    local top=$((y + ((r - 1) * 16 + 2) * vh / 400)) bottom=$((y + (r * 16 - 2) * vh / 400))
     convert "$work/shot.png" -crop "$((right - left))x$((bottom - top))+$left+$top" +repage \
         -unique-colors -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | sort -u | tr '\n' ' '
 }
@@ -129,6 +133,16 @@ else
         colours=$(cell_colours 23 48 10)
         if [ "$colours" = "#000000 #00AA00 " ]; then pass "a menu entry is black on green"
         else fail "a menu entry shows colours $colours"; fi
+        colours=$(cell_colours 21 21 14)
+        if [ "$colours" = "#00AA00 " ]; then pass "the bar starts at column 22"
+        else fail "the cell before the bar shows colours $colours"; fi
+        # A wide window: the picture keeps its shape between black bars.
+        xdotool windowsize "$wid" 800 450
+        sleep 0.5
+        import -window root "$work/shot.png" 2>/dev/null
+        colours="$(cell_colours 23 48 14)/$(cell_colours 21 21 14)"
+        if [ "$colours" = "#000000 #AAAAAA /#00AA00 " ]; then pass "a resized window keeps the picture's shape"
+        else fail "after resizing the menu bar and the cell before it show colours $colours"; fi
     else
         fail "the main menu did not show (bar colours: $(cell_colours 22 22 14))"
     fi
