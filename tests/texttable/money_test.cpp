@@ -1,0 +1,154 @@
+// The money of the text table adds up: every bet taken, every payout credited,
+// every coin given back, to the cent, over many random hands and random keys.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "console/screen.h"
+#include "platform/cp437.h"
+#include "tests/support/harness.h"
+#include "tests/texttable/table_fixture.h"
+
+using testing_support::TableTest;
+using namespace texttable;
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
+long long cents(double m) { return std::llround(m * 100.0); }
+
+// What a final hand pays, from the table of the rules; worked out here on its
+// own rather than through the engine's payout.
+double expectedPayout(int handValue, int coins) {
+    const auto& r = rules::tableRules;
+    if (handValue < 200 + r.minPairRank) return 0;
+    const double bet = coins * r.coinValue;
+    if (handValue < 300) return bet;
+    const int i = handValue / 100 - 3;
+    double pay = r.payoffs[static_cast<size_t>(i)] * bet;
+    if (i == 9 && coins == 5) pay += r.jackpotBonus;
+    return pay;
+}
+
+// The betting rules as the player sees them, kept by the test.
+struct BetModel {
+    int last = 1;
+    int coins = 0;
+    double taken = 0;  // coin values taken in this betting phase
+    void key(char k, double coin) {
+        if (k == '+' || k == 'i' || k == 'I') {
+            if (coins < 5) {
+                ++coins;
+                taken += coin;
+            }
+        } else if (k == '-') {
+            if (coins > 1) {
+                --coins;
+                taken -= coin;
+            } else if (last > 1) {
+                if (coins == 0) {
+                    coins = 1;
+                    taken += coin;
+                }
+                last = 1;
+            }
+        } else if (k >= '1' && k <= '5') {
+            taken += (k - '0' - coins) * coin;
+            coins = k - '0';
+        }
+    }
+};
+
+class MoneyTest : public TableTest {
+protected:
+    void SetUp() override {
+        TableTest::SetUp();
+        engine::setFixedSeed(true, 2024);
+        engine::NewPack();
+        h.patienceMs = 1000000;
+    }
+};
+
+}  // namespace
+
+TEST_F(MoneyTest, TenThousandRandomHandsAddUpToTheCent) {
+    rules::tableRules.coinValue = 0.25;
+    const int kHands = kSanitized ? 2000 : 10000;
+    std::mt19937 rng(99);
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    const std::string betKeys = "+i-12345";
+    const std::vector<std::string> holdKeys = {"h", "d", " ", "H", "D", "t", "r", std::string{'\0', 75},
+                                               std::string{'\0', 77}, std::string{'\0', 72}, std::string{'\0', 80},
+                                               std::string{'\0', 82}, std::string{'\0', 83}, "z"};
+    const double start = rules::tableRules.stake;
+    double bets = 0;  // every bet that went into a dealt hand
+    double paid = 0;  // every payout, as worked out from the final hands
+    int hands = 0, winners = 0, visits = 0;
+    BetModel model;
+
+    auto typeKey = [&](const std::string& k) {
+        if (k.size() == 2 && k[0] == '\0') h.key(static_cast<uint8_t>(k[1]));
+        else h.type(k);
+    };
+    while (hands < kHands) {
+        ++visits;
+        bool first = true;
+        bool open = true;
+        while (open && hands < kHands) {
+            // Before the first key of a betting phase the last hand is settled.
+            const double betsSoFar = bets;
+            h.then([&, betsSoFar] {
+                EXPECT_EQ(cents(rules::tableRules.stake), cents(start - betsSoFar + paid)) << "hand " << hands;
+            });
+            model.coins = 0;
+            model.taken = 0;
+            for (int n = pick(4); n > 0; --n) {
+                const char k = betKeys[static_cast<size_t>(pick(static_cast<int>(betKeys.size())))];
+                model.key(k, 0.25);
+                h.type(std::string(1, k));
+            }
+            if (pick(200) == 0) {
+                h.type("\x1b");  // leave from the bet: the coins come back
+                open = false;
+                break;
+            }
+            h.type(pick(2) ? "\r" : "x");
+            if (model.coins == 0) model.coins = first ? 1 : model.last;
+            model.last = model.coins;
+            first = false;
+            const int coins = model.coins;
+            bets += coins * 0.25;
+            ++hands;
+            for (int n = pick(7); n > 0; --n) typeKey(holdKeys[static_cast<size_t>(pick(static_cast<int>(holdKeys.size())))]);
+            if (pick(150) == 0) {
+                h.type("\x1b");  // leave from the hold phase: the bet is lost
+                open = false;
+                break;
+            }
+            h.type(pick(2) ? "\r" : "+");
+            // After the draw and the payout, before the next key.
+            h.then([&, coins] {
+                const double pay = engine::evaluation.winner ? expectedPayout(engine::evaluation.handValue, coins) : 0;
+                EXPECT_EQ(engine::evaluation.winner != 0, engine::evaluation.handValue >= 200 + rules::tableRules.minPairRank);
+                paid += pay;
+                winners += pay > 0;
+            });
+        }
+        if (open) h.type("\x1b");
+        PlayTextTable();
+        EXPECT_EQ(cents(rules::tableRules.stake), cents(start - bets + paid)) << "visit " << visits;
+    }
+    EXPECT_TRUE(h.scriptDone());
+    EXPECT_EQ(cents(rules::tableRules.stake), cents(start - bets + paid));
+    EXPECT_GT(winners, kHands / 10);  // the hands were really played and paid
+    EXPECT_GT(visits, 10);
+}
