@@ -249,9 +249,13 @@ TEST_P(WithoutGraphics, TheMenuOpensTheTextTable) {
         EXPECT_FALSE(shell::graphicsAvailable);
         EXPECT_FALSE(h.inGraphics());
         EXPECT_FALSE(graphics::graphicsOpen());
+        bool prompt = false;
+        for (int row = 1; row <= 25; ++row) prompt |= h.row(row).find("It's your bet") != std::string::npos;
+        EXPECT_TRUE(prompt) << h.dump();
     });
     h.type(kEsc);
-    run(h, {"--seed=4", "-N", GetParam()});
+    h.type("q");
+    EXPECT_EQ(run(h, {"--seed=4", "-N", GetParam()}), 0);
     EXPECT_TRUE(graphics::cardImages.pip[3].empty());
 }
 
