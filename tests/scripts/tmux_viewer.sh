@@ -131,6 +131,17 @@ if wait_for 22 14 " Get on with the Poker Game"; then
   wait_for 2 3 "Real-Time Delay Factor [0..10]? 3"
   keys Escape
   wait_for 22 14 " Get on with the Poker Game"
+
+  # F1 at the first bet opens the help at its section; Esc gives the table back.
+  keys g
+  wait_for 10 14 "It's your bet"
+  keys F1
+  wait_for 2 2 "═══ 3. PLAYING: PUTTING IN COINS AND THE DEAL"
+  keys Escape
+  wait_for 10 14 "It's your bet"
+  wait_for 11 25 "Esc=Exit  F1=Help  1..5/i/+=Insert coin  Any other key=Deal"
+  keys Escape
+  wait_for 22 14 " Get on with the Poker Game"
   keys q
   until_true 10 ended && pass "ended" || fail "the program did not end on Q"
 fi

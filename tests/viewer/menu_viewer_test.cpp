@@ -3,6 +3,7 @@
 
 #include <fstream>
 
+#include "platform/printer.h"
 #include "platform/textfile.h"
 #include "tests/support/harness.h"
 #include "viewer/viewer.h"
@@ -126,4 +127,31 @@ TEST(MenuViewer, HelpFromTheAdjustScreenOpensAtItsTopicAndPutsTheScreenBack) {
     h.type("q");
     EXPECT_EQ(run(h, {"-T", "-N"}), 0);
     EXPECT_TRUE(h.scriptDone());
+}
+
+TEST(MenuViewer, HelpFromThePlayScreenPrintsAndPutsTheTableBackWhole) {
+    TempDir dir;  // the shipped help from the source tree
+    std::string printed;
+    platform::setPrinterCapture(&printed);
+    platform::Headless h;
+    std::string table;
+    h.type("g");
+    h.then([&] { table = h.dump(); });
+    h.key(59);  // F1 at the first bet
+    h.then([&] {
+        EXPECT_EQ(h.row(1), padded(" Help"));
+        EXPECT_NE(h.row(2).find("3. PLAYING"), std::string::npos) << h.row(2);
+    });
+    h.key(67);  // F9: the printing box opens over rows 14 to 17 of the help
+    h.key(81);  // PgDn
+    h.type("\x1b");
+    h.then([&] {
+        EXPECT_EQ(h.dump(), table);
+        EXPECT_NE(printed.find("Page # 2"), std::string::npos);
+    });
+    h.type("\x1b");
+    h.type("q");
+    EXPECT_EQ(run(h, {"-T", "-N", "--seed=5"}), 0);
+    EXPECT_TRUE(h.scriptDone());
+    platform::setPrinterCapture(nullptr);
 }
