@@ -23,15 +23,12 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/audio.h"
 #include "platform/cp437.h"
 #include "platform/keydecode.h"
 #include "platform/termcolour.h"
 #include "platform/terminfo_probe.h"
 
-#if __has_include("platform/audio.h")
-#include "platform/audio.h"
-#define GEM_TERMINAL_AUDIO 1
-#endif
 
 namespace platform {
 
@@ -481,31 +478,24 @@ TimeOfDay Terminal::timeOfDay() {
     return t;
 }
 
-// The speaker. Without a tone player the program's timing still holds: the
-// delays between toneOn and toneOff are the program's own.
+// The speaker, through the sound device when there is one. Without one the
+// program's timing still holds: the delays between toneOn and toneOff are the
+// program's own.
 void Terminal::toneOn(int hz) {
     toneSounding_ = true;
-#ifdef GEM_TERMINAL_AUDIO
     audioToneOn(hz);
-#else
-    (void)hz;
-#endif
 }
 
 void Terminal::toneOff() {
     if (!toneSounding_) return;
     toneSounding_ = false;
-#ifdef GEM_TERMINAL_AUDIO
     audioToneOff();
-#endif
 }
 
 void Terminal::shutdown() {
     if (!screen_) return;
     toneOff();
-#ifdef GEM_TERMINAL_AUDIO
     audioClose();
-#endif
     screenActive = 0;
     curs_set(1);
     attrset(A_NORMAL);
