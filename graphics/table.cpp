@@ -1,5 +1,6 @@
 #include "graphics/table.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -102,8 +103,10 @@ void makeBuck() {
     // Drawn inside the rectangle it is saved from, so that nothing of the thick
     // rim is left behind on a square-pixel screen when the buck moves away.
     const Rect area{cx - r - 1, layout.buckTop, cx + r + 6, layout.buckTop + 2 * r};
-    SetViewPort(area.x1, area.y1, area.x2, area.y2, true);
-    const int vx = cx - area.x1, vy = cy - area.y1;
+    // (On the 200-line screen the rectangle runs off the bottom: the viewport keeps to the screen.)
+    const Rect view{std::max(area.x1, 0), std::max(area.y1, 0), std::min(area.x2, ts().maxX), std::min(area.y2, ts().maxY)};
+    SetViewPort(view.x1, view.y1, view.x2, view.y2, true);
+    const int vx = cx - view.x1, vy = cy - view.y1;
     // On a two-colour screen brown would vanish into the felt and let the fill run.
     SetColor(ts().maxColour < Brown ? ts().maxColour : Brown);
     SetLineStyle(SolidLn, 0, ThickWidth);
@@ -114,7 +117,7 @@ void makeBuck() {
     useBitmapFont();
     SetColor(Black);
     const int x = vx - TextWidth("M");
-    int y = h + ts().unit;
+    int y = layout.buckTop + h + ts().unit - view.y1;
     for (const char* line : {"H\x18", "D\x19", "\x11\xC4\xD9"}) {
         OutTextXY(x, y, line);
         y += h + ts().unit;
