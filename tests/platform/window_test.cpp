@@ -8,6 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <vector>
+
+#include "platform/render.h"
 
 #ifdef GEM_HAVE_SDL2
 #include <SDL.h>
@@ -100,6 +103,71 @@ TEST(WindowBackend, KeyEventsBecomeTheKeyboardBufferBytes) {
     const uint64_t took = w->monotonicMs() - before;
     EXPECT_GE(took, 300u);
     EXPECT_LT(took, 1500u);
+    w->shutdown();
+}
+
+namespace {
+
+// The colour the window shows at a point of its 640x480 picture.
+uint32_t shownAt(int x, int y) {
+    SDL_Window* win = nullptr;
+    for (Uint32 id = 1; id < 16 && !win; ++id) win = SDL_GetWindowFromID(id);
+    SDL_Renderer* r = win ? SDL_GetRenderer(win) : nullptr;
+    int w = 0, h = 0;
+    if (!r || SDL_GetRendererOutputSize(r, &w, &h) != 0 || w <= 0 || h <= 0) return 0xFFFFFFFFu;
+    std::vector<uint32_t> px(static_cast<size_t>(w) * h);
+    SDL_RenderSetLogicalSize(r, 0, 0);  // read the whole output, then put the scaling back
+    const int rc = SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGB888, px.data(), w * 4);
+    SDL_RenderSetLogicalSize(r, 640, 480);
+    if (rc != 0) return 0xFFFFFFFFu;
+    return px[static_cast<size_t>(y * h / 480) * w + static_cast<size_t>(x * w / 640)] & 0xFFFFFF;
+}
+
+// Waits until the middle of the next half-period of the cursor blink that is
+// (or is not) the on half.
+void waitForCursorHalf(platform::Backend& w, bool on) {
+    for (;;) {
+        const uint64_t now = w.monotonicMs();
+        const uint64_t half = now / platform::kCursorHalfPeriodMs + 1;
+        const uint64_t middle = half * platform::kCursorHalfPeriodMs + platform::kCursorHalfPeriodMs / 2;
+        if (((half % 2) == 0) == on) {
+            waitKeys(w, static_cast<int>(middle - now));
+            return;
+        }
+        waitKeys(w, static_cast<int>(half * platform::kCursorHalfPeriodMs + 1 - now));
+    }
+}
+
+}  // namespace
+
+TEST(WindowBackend, TheCursorBlinksWhileWaitingAndGraphicsFillTheWindowAt4By3) {
+    auto w = openOffscreen();
+    ASSERT_TRUE(w);
+    std::vector<uint16_t> cells(2000, 0x0720);
+    platform::Display d;
+    d.cells = cells.data();
+    d.cursorCol = 1;
+    d.cursorRow = 1;
+    d.cursorShape = 0x0007;  // a block over the whole cell
+    w->present(d);
+    // Nothing is presented again from outside: the wait itself keeps the blink going.
+    for (bool on : {false, true, false}) {
+        waitForCursorHalf(*w, on);
+        EXPECT_EQ(shownAt(4, 10), on ? 0xAAAAAAu : 0x000000u) << (on ? "on" : "off");
+    }
+
+    // 640x350 stretched to the window's 4:3: the boundary at line 175 lands at 240 of 480.
+    std::vector<uint8_t> px(640 * 350, 4);
+    std::fill(px.begin() + 640 * 175, px.end(), 1);
+    d.mode = platform::VideoMode::Graphics;
+    d.pixels = px.data();
+    d.width = 640;
+    d.height = 350;
+    w->present(d);
+    EXPECT_EQ(shownAt(320, 2), 0xAA0000u);
+    EXPECT_EQ(shownAt(320, 236), 0xAA0000u);
+    EXPECT_EQ(shownAt(320, 244), 0x0000AAu);
+    EXPECT_EQ(shownAt(639, 478), 0x0000AAu);
     w->shutdown();
 }
 
