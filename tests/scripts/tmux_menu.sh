@@ -20,6 +20,8 @@ cleanup() {
 trap cleanup EXIT
 
 failures=0
+session=""
+dir=""
 fail() {
   echo "FAIL [$session]: $*"
   failures=$((failures + 1))
@@ -28,12 +30,13 @@ pass() { echo "ok   [$session]: $*"; }
 
 # start NAME TERM COLS ROWS [ARGS...]: the game in a pane of its own, in a
 # fresh directory. When it ends, the pane's shell records the exit code and
-# the tty modes, then waits so that the pane can still be looked at.
+# the tty modes, then waits so that the pane can still be looked at. All
+# sessions start at once (each opening show takes most of a second); use NAME
+# picks the one that the checks after it look at.
 start() {
-  session=$1
-  local term=$2 cols=$3 rows=$4
+  local session=$1 term=$2 cols=$3 rows=$4
   shift 4
-  dir="$work/$session"
+  local dir="$work/$session"
   mkdir -p "$dir"
   cat >"$dir/run.sh" <<EOF
 cd "$dir"
@@ -43,6 +46,10 @@ stty -a >"$dir/stty"
 exec sleep 600
 EOF
   T -f /dev/null new-session -d -s "$session" -x "$cols" -y "$rows" "bash $dir/run.sh"
+}
+use() {
+  session=$1
+  dir="$work/$1"
 }
 
 screen() { T capture-pane -p -N -t "$session"; }
@@ -118,8 +125,29 @@ expect_end() {
 
 gemdraw_pid() { pgrep -P "$(pane '#{pane_pid}')" -x gemdraw; }
 
-# --- 256 colours: the bar moves with Down and with Ctrl+C (PgDn), Enter quits.
 start colour256 xterm-256color 80 25 -T
+start colour8 xterm 80 25 -T
+# True colour needs a terminfo entry, made here as few systems carry one; the
+# pane gets it through TERMINFO.
+direct=no
+if command -v tic >/dev/null 2>&1; then
+  cat >"$work/direct.src" <<'TI'
+xterm-direct-gem|xterm with direct colour,
+	use=xterm-256color, RGB, colors#0x1000000, pairs#0x10000,
+	setab=\E[%?%p1%{8}%<%t4%p1%d%e48\:2\:\:%p1%{65536}%/%d\:%p1%{256}%/%{255}%&%d\:%p1%{255}%&%d%;m,
+	setaf=\E[%?%p1%{8}%<%t3%p1%d%e38\:2\:\:%p1%{65536}%/%d\:%p1%{256}%/%{255}%&%d\:%p1%{255}%&%d%;m,
+TI
+  if tic -x -o "$work/terminfo" "$work/direct.src" 2>/dev/null; then
+    direct=yes
+    start direct "xterm-direct-gem TERMINFO=$work/terminfo" 80 25 -T
+  fi
+fi
+for sig in TERM INT HUP; do start "signal$sig" xterm-256color 80 25 -T; done
+start crash xterm-256color 80 25 -T
+start small xterm-256color 70 20 -T
+
+# --- 256 colours: the bar moves with Down and with Ctrl+C (PgDn), Enter quits.
+use colour256
 if expect_menu; then
   # Black on light grey is xterm colour 16 on 248; the boxes are black on green (34).
   row_styled 14 "48;5;248m Get on with" && pass "bar in black on light grey" || fail "bar colours: $(styled | sed -n 14p | cat -v)"
@@ -146,37 +174,28 @@ if expect_menu; then
 fi
 
 # --- 8 colours with bold: "Q" quits at once.
-start colour8 xterm 80 25 -T
+use colour8
 if expect_menu; then
   row_styled 14 "47m Get on with" && pass "bar in black on white" || fail "bar colours: $(styled | sed -n 14p | cat -v)"
   T send-keys -t "$session" q
   expect_end 0 yes
 fi
 
-# --- True colour: the VGA colours exactly. The terminfo entry is made here, as
-# few systems carry one for direct colour; the pane gets it through TERMINFO.
-if command -v tic >/dev/null 2>&1; then
-  cat >"$work/direct.src" <<'TI'
-xterm-direct-gem|xterm with direct colour,
-	use=xterm-256color, RGB, colors#0x1000000, pairs#0x10000,
-	setab=\E[%?%p1%{8}%<%t4%p1%d%e48\:2\:\:%p1%{65536}%/%d\:%p1%{256}%/%{255}%&%d\:%p1%{255}%&%d%;m,
-	setaf=\E[%?%p1%{8}%<%t3%p1%d%e38\:2\:\:%p1%{65536}%/%d\:%p1%{256}%/%{255}%&%d\:%p1%{255}%&%d%;m,
-TI
-  if tic -x -o "$work/terminfo" "$work/direct.src" 2>/dev/null; then
-    start direct "xterm-direct-gem TERMINFO=$work/terminfo" 80 25 -T
-    if expect_menu; then
-      row_styled 14 "48;2;170;170;170m Get on with" && pass "bar in VGA light grey" ||
-        fail "bar colours: $(styled | sed -n 14p | cat -v)"
-      row_styled 14 "48;2;0;170;0m" && pass "box in VGA green" || fail "box colours"
-      T send-keys -t "$session" q
-      expect_end 0 yes
-    fi
+# --- True colour: the VGA colours exactly.
+if [ "$direct" = yes ]; then
+  use direct
+  if expect_menu; then
+    row_styled 14 "48;2;170;170;170m Get on with" && pass "bar in VGA light grey" ||
+      fail "bar colours: $(styled | sed -n 14p | cat -v)"
+    row_styled 14 "48;2;0;170;0m" && pass "box in VGA green" || fail "box colours"
+    T send-keys -t "$session" q
+    expect_end 0 yes
   fi
 fi
 
 # --- SIGTERM, SIGINT and SIGHUP from outside end it without the rules file.
 for sig in TERM INT HUP; do
-  start "signal$sig" xterm-256color 80 25 -T
+  use "signal$sig"
   if expect_menu; then
     kill -"$sig" "$(gemdraw_pid)"
     case $sig in TERM) code=143 ;; INT) code=130 ;; HUP) code=129 ;; esac
@@ -185,19 +204,24 @@ for sig in TERM INT HUP; do
 done
 
 # --- A crash puts the terminal back before the program dies of it.
-start crash xterm-256color 80 25 -T
+use crash
 if expect_menu; then
   kill -SEGV "$(gemdraw_pid)"
   expect_end 139 no
 fi
 
 # --- Too small: a plain request for a larger terminal, then the whole menu.
-start small xterm-256color 70 20 -T
+use small
 if until_true 10 shows_anywhere "larger"; then
   pass "asks for a larger terminal"
   T resize-window -t "$session" -x 80 -y 25
   expect_menu && {
     shows_anywhere "larger" && fail "the request stayed on screen" || pass "the request is gone"
+    # One column short is too small as well; the menu comes back after it.
+    T resize-window -t "$session" -x 79 -y 25
+    until_true 5 shows_anywhere "larger" && pass "79 columns are too few" || fail "no request at 79 columns"
+    T resize-window -t "$session" -x 80 -y 25
+    expect_menu
     T send-keys -t "$session" q
     expect_end 0 yes
   }
