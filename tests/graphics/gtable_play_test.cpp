@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "console/console.h"
 #include "engine/cards.h"
 #include "engine/evaluate.h"
@@ -33,6 +35,8 @@ struct TableShots {
     const char* adapter;
     const char* name;
 };
+
+void PrintTo(const TableShots& shots, std::ostream* os) { *os << shots.name; }
 
 class WholeTable : public ::testing::TestWithParam<TableShots> {};
 
