@@ -29,7 +29,6 @@
 #include "platform/termcolour.h"
 #include "platform/terminfo_probe.h"
 
-
 namespace platform {
 
 namespace {
@@ -298,7 +297,7 @@ void Terminal::setUpColours() {
                     f = nearestXterm256(vgaRgb(fg));
                     b = nearestXterm256(vgaRgb(bg));
                     break;
-                default:  // direct colour: the number is the RGB value itself
+                default:  // direct colour: the number is the RGB value itself (black: the terminal's)
                     f = static_cast<int>(vgaRgb(fg));
                     b = static_cast<int>(vgaRgb(bg));
                     break;
