@@ -16,6 +16,7 @@
 #include "shell/flags.h"
 #include "shell/program.h"
 #include "shell/screens.h"
+#include "viewer/viewer.h"
 
 namespace graphics {
 
@@ -72,6 +73,7 @@ void theDraw() {
 
 void ResetCardImages() {
     cardImages = CardImages{};
+    viewer::graphicsImagesAllocated = false;
     buckImage.clear();
     highlightedColumn = 0;
     buckAt = 0;
@@ -133,6 +135,8 @@ void PlayGraphicsTable() {
         for (int i = 1; i <= 5; ++i)
             if (engine::hand.place[i].held == 0) ClearCardPlace(i);
     }
+    // The image buffers now hold their pictures for the rest of the run.
+    viewer::graphicsImagesAllocated = true;
 
     play.firstHand = true;
     play.tableOpen = TakeFirstBet();

@@ -9,13 +9,9 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/palette.h"
 
 namespace platform {
-
-// The 16 colours as a VGA shows them, 0xRRGGBB.
-inline constexpr std::array<uint32_t, 16> kVgaPalette = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 
 inline constexpr int kCellWidth = 8;
 inline constexpr int kCellHeight = 16;

@@ -1,5 +1,7 @@
 #include "platform/termcolour.h"
 
+#include "platform/palette.h"
+
 #include <array>
 #include <climits>
 #include <cstddef>
@@ -7,9 +9,6 @@
 namespace platform {
 
 namespace {
-constexpr std::array<uint32_t, 16> kVga = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
-                                           0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
-                                           0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 constexpr std::array<int, 6> kCubeLevels = {0, 95, 135, 175, 215, 255};
 
 uint32_t xtermRgb(int index) {
@@ -32,7 +31,7 @@ int distance(uint32_t a, uint32_t b) {
 }
 }  // namespace
 
-uint32_t vgaRgb(int colour) { return kVga[static_cast<std::size_t>(colour & 15)]; }
+uint32_t vgaRgb(int colour) { return kVgaPalette[static_cast<std::size_t>(colour & 15)]; }
 
 int nearestXterm256(uint32_t rgb) {
     int best = 16, bestDistance = INT_MAX;

@@ -14,6 +14,7 @@
 #include "shell/flags.h"
 #include "tests/support/golden.h"
 #include "tests/support/harness.h"
+#include "viewer/viewer.h"
 
 using testing_support::IndexedImage;
 using testing_support::matchesGolden;
@@ -66,3 +67,13 @@ INSTANTIATE_TEST_SUITE_P(Adapters, WholeTable,
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+TEST(GraphicsImages, TheViewerLearnsWhenTheImageBuffersAreFilled) {
+    testing_support::TempDir dir;
+    platform::Headless h;
+    h.type("g");
+    h.then([&] { EXPECT_TRUE(viewer::graphicsImagesAllocated); });
+    h.type("\x1b");
+    h.type("q");
+    EXPECT_EQ(testing_support::run(h), 0);
+}
