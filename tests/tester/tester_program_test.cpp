@@ -1,0 +1,73 @@
+// The tester opened from the text table's hold phase in a whole-program run:
+// closing it leaves the table, the hand and the pack exactly as they were.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/cards.h"
+#include "tests/support/harness.h"
+
+using testing_support::run;
+using testing_support::TempDir;
+
+namespace {
+
+struct AfterDraw {
+    std::vector<std::string> rows;  // the cards, hold labels and result
+    std::array<engine::Card, 6> hand{};
+    int nextCard = 0;
+};
+
+// One hand: three coins, cards 1 and 3 to be drawn, optionally a look into
+// the tester (a run of test hands included) before the draw.
+AfterDraw playOneHand(bool openTester) {
+    TempDir dir;
+    platform::Headless h;
+    AfterDraw after;
+    std::string beforeTester, afterTester;
+    h.type("g3\r");
+    h.type("d d");
+    if (openTester) {
+        h.then([&] { beforeTester = h.dump(); });
+        h.key(60);  // F2: the tester
+        h.then([&] { EXPECT_EQ(h.text(21, 25, 40), "Esc=Exit  F1=Help  F2=Run Test  F9=Clear"); });
+        h.key(60).type("3000\r");
+        h.then([&] { EXPECT_EQ(h.text(22, 19, 10), "      3000"); });
+        h.key(59);  // F1 into the help and back
+        h.type("\x1b");
+        h.type("\x1b");  // close the tester
+        h.then([&] { afterTester = h.dump(); });
+    }
+    h.type("\r");  // draw
+    h.then([&] {
+        for (int r = 11; r <= 21; ++r) after.rows.push_back(h.row(r));
+        after.hand = engine::hand.place;
+        after.nextCard = engine::deck.nextCard;
+    });
+    h.type("\x1b");
+    h.type("q");
+    EXPECT_EQ(run(h, {"--seed=11", "-T", "-N"}), 0);
+    EXPECT_TRUE(h.scriptDone());
+    if (openTester) {
+        EXPECT_FALSE(beforeTester.empty());
+        EXPECT_EQ(afterTester, beforeTester);
+    }
+    return after;
+}
+
+}  // namespace
+
+TEST(TesterInTheGame, ClosingRestoresTheTableAndTheDrawTakesTheSameCards) {
+    const AfterDraw plain = playOneHand(false);
+    const AfterDraw tested = playOneHand(true);
+    ASSERT_EQ(plain.rows.size(), 11u);
+    EXPECT_EQ(tested.rows, plain.rows);
+    EXPECT_EQ(tested.nextCard, plain.nextCard);
+    EXPECT_EQ(tested.nextCard, 8);  // five dealt, two drawn
+    for (int i = 1; i <= 5; ++i) {
+        EXPECT_EQ(tested.hand[static_cast<size_t>(i)].rank, plain.hand[static_cast<size_t>(i)].rank) << i;
+        EXPECT_EQ(tested.hand[static_cast<size_t>(i)].suit, plain.hand[static_cast<size_t>(i)].suit) << i;
+    }
+}
