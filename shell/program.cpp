@@ -27,8 +27,7 @@ TerminationHook terminationHook = nullptr;
 
 namespace {
 
-// The hook installed before ours (none in this program, but kept so that the
-// chain can be extended from outside).
+// The hook installed before ours; it runs after ours.
 TerminationHook previousHook = nullptr;
 
 std::string upper(std::string s) {
@@ -45,7 +44,7 @@ void resetProgramState() {
     cardText = false;
     graphicsAvailable = false;
     displayMode = 0;
-    terminationHook = nullptr;
+    // A hook installed before the program starts stays: ours goes in front of it.
     previousHook = nullptr;
     menuChoice = 3;
     console::resetConsole();

@@ -2,8 +2,10 @@
 
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 
 #include "console/screen.h"
+#include "shell/flags.h"
 #include "shell/menu.h"
 #include "tests/support/harness.h"
 
@@ -15,6 +17,15 @@ namespace {
 std::vector<uint8_t> readAll(const std::filesystem::path& p) {
     std::ifstream f(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(f), {}};
+}
+
+// A hook installed before the program: it must run once, after the program's own.
+int outerHookCalls = 0;
+bool outerHookSawCursorBack = false;
+void outerHook() {
+    ++outerHookCalls;
+    outerHookSawCursorBack = console::getCursorShape() == console::normalCursor && !shell::running;
+    shell::terminationHook = nullptr;
 }
 
 }  // namespace
@@ -44,4 +55,29 @@ TEST(Startup, EndOfInputLeavesWithoutWritingTheRulesFile) {
     EXPECT_NE(run(h), 0);
     EXPECT_FALSE(std::filesystem::exists(dir.file("GEMDRAW.PKR")));
     EXPECT_EQ(h.cursorShape(), console::normalCursor);
+}
+
+TEST(Startup, EveryEndPutsTheCursorBackAndHandsOverToTheEarlierHook) {
+    enum class End { Quit, EndOfInput, RunTimeError };
+    for (End end : {End::Quit, End::EndOfInput, End::RunTimeError}) {
+        TempDir dir;
+        platform::Headless h;
+        outerHookCalls = 0;
+        outerHookSawCursorBack = false;
+        shell::terminationHook = outerHook;
+        if (end == End::Quit) h.type("q");
+        if (end == End::RunTimeError) h.then([] { throw std::runtime_error("fault at the menu"); });
+        if (end == End::RunTimeError) {
+            EXPECT_THROW(run(h), std::runtime_error);
+            platform::setBackend(nullptr);
+        } else {
+            EXPECT_EQ(run(h) == 0, end == End::Quit);
+        }
+        const int n = static_cast<int>(end);
+        EXPECT_EQ(outerHookCalls, 1) << n;
+        EXPECT_TRUE(outerHookSawCursorBack) << n;
+        EXPECT_EQ(shell::terminationHook, nullptr) << n;
+        EXPECT_EQ(h.cursorShape(), console::normalCursor) << n;
+        EXPECT_EQ(std::filesystem::exists(dir.file("GEMDRAW.PKR")), end == End::Quit) << n;
+    }
 }

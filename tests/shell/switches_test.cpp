@@ -91,8 +91,10 @@ TEST(Switches, SoundEffectsFollowTheSwitchNotTheFile) {
         platform::Headless a;
         a.then([&] { EXPECT_EQ(rules::tableRules.soundEffects, 1) << int(stored); }).type("\x1b");
         run(a, {});
+        // "U" takes the stored setting as it is, even under "-N".
         platform::Headless b;
-        b.then([&] { EXPECT_EQ(rules::tableRules.soundEffects, 0) << int(stored); }).type("\x1b");
+        b.then([&] { EXPECT_EQ(rules::tableRules.soundEffects, 0) << int(stored); }).type("u").type("x");
+        b.then([&] { EXPECT_EQ(rules::tableRules.soundEffects, stored) << int(stored); }).type("\x1b");
         run(b, {"-N"});
     }
 }
