@@ -18,12 +18,6 @@ using namespace texttable;
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-
 long long cents(double m) { return std::llround(m * 100.0); }
 
 // What a final hand pays, from the table of the rules; worked out here on its
@@ -82,7 +76,7 @@ protected:
 
 TEST_F(MoneyTest, TenThousandRandomHandsAddUpToTheCent) {
     rules::tableRules.coinValue = 0.25;
-    const int kHands = kSanitized ? 2000 : 10000;
+    const int kHands = 10000;
     std::mt19937 rng(99);
     auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
     const std::string betKeys = "+i-12345";

@@ -309,7 +309,23 @@ TEST_F(PlayTest, TheCountUpStepsOneBetAtATimeAtMost21Times) {
         engine::hand.dealtCount = 5;
         engine::EvaluateHand();
         const uint64_t t0 = h.monotonicMs();
+        ShowStakeValue(100);
+        h.recordFrames = true;
+        h.frames.clear();
+        console::present();
         PayOut();
+        console::present();
+        std::vector<std::string> shown;  // the stake field, frame by frame
+        for (const auto& f : h.frames) {
+            std::string s;
+            for (int col = 63; col < 72; ++col) s += static_cast<char>(console::cellChar(f.cells[23 * 80 + col - 1]));
+            if (shown.empty() || shown.back() != s) shown.push_back(s);
+        }
+        // 100, one bet more at each step, then the exact new stake if the steps fell short.
+        std::vector<std::string> want;
+        for (int k = 0; k <= c.ticks; ++k) want.push_back(engine::FormatMoney(100 + k * c.coins, 9));
+        if (want.back() != engine::FormatMoney(100 + c.paid, 9)) want.push_back(engine::FormatMoney(100 + c.paid, 9));
+        EXPECT_EQ(shown, want);
         EXPECT_EQ(payoutTicks(), c.ticks);
         EXPECT_DOUBLE_EQ(stake(), 100 + c.paid);
         EXPECT_EQ(u8(layout.stakePos.col, 24, 9), engine::FormatMoney(100 + c.paid, 9));

@@ -18,7 +18,7 @@
 namespace {
 
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int kKeys = 6000;
+constexpr int kKeys = 20000;  // a few seconds under the sanitizers
 #else
 constexpr int kKeys = 40000;
 #endif
