@@ -37,8 +37,8 @@ void ReadRulesFile();
 constexpr const char* kRulesFileName = "GEMDRAW.PKR";
 constexpr size_t kRecordSize = 512;
 
-// The record as bytes, and back. decodeRecord returns false (changing nothing)
-// for a record that is not 512 bytes long.
+// The record as bytes, and back. decodeRecord reads the first 512 bytes and
+// returns false (changing nothing) when there are fewer.
 std::array<uint8_t, kRecordSize> encodeRecord(const TableRules& r);
 bool decodeRecord(const uint8_t* bytes, size_t size, TableRules& out);
 

@@ -43,7 +43,9 @@ struct CardsTest : ::testing::Test {
 }  // namespace
 
 TEST_F(CardsTest, TheOrderedPackRunsThroughTheSuitsWithTheJokerLast) {
+    savedDeck.cards[20] = Card{7, 5, 1};  // the tester's copy goes with the old pack
     FillPack();
+    for (const Card& c : savedDeck.cards) EXPECT_EQ(c, Card{});
     EXPECT_EQ(deck.cards[1], (Card{1, 3, 0}));
     EXPECT_EQ(deck.cards[13], (Card{13, 3, 0}));
     EXPECT_EQ(deck.cards[14], (Card{1, 4, 0}));

@@ -276,16 +276,29 @@ TEST(AdjustScreen, PresetBox) {
         EXPECT_EQ(r().minPairRank, 12);
         EXPECT_EQ(r().graphicsOn, 1);
     }
-    // F9 then S: the Stingy payoffs.
+    // F9 then S: the Stingy payoffs, with the rest as for G.
     {
         platform::Headless h;
-        h.type("a");
+        h.type("a" + kTab + kClear + "8" + kEnd + kClear + "2" + kUp + kClear + "7" + kUp + kClear + "5");
         h.key(kScanF9);
         h.type("s" + kEsc);
         run(h);
         EXPECT_EQ(r().payoffs, (rules::PayoffTable{2, 3, 4, 5, 7, 15, 50, 200, 100, 400}));
         EXPECT_DOUBLE_EQ(r().jackpotBonus, 4700.0);
         EXPECT_DOUBLE_EQ(r().coinValue, 1.0);
+        EXPECT_DOUBLE_EQ(r().stake, 500.0);
+        EXPECT_EQ(r().delayFactor, 3);
+        EXPECT_EQ(r().minPairRank, 12);
+    }
+    // Under -T and -N the defaults keep graphics and sound effects off.
+    {
+        platform::Headless h;
+        h.type("a");
+        h.key(kScanF9);
+        h.type("g" + kEsc);
+        run(h, {"-T", "-N"});
+        EXPECT_EQ(r().graphicsOn, 0);
+        EXPECT_EQ(r().soundEffects, 0);
     }
 }
 
@@ -419,6 +432,25 @@ TEST(LastNightsRules, TextOnlyKeepsTheTextTableAndHidesTheGraphicsLine) {
     run(h, {"-T"});
     EXPECT_EQ(r().graphicsOn, 1);
     EXPECT_EQ(shell::displayMode, 0);
+}
+
+// With graphics available, "U" sets the table to the file's graphics setting.
+TEST(LastNightsRules, TheFileDecidesTheTable) {
+    TempDir dir;
+    rules::TableRules stored;
+    stored.graphicsOn = 0;
+    const auto record = rules::encodeRecord(stored);
+    std::ofstream(dir.file("GEMDRAW.PKR"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(record.data()), static_cast<std::streamsize>(record.size()));
+    platform::Headless h;
+    h.type("a" + kClear + "y" + kEsc);
+    h.then([&] { EXPECT_EQ(shell::displayMode, 1); });
+    h.type("u");
+    h.then([&] { EXPECT_EQ(h.text(2, 3, 33), "Turn Game graphics on    [Y/N]? N"); });
+    h.type("x");
+    run(h);
+    EXPECT_EQ(shell::displayMode, 0);
+    EXPECT_EQ(r().graphicsOn, 0);
 }
 
 // Random keys, all 256 codes and the extended keys, never crash the screen

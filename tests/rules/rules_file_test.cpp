@@ -5,8 +5,10 @@
 #include <fstream>
 #include <iterator>
 
+#include "console/screen.h"
 #include "platform/files.h"
 #include "rules/rules.h"
+#include "shell/flags.h"
 #include "tests/support/harness.h"
 
 using testing_support::TempDir;
@@ -37,6 +39,39 @@ rules::TableRules sample() {
 }
 
 }  // namespace
+
+TEST(Presets, DefaultsFollowTheStartUpFlagsAndLeaveThePresetAlone) {
+    for (const bool graphics : {false, true}) {
+        for (const bool sound : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "graphics " << graphics << ", sound " << sound);
+            shell::graphicsAvailable = graphics;
+            console::soundOn = sound;
+            rules::resetRules();
+            rules::ApplyStingy();
+            rules::TableRules& t = rules::tableRules;
+            t.coinValue = 5;
+            t.graphicsOn = graphics ? 0 : 1;
+            t.soundEffects = sound ? 0 : 1;
+            t.stake = 12.5;
+            t.delayFactor = 9;
+            t.minPairRank = 3;
+            rules::delaysOn = false;
+            rules::ApplyDefaults();
+            EXPECT_EQ(t.graphicsOn, graphics ? 1 : 0);
+            EXPECT_EQ(t.soundEffects, sound ? 1 : 0);
+            EXPECT_EQ(t.stake, 500.0);
+            EXPECT_EQ(t.delayFactor, 3);
+            EXPECT_TRUE(rules::delaysOn);
+            EXPECT_EQ(t.minPairRank, 12);
+            // Coin, payoffs and bonus are the preset's.
+            EXPECT_EQ(t.coinValue, 5.0);
+            EXPECT_EQ(t.payoffs, (rules::PayoffTable{2, 3, 4, 5, 7, 15, 50, 200, 100, 400}));
+            EXPECT_EQ(t.jackpotBonus, 4700.0);
+        }
+    }
+    shell::graphicsAvailable = false;
+    console::soundOn = true;
+}
 
 TEST(Real48, TheStoredExamples) {
     struct Case {
@@ -157,7 +192,7 @@ TEST(RulesFile, AFailedWriteLeavesTheOldFileWhole) {
     if (::geteuid() != 0) {
         EXPECT_EQ(readAll(dir.file("GEMDRAW.PKR")), std::vector<uint8_t>(old.begin(), old.end()));
     }
-    // A temporary file of the same name standing in the way as a directory.
+    // A file in a folder that does not exist cannot be written either.
     // Whatever way the write fails, the old file stays and nothing is left behind.
     const std::vector<uint8_t> fresh(5, 1);
     EXPECT_FALSE(platform::writeFileReplacing((dir.path() / "missing" / "GEMDRAW.PKR").string(), fresh));
