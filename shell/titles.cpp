@@ -3,10 +3,10 @@
 namespace shell {
 
 // Code page 437 has no trademark sign; "(tm)" stands in for it.
-const char* const kTitleLine1 = "   Marsh Gem(tm) Video Poker";
+const char* const kTitleLine1 = "   Marsh Gem(tm) Video Poker  on the Bayou";
 const char* const kTitleLine2 = "   5 Card Draw  JOKER WILD!    Release 1.0";
 const char* const kTitleLine3 = "   Copyright (C) 1991 Cattail Hollow Games";
-const char* const kTitleLine4 = "   All Rights Reserved.  Fenwick Landing";
+const char* const kTitleLine4 = "   All Rights Reserved.  Fenwick Landing.";
 const char* const kNoticeLine5 = "    Notice:  This is shareware. Try it free;";
 const char* const kNoticeLine6 = "    if you keep playing, please register it";
 const char* const kNoticeLine7 = "    with Cattail Hollow Games (see Help).";

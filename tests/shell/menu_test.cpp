@@ -27,6 +27,16 @@ TEST(MainMenu, DrawsBothBoxesAndAllEntries) {
         EXPECT_EQ(h.text(17, 6, 1), "╚");
         EXPECT_EQ(h.text(63, 6, 1), "╝");
         EXPECT_EQ(h.text(18, 3, 45), "   5 Card Draw  JOKER WILD!    Release 1.0   ");
+        // Title, release and rights lines of 42 characters, the reservation of 41,
+        // each blank-padded to column 62.
+        const size_t lengths[] = {42, 42, 42, 41};
+        for (int i = 0; i < 4; ++i) {
+            const std::string line = h.text(18, 2 + i, 45);
+            EXPECT_EQ(line.substr(0, 3), "   ") << i;
+            EXPECT_EQ(line.find_last_not_of(' ') + 1, lengths[i]) << line;
+        }
+        EXPECT_NE(h.text(18, 2, 45).find("Marsh Gem(tm)"), std::string::npos);
+        EXPECT_NE(h.text(18, 2, 45).find("Video Poker"), std::string::npos);
         EXPECT_EQ(h.text(20, 9, 1), "╔");
         EXPECT_EQ(h.text(60, 9, 1), "╗");
         EXPECT_EQ(h.text(20, 19, 1), "╚");
