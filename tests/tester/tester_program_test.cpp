@@ -2,6 +2,7 @@
 // closing it leaves the table, the hand and the pack exactly as they were.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -70,4 +71,34 @@ TEST(TesterInTheGame, ClosingRestoresTheTableAndTheDrawTakesTheSameCards) {
         EXPECT_EQ(tested.hand[static_cast<size_t>(i)].rank, plain.hand[static_cast<size_t>(i)].rank) << i;
         EXPECT_EQ(tested.hand[static_cast<size_t>(i)].suit, plain.hand[static_cast<size_t>(i)].suit) << i;
     }
+}
+
+TEST(TesterInTheGame, ThePreviousTestLastsUntilTheTableIsOpenedAgain) {
+    TempDir dir;
+    platform::Headless h;
+    h.type("g3\r");
+    h.type("d d");  // cards 1 and 3 to be drawn
+    h.key(60).key(60).type("100\r");
+    h.type("\x1b");
+    h.key(60);  // open again: the current test starts afresh, the previous stays
+    h.then([&] {
+        EXPECT_EQ(h.text(22, 19, 10), "         0");
+        EXPECT_EQ(h.text(58, 19, 10), "       100");
+        const std::string hand = h.text(47, 18, 30);
+        EXPECT_EQ(hand.substr(0, 15), "Previous Test .");
+        EXPECT_EQ(std::count(hand.begin(), hand.end(), '.'), 2) << hand;
+    });
+    h.type("\x1b");
+    h.type("\x1b");  // leave the table from the hold phase
+    h.type("g\r");
+    h.key(60);
+    h.then([&] {
+        EXPECT_EQ(h.text(47, 18, 19), "Previous Test .....");
+        EXPECT_EQ(h.text(58, 19, 10), "         0");
+        EXPECT_EQ(h.text(48, 22, 20), "Gain $          0.00");
+    });
+    h.type("\x1b\x1b");
+    h.type("q");
+    EXPECT_EQ(run(h, {"--seed=5", "-T", "-N"}), 0);
+    EXPECT_TRUE(h.scriptDone());
 }
