@@ -1,5 +1,7 @@
 #include "engine/money.h"
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 
@@ -8,11 +10,13 @@ namespace engine {
 std::string FormatMoney(Money amount, int width) {
     char buf[400];
     if (std::isfinite(amount) && std::fabs(amount) < 1e15) {
-        // Whole cents, halves away from zero. The nudge keeps amounts such as
-        // 1.005, which binary floating point holds a hair below the half, from
-        // rounding down.
+        // Whole cents, halves away from zero. The nudge of a few units in the
+        // last place keeps amounts such as 1.005, which binary floating point
+        // holds a hair below the half, from rounding down, and is too small to
+        // move an amount that truly lies below the half, such as 0.00499999.
         const double scaled = amount * 100.0;
-        const long long cents = std::llround(scaled + std::copysign(1e-6, scaled));
+        const double nudge = std::copysign(std::max(std::fabs(scaled), 1.0) * 4 * DBL_EPSILON, scaled);
+        const long long cents = std::llround(scaled + nudge);
         const unsigned long long whole = static_cast<unsigned long long>(cents < 0 ? -cents : cents);
         std::snprintf(buf, sizeof buf, "%s%llu.%02llu", cents < 0 ? "-" : "", whole / 100, whole % 100);
     } else {
