@@ -44,11 +44,14 @@ void prepareSimulation(Simulation& sim, const engine::Hand& hand, int coins) {
         if (hand.place[static_cast<size_t>(i)].held == 0) sim.drawPlaces[static_cast<size_t>(sim.drawCount++)] = i;
 
     // The 48 cards of the pack that are not in the hand.
+    // Filling a pack also empties the tester's copy of the table's pack; both stay.
     engine::Deck full;
     const engine::Deck savedDeck = engine::deck;
+    const engine::Deck testersCopy = engine::savedDeck;
     engine::FillPack();
     full = engine::deck;
     engine::deck = savedDeck;
+    engine::savedDeck = testersCopy;
     int n = 0;
     for (int i = 1; i <= 53 && n < 48; ++i) {
         engine::Card c = full.cards[static_cast<size_t>(i)];

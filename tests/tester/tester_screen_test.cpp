@@ -107,7 +107,14 @@ TEST_F(Tester, ClosingPutsScreenHandPackAndEvaluationBack) {
     const auto hand = engine::hand;
     const auto deck = engine::deck;
     const int16_t value = engine::evaluation.handValue;
-    h.key(console::scan::F1 + 1).type("20000\r").key(console::scan::F1 + 8).type("\x1b");
+    h.key(console::scan::F1 + 1).type("20000\r");
+    // A run keeps the table's pack and the tester's copy of it.
+    h.then([&] {
+        EXPECT_EQ(engine::deck.cards, deck.cards);
+        EXPECT_EQ(engine::savedDeck.cards, deck.cards);
+        EXPECT_EQ(engine::savedDeck.nextCard, deck.nextCard);
+    });
+    h.key(console::scan::F1 + 8).type("\x1b");
     tester::OpenTester();
     EXPECT_EQ(console::videoMemory, screen);
     EXPECT_EQ(engine::hand.place, hand.place);
