@@ -36,7 +36,13 @@ AfterDraw playOneHand(bool openTester) {
         h.then([&] { EXPECT_EQ(h.text(21, 25, 40), "Esc=Exit  F1=Help  F2=Run Test  F9=Clear"); });
         h.key(60).type("3000\r");
         h.then([&] { EXPECT_EQ(h.text(22, 19, 10), "      3000"); });
-        h.key(59);  // F1 into the help and back
+        h.key(59);  // F1 into the help at the tester's topic, and back
+        h.then([&] {
+            EXPECT_EQ(h.text(1, 1, 5), " Help");
+            bool found = false;
+            for (int r = 2; r <= 24; ++r) found = found || h.row(r).find("TESTER") != std::string::npos;
+            EXPECT_TRUE(found);
+        });
         h.type("\x1b");
         h.type("\x1b");  // close the tester
         h.then([&] { afterTester = h.dump(); });
