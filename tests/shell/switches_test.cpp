@@ -58,25 +58,27 @@ TEST(Switches, EachSwitchByDashOrSlashInAnyCase) {
 
 TEST(Switches, TextOnlyNeverUsesGraphics) {
     TempDir dir;
-    auto r = rules::TableRules{};
-    r.graphicsOn = 1;
-    const auto rec = rules::encodeRecord(r);
-    {
+    for (uint8_t stored : {0, 1}) {
+        auto r = rules::TableRules{};
+        r.graphicsOn = stored;
+        const auto rec = rules::encodeRecord(r);
         std::FILE* f = std::fopen("GEMDRAW.PKR", "wb");
         std::fwrite(rec.data(), 1, rec.size(), f);
         std::fclose(f);
-    }
-    platform::Headless h;
-    h.type("q");
-    run(h, {"-T"});
-    EXPECT_FALSE(shell::graphicsAvailable);
-    EXPECT_EQ(shell::displayMode, 0);
 
-    platform::Headless g;
-    g.type("q");
-    run(g, {});
-    EXPECT_TRUE(shell::graphicsAvailable);
-    EXPECT_EQ(shell::displayMode, 1);
+        platform::Headless h;
+        h.type("q");
+        run(h, {"-T"});
+        EXPECT_FALSE(shell::graphicsAvailable);
+        EXPECT_EQ(shell::displayMode, 0);
+
+        // With graphics to be had, the stored setting picks the table.
+        platform::Headless g;
+        g.type("q");
+        run(g, {});
+        EXPECT_TRUE(shell::graphicsAvailable);
+        EXPECT_EQ(shell::displayMode, stored);
+    }
 }
 
 TEST(Switches, SoundEffectsFollowTheSwitchNotTheFile) {
