@@ -89,12 +89,14 @@ void orderScreen() {
     writeAt(2, 4, orderForm[0]);
     writeAt(2, 5, orderForm[1]);
     writeAt(2, 7, "Press 'F10' to print out order form, 'Esc' to exit.");
-    saveCursorPos();
+    // The cursor waits here. Kept locally, not with saveCursorPos: the bet
+    // prompt that opened the help has its own cursor place remembered there.
+    const int waitCol = cursorCol(), waitRow = cursorRow();
     uint8_t k;
     do {
         k = upperKey(readKeyCode());
         if (k == keyF10 && printerReady()) printOrderForm();
-        restoreCursorPos();
+        gotoCell(waitCol, waitRow);
     } while (k != keyEsc);
 }
 

@@ -155,3 +155,32 @@ TEST(MenuViewer, HelpFromThePlayScreenPrintsAndPutsTheTableBackWhole) {
     EXPECT_TRUE(h.scriptDone());
     platform::setPrinterCapture(nullptr);
 }
+
+TEST(MenuViewer, AMissingHelpFromTheBetPromptLeavesTheCursorAfterThePrompt) {
+    TempDir dir;
+    platform::setDataDirs({});  // no help anywhere: the order screen follows
+    platform::Headless h;
+    std::string table;
+    h.type("g");
+    h.then([&] {
+        table = h.dump();
+        EXPECT_EQ(h.cursorCol(), 26);
+        EXPECT_EQ(h.cursorRow(), 14);
+    });
+    h.key(59);  // F1
+    h.then([&] { EXPECT_EQ(h.text(11, 7, 39), "Can't find or load file ( GEMDRAW.HLP )"); });
+    h.type("x");
+    h.then([&] { EXPECT_EQ(h.text(2, 8, 51), "Press 'F10' to print out order form, 'Esc' to exit."); });
+    h.type("\x1b");
+    h.then([&] {
+        EXPECT_EQ(h.dump(), table);
+        EXPECT_EQ(h.cursorCol(), 26);
+        EXPECT_EQ(h.cursorRow(), 14);
+        EXPECT_TRUE(h.cursorShown());
+    });
+    h.type("\x1b");
+    h.type("q");
+    EXPECT_EQ(run(h, {"-T", "-N", "--seed=5"}), 0);
+    EXPECT_TRUE(h.scriptDone());
+    platform::resetDataDirs();
+}
