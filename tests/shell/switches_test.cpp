@@ -21,6 +21,13 @@ Flags runWith(const std::vector<std::string>& args) {
     platform::Headless h;
     h.type("q");
     EXPECT_EQ(run(h, args), 0);
+    // Screen copies go the way the console output goes.
+    const console::RowCopy save = console::saveRow, restore = console::restoreRow;
+    console::chooseCopyMethod(console::directVideo);
+    EXPECT_EQ(save, console::saveRow);
+    EXPECT_EQ(restore, console::restoreRow);
+    console::chooseCopyMethod(!console::directVideo);
+    EXPECT_NE(save, console::saveRow);
     return {console::directVideo, console::soundOn, shell::textOnly, shell::blackAndWhite, shell::cardText};
 }
 
