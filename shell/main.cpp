@@ -53,6 +53,11 @@ int main(int argc, char** argv) {
         backend->shutdown();
         std::fprintf(stderr, "gemdraw: run-time error: %s\n", e.what());
         return 70;
+    } catch (...) {
+        // Whatever was thrown, the terminal or window is put back first.
+        backend->shutdown();
+        std::fputs("gemdraw: run-time error\n", stderr);
+        return 70;
     }
     backend->shutdown();
     platform::setBackend(nullptr);
