@@ -2,6 +2,7 @@
 
 #include <array>
 #include <random>
+#include <vector>
 
 #include "tests/support/console_fixture.h"
 
@@ -20,12 +21,14 @@ std::string ext(uint8_t scan) { return std::string{'\0', static_cast<char>(scan)
 }  // namespace
 
 TEST_F(ConsoleTest, ReadKeyCodeMapsExtendedKeysAndSharesCodesWithControlKeys) {
-    const std::array<KeyCase, 20> cases = {{
+    const std::vector<KeyCase> cases = {{
         {"F1", ext(59), 201},      {"F10", ext(68), 210},    {"Home", ext(71), 23},    {"Up", ext(72), 5},
         {"PgUp", ext(73), 18},     {"Left", ext(75), 19},    {"Right", ext(77), 4},    {"End", ext(79), 26},
         {"Down", ext(80), 24},     {"PgDn", ext(81), 3},     {"Ins", ext(82), 22},     {"Del", ext(83), 127},
         {"Shift+F1", ext(84), 0},  {"Alt+X", ext(45), 0},    {"Ctrl+U", "\x15", 27},   {"Ctrl+E", "\x05", 5},
         {"Ctrl+C", "\x03", 3},     {"Enter", "\r", 13},      {"letter", "a", 'a'},     {"Esc", "\x1b", 27},
+        {"Ctrl+X", "\x18", 24},    {"Ctrl+S", "\x13", 19},   {"Ctrl+D", "\x04", 4},    {"Ctrl+R", "\x12", 18},
+        {"Ctrl+W", "\x17", 23},    {"Ctrl+Z", "\x1a", 26},   {"Ctrl+V", "\x16", 22},   {"Backspace", "\b", 8},
     }};
     for (const auto& c : cases) {
         if (c.bytes.size() == 2) h.key(static_cast<uint8_t>(c.bytes[1]));
