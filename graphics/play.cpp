@@ -218,7 +218,7 @@ uint8_t TakeBet(uint16_t cursorShape) {
             if (engine::coinsPlayed > 1) {
                 --engine::coinsPlayed;
                 ShowCoinsPlayed();
-                HighlightCoinColumn(engine::coinsPlayed, false);
+                HighlightCoinColumn(engine::coinsPlayed, play.firstHand);
                 takeCoins(-1);
                 showMoney();
             } else if (play.lastCoinsPlayed > 1) {
@@ -229,7 +229,9 @@ uint8_t TakeBet(uint16_t cursorShape) {
                 }
                 play.lastCoinsPlayed = 1;
                 ShowCoinsPlayed();
-                HighlightCoinColumn(1, false);
+                // Forced at the prompt: the fresh panel may show nothing where
+                // highlightedColumn still says 1 from the last visit.
+                HighlightCoinColumn(1, play.firstHand);
                 showMoney();
             } else {
                 console::beep();

@@ -182,6 +182,32 @@ TEST(GraphicsPlay, HelpInTheHoldPhaseComesBackToTheSameTable) {
     EXPECT_EQ(run(h, {"--seed=4", "-N"}), 0);
 }
 
+// The panel is drawn afresh at every opening while highlightedColumn still
+// names the column of the last visit: at the prompt every highlight repaints.
+TEST(GraphicsPlay, MinusAtTheFirstPromptShowsColumnOneHighlighted) {
+    TempDir dir;
+    platform::Headless h;
+    auto columnOneShown = [] {
+        const auto& l = graphics::layout;
+        const auto p = l.moneyCellPos[1];
+        return shown(l.payoffView.x1 + p.x + 1, l.payoffView.y1 + p.y + 9);  // the gap below line 0
+    };
+    h.type("g3\r\r");  // a hand of three coins
+    h.type("1");       // one coin at the next bet: column 1 highlighted
+    h.then([&] { EXPECT_EQ(columnOneShown(), graphics::White); });
+    h.type(kEsc);
+    h.type("g");
+    h.then([&] { EXPECT_EQ(columnOneShown(), graphics::Green) << "a fresh panel"; });
+    h.type("-");  // three remembered: the bet becomes one coin
+    h.then([&] {
+        EXPECT_EQ(engine::coinsPlayed, 1);
+        EXPECT_EQ(columnOneShown(), graphics::White);
+    });
+    h.type(kEsc);
+    h.type("q");
+    EXPECT_EQ(run(h, {"--seed=6", "-N"}), 0);
+}
+
 TEST(GraphicsPlay, HelpAtTheFirstPromptComesBackWithThePrompt) {
     TempDir dir;
     platform::Headless h;
