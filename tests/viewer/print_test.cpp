@@ -160,6 +160,23 @@ TEST_F(ViewerTest, APrinterThatIsNotReadyShowsItsBoxAndPrintsNothing) {
     ASSERT_TRUE(view("GEMDRAW.HLP"));
     EXPECT_TRUE(std::filesystem::is_empty(dir.file("spool")));
     EXPECT_EQ(beeps(), 2u);
+
+    // F10 on the order screen of a missing document: the same box, then the
+    // cursor waits where it did.
+    h.type("x");  // past "Can't find or load file"
+    h.then([&] { before = h.dump(); });
+    h.key(F10);
+    h.then([&] { EXPECT_EQ(h.text(22, 6, 35), "Printer is off-line or out of paper"); });
+    h.type("x");
+    h.then([&] {
+        EXPECT_EQ(h.dump(), before);
+        EXPECT_EQ(h.cursorCol(), 53);
+        EXPECT_EQ(h.cursorRow(), 8);
+    });
+    h.type(Esc);
+    ASSERT_TRUE(view("NOSUCH.INF"));
+    EXPECT_TRUE(std::filesystem::is_empty(dir.file("spool")));
+    EXPECT_EQ(beeps(), 4u);
 }
 
 TEST_F(ViewerTest, PrintoutsGoToAFileWhenThereIsNoSpooler) {
