@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/cards.h"
+#include "rules/rules.h"
 #include "tests/support/harness.h"
 
 using testing_support::run;
@@ -19,6 +20,8 @@ struct AfterDraw {
     std::vector<std::string> rows;  // the cards, hold labels and result
     std::array<engine::Card, 6> hand{};
     int nextCard = 0;
+    double stake = 0;
+    std::array<engine::Card, 6> nextHand{};  // the deal of the hand after
 };
 
 // One hand: three coins, cards 1 and 3 to be drawn, optionally a look into
@@ -52,7 +55,10 @@ AfterDraw playOneHand(bool openTester) {
         for (int r = 11; r <= 21; ++r) after.rows.push_back(h.row(r));
         after.hand = engine::hand.place;
         after.nextCard = engine::deck.nextCard;
+        after.stake = rules::tableRules.stake;
     });
+    h.type("\r");  // the next hand, the same bet
+    h.then([&] { after.nextHand = engine::hand.place; });
     h.type("\x1b");
     h.type("q");
     EXPECT_EQ(run(h, {"--seed=11", "-T", "-N"}), 0);
@@ -72,10 +78,13 @@ TEST(TesterInTheGame, ClosingRestoresTheTableAndTheDrawTakesTheSameCards) {
     ASSERT_EQ(plain.rows.size(), 11u);
     EXPECT_EQ(tested.rows, plain.rows);
     EXPECT_EQ(tested.nextCard, plain.nextCard);
-    EXPECT_EQ(tested.nextCard, 8);  // five dealt, two drawn
+    EXPECT_EQ(tested.nextCard, 8);
+    EXPECT_DOUBLE_EQ(tested.stake, plain.stake);  // five dealt, two drawn
     for (int i = 1; i <= 5; ++i) {
         EXPECT_EQ(tested.hand[static_cast<size_t>(i)].rank, plain.hand[static_cast<size_t>(i)].rank) << i;
         EXPECT_EQ(tested.hand[static_cast<size_t>(i)].suit, plain.hand[static_cast<size_t>(i)].suit) << i;
+        EXPECT_EQ(tested.nextHand[static_cast<size_t>(i)], plain.nextHand[static_cast<size_t>(i)]) << i;
+        EXPECT_NE(tested.nextHand[static_cast<size_t>(i)].rank, 0) << i;
     }
 }
 
