@@ -3,86 +3,11 @@
 # its colours, keys, the rules file on "Q", the terminal put back afterwards on
 # every way out, and a terminal too small for the screen.
 set -uo pipefail
-bin=$(readlink -f "${1:?usage: tmux_menu.sh GEMDRAW}")
-if ! command -v tmux >/dev/null 2>&1; then
-  echo "SKIP: tmux is not installed"
-  exit 0
-fi
-export LC_ALL=C.UTF-8  # character-wise substrings of the captured lines
-
-work=$(mktemp -d)
-sock="$work/tmux.sock"
-T() { tmux -S "$sock" "$@"; }
-cleanup() {
-  T kill-server >/dev/null 2>&1
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-failures=0
-session=""
-dir=""
-fail() {
-  echo "FAIL [$session]: $*"
-  failures=$((failures + 1))
-}
-pass() { echo "ok   [$session]: $*"; }
-
-# start NAME TERM COLS ROWS [ARGS...]: the game in a pane of its own, in a
-# fresh directory. When it ends, the pane's shell records the exit code and
-# the tty modes, then waits so that the pane can still be looked at. All
-# sessions start at once (each opening show takes most of a second); use NAME
-# picks the one that the checks after it look at.
-start() {
-  local session=$1 term=$2 cols=$3 rows=$4
-  shift 4
-  local dir="$work/$session"
-  mkdir -p "$dir"
-  cat >"$dir/run.sh" <<EOF
-cd "$dir"
-TERM=$term "$bin" $*
-echo \$? >"$dir/rc.tmp" && mv "$dir/rc.tmp" "$dir/rc"
-stty -a >"$dir/stty"
-exec sleep 600
-EOF
-  T -f /dev/null new-session -d -s "$session" -x "$cols" -y "$rows" "bash $dir/run.sh"
-}
-use() {
-  session=$1
-  dir="$work/$1"
-}
-
-screen() { T capture-pane -p -N -t "$session"; }
-styled() { T capture-pane -p -e -N -t "$session"; }
-pane() { T display-message -p -t "$session" "$1"; }
-
-# text COL ROW LEN: what the pane shows there (1-based).
-text() {
-  local line
-  line=$(screen | sed -n "${2}p")
-  printf '%s' "${line:$(($1 - 1)):$3}"
-}
-
-# until_true SECONDS COMMAND...: poll until the command succeeds.
-until_true() {
-  local limit=$(($(date +%s%N) + $1 * 1000000000))
-  shift
-  while ! "$@"; do
-    [ "$(date +%s%N)" -lt "$limit" ] || return 1
-    sleep 0.05
-  done
-}
-shows() { [ "$(text "$1" "$2" "${#3}")" = "$3" ]; }
-shows_anywhere() { screen | grep -qF -- "$1"; }
-row_styled() { styled | sed -n "${1}p" | grep -qF -- "$2"; }
-ended() { [ -f "$dir/rc" ]; }
-
-expect_text() {
-  if shows "$1" "$2" "$3"; then pass "\"$3\" at ($1,$2)"; else fail "at ($1,$2) wanted \"$3\", got \"$(text "$1" "$2" "${#3}")\""; fi
-}
+. "$(dirname "$0")/lib/tmux.sh"
+tmux_setup "$@"
 
 expect_menu() {
-  if ! until_true 10 shows 22 14 " Get on with the Poker Game"; then
+  if ! until_true 10 menu_shown; then
     fail "no main menu; the screen was:"
     screen
     return 1
@@ -105,7 +30,7 @@ expect_end() {
     return 1
   fi
   local rc
-  rc=$(cat "$dir/rc")
+  rc=$(exit_code)
   [ "$rc" = "$1" ] && pass "exit code $rc" || fail "exit code $rc, wanted $1"
   if [ "$2" = yes ]; then
     local size stake
@@ -116,15 +41,17 @@ expect_end() {
   else
     [ ! -e "$dir/GEMDRAW.PKR" ] && pass "no rules file written" || fail "GEMDRAW.PKR was written"
   fi
-  until_true 5 test -s "$dir/stty"
-  grep -qE '(^| )echo( |$)' "$dir/stty" && pass "echo back on" || fail "echo still off"
-  grep -qE '(^| )icanon( |$)' "$dir/stty" && pass "canonical input back on" || fail "icanon still off"
+  until_true 5 test -s "$state/stty"
+  grep -qE '(^| )echo( |$)' "$state/stty" && pass "echo back on" || fail "echo still off"
+  grep -qE '(^| )icanon( |$)' "$state/stty" && pass "canonical input back on" || fail "icanon still off"
   [ "$(pane '#{cursor_flag}')" = 1 ] && pass "cursor shown" || fail "cursor still hidden"
   [ "$(pane '#{alternate_on}')" = 0 ] && pass "back on the main screen" || fail "still on the alternate screen"
 }
 
 gemdraw_pid() { pgrep -P "$(pane '#{pane_pid}')" -x gemdraw; }
 
+# All sessions start at once (each opening show takes most of a second);
+# "use NAME" picks the one that the checks after it look at.
 start colour256 xterm-256color 80 25 -T
 start colour8 xterm 80 25 -T
 # True colour needs a terminfo entry, made here as few systems carry one; the
@@ -139,7 +66,7 @@ xterm-direct-gem|xterm with direct colour,
 TI
   if tic -x -o "$work/terminfo" "$work/direct.src" 2>/dev/null; then
     direct=yes
-    start direct "xterm-direct-gem TERMINFO=$work/terminfo" 80 25 -T
+    start direct xterm-direct-gem 80 25 "TERMINFO=$work/terminfo" -T
   fi
 fi
 for sig in TERM INT HUP; do start "signal$sig" xterm-256color 80 25 -T; done
@@ -154,22 +81,22 @@ if expect_menu; then
   row_styled 14 "48;5;34m" && pass "box in green" || fail "box colours"
   [ "$(pane '#{cursor_flag}')" = 0 ] && pass "cursor hidden at the menu" || fail "cursor shown at the menu"
   # Into the adjust screen and out again with a lone Esc: the bar stays on its entry.
-  T send-keys -t "$session" a
+  keys a
   until_true 5 eval '! shows 22 14 " Get on with"' && pass "\"a\" leaves the menu" || fail "\"a\" did not leave the menu"
-  T send-keys -t "$session" Escape
+  keys Escape
   until_true 5 row_styled 16 "48;5;248m Adjust the Payoffs" && pass "Esc comes back to the menu" ||
     fail "Esc did not come back to the menu"
-  T send-keys -t "$session" Down
+  keys Down
   if until_true 5 row_styled 18 "48;5;248m Read Info"; then
     pass "Down moves the bar"
     row_styled 16 "48;5;248m Adjust" && fail "the old bar stayed" || pass "the old bar is gone"
   else
     fail "Down did not move the bar"
   fi
-  T send-keys -t "$session" C-c  # a key like any other: PgDn
+  keys C-c  # a key like any other: PgDn
   until_true 5 row_styled 21 "48;5;248m Quit for the Night" && pass "Ctrl+C is PgDn, not an interrupt" ||
     fail "Ctrl+C did not move the bar to Quit"
-  T send-keys -t "$session" Enter
+  keys Enter
   expect_end 0 yes
 fi
 
@@ -177,7 +104,7 @@ fi
 use colour8
 if expect_menu; then
   row_styled 14 "47m Get on with" && pass "bar in black on white" || fail "bar colours: $(styled | sed -n 14p | cat -v)"
-  T send-keys -t "$session" q
+  keys q
   expect_end 0 yes
 fi
 
@@ -188,7 +115,7 @@ if [ "$direct" = yes ]; then
     row_styled 14 "48;2;170;170;170m Get on with" && pass "bar in VGA light grey" ||
       fail "bar colours: $(styled | sed -n 14p | cat -v)"
     row_styled 14 "48;2;0;170;0m" && pass "box in VGA green" || fail "box colours"
-    T send-keys -t "$session" q
+    keys q
     expect_end 0 yes
   fi
 fi
@@ -222,7 +149,7 @@ if until_true 10 shows_anywhere "larger"; then
     until_true 5 shows_anywhere "larger" && pass "79 columns are too few" || fail "no request at 79 columns"
     T resize-window -t "$session" -x 80 -y 25
     expect_menu
-    T send-keys -t "$session" q
+    keys q
     expect_end 0 yes
   }
 else
@@ -230,8 +157,4 @@ else
   screen
 fi
 
-if [ "$failures" -gt 0 ]; then
-  echo "$failures check(s) failed"
-  exit 1
-fi
-echo "all checks passed"
+finish
