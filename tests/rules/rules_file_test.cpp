@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <random>
 
 #include "console/screen.h"
 #include "platform/files.h"
@@ -214,4 +215,25 @@ TEST(RulesFile, WriteReplacesTheFileWhole) {
     ASSERT_EQ(bytes.size(), 512u);
     const auto expected = rules::encodeRecord(sample());
     EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), expected.begin()));
+}
+
+TEST(RulesRecord, RandomRecordsAlwaysGiveRulesTheScreensCanShow) {
+    std::mt19937 rng(77);
+    std::array<uint8_t, 512> rec{};
+    for (int i = 0; i < 20000; ++i) {
+        for (auto& b : rec) b = static_cast<uint8_t>(rng());
+        rules::TableRules r;
+        ASSERT_TRUE(rules::decodeRecord(rec.data(), rec.size(), r));
+        ASSERT_LE(r.graphicsOn, 1);
+        ASSERT_LE(r.soundEffects, 1);
+        ASSERT_LE(r.delayFactor, 10);
+        ASSERT_GE(r.minPairRank, 1);
+        ASSERT_LE(r.minPairRank, 13);
+        for (double m : {r.jackpotBonus, r.coinValue, r.stake}) ASSERT_TRUE(std::isfinite(m));
+        // What was read is written back the same way.
+        const auto again = rules::encodeRecord(r);
+        rules::TableRules back;
+        ASSERT_TRUE(rules::decodeRecord(again.data(), again.size(), back));
+        ASSERT_EQ(rules::encodeRecord(back), again);
+    }
 }
