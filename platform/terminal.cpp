@@ -316,8 +316,12 @@ void Terminal::drawCell(int index, uint16_t cell) {
     wchar_t glyph[2] = {static_cast<wchar_t>(ch == 0 ? U' ' : cp437ToUnicode(ch)), 0};
     switch (colours_) {
         case Colours::None:
+            // As on a monochrome display: a light grey background is reverse
+            // video (bars, messages, card faces), any other is plain, so the
+            // felt does not drown what stands on it in reverse.
             if (fg & 8) a |= A_BOLD;
-            if (bg != 0 && (fg & 7) == 0) a |= A_REVERSE;
+            if (bg == 7) a |= A_REVERSE;
+            if ((fg & 7) == bg && !(fg & 8)) glyph[0] = L' ';  // unseen in colour, unseen here
             break;
         case Colours::Eight:
             if (fg & 8) a |= A_BOLD;

@@ -54,6 +54,7 @@ gemdraw_pid() { pgrep -P "$(pane '#{pane_pid}')" -x gemdraw; }
 # "use NAME" picks the one that the checks after it look at.
 start colour256 xterm-256color 80 25 -T
 start colour8 xterm 80 25 -T
+start mono xterm-mono 80 25 -T
 # True colour needs a terminfo entry, made here as few systems carry one; the
 # pane gets it through TERMINFO.
 direct=no
@@ -105,6 +106,15 @@ use colour8
 if expect_menu; then
   row_styled 14 "47m Get on with" && pass "bar in black on white" || fail "bar colours: $(styled | sed -n 14p | cat -v)"
   keys q
+  expect_end 0 yes
+fi
+
+# --- No colours at all: the bar in reverse video, the green boxes plain.
+use mono
+if expect_menu; then
+  row_styled 14 "7m Get on with" && pass "bar in reverse video" || fail "bar: $(styled | sed -n 14p | cat -v)"
+  row_styled 12 "7m" && fail "a box line in reverse video: $(styled | sed -n 12p | cat -v)" || pass "box lines plain"
+  T send-keys -t "$session" q
   expect_end 0 yes
 fi
 
