@@ -43,6 +43,7 @@ constexpr uint64_t kEscDelayMs = 25;
 
 volatile std::sig_atomic_t pendingSignal = 0;
 volatile std::sig_atomic_t resized = 0;
+volatile std::sig_atomic_t continued = 0;
 volatile std::sig_atomic_t screenActive = 0;
 int wakeRead = -1;
 int wakeWrite = -1;
@@ -57,6 +58,10 @@ bool haveSavedTermios = false;
 
 constexpr std::array<int, 3> kEndSignals = {SIGTERM, SIGHUP, SIGINT};
 constexpr std::array<int, 6> kFatalSignals = {SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL, SIGQUIT};
+// The other signals that end a program by default; taken only while nobody
+// else (a profiler, nohup) has claimed them.
+constexpr std::array<int, 10> kOtherFatalSignals = {SIGTRAP, SIGSYS,  SIGXCPU,   SIGXFSZ, SIGUSR1,
+                                                    SIGUSR2, SIGALRM, SIGPIPE,   SIGVTALRM, SIGPROF};
 
 void wake() {
     if (wakeWrite >= 0) {
@@ -79,6 +84,15 @@ extern "C" void onResize(int) {
     errno = savedErrno;
 }
 
+// After a stop from outside (SIGSTOP cannot be caught) the shell has put its
+// own terminal modes back and written on the screen.
+extern "C" void onContinue(int) {
+    const int savedErrno = errno;
+    continued = 1;
+    wake();
+    errno = savedErrno;
+}
+
 extern "C" void onFatalSignal(int signo) {
     // Installed with SA_RESETHAND and SA_NODEFER: raising again ends the
     // program with the default action once the terminal is usable.
@@ -93,7 +107,7 @@ struct SavedAction {
     int signo;
     struct sigaction action;
 };
-std::array<SavedAction, kEndSignals.size() + kFatalSignals.size() + 1> savedActions{};
+std::array<SavedAction, kEndSignals.size() + kFatalSignals.size() + kOtherFatalSignals.size() + 2> savedActions{};
 size_t savedCount = 0;
 
 void install(int signo, void (*handler)(int), int flags) {
@@ -110,7 +124,13 @@ void installHandlers() {
     savedCount = 0;
     for (int s : kEndSignals) install(s, onEndSignal, SA_RESTART);
     install(SIGWINCH, onResize, SA_RESTART);
+    install(SIGCONT, onContinue, SA_RESTART);
     for (int s : kFatalSignals) install(s, onFatalSignal, SA_RESETHAND | SA_NODEFER);
+    for (int s : kOtherFatalSignals) {
+        struct sigaction now {};
+        if (sigaction(s, nullptr, &now) == 0 && !(now.sa_flags & SA_SIGINFO) && now.sa_handler == SIG_DFL)
+            install(s, onFatalSignal, SA_RESETHAND | SA_NODEFER);
+    }
 }
 
 void restoreHandlers() {
@@ -226,6 +246,7 @@ bool Terminal::open(int in, int out, const char* type, std::string& whyNot) {
     outputFd = out;
     pendingSignal = 0;
     resized = 0;
+    continued = 0;
     haveSavedTermios = tcgetattr(in, &savedTermios) == 0;
     // ncurses gets streams of its own, so that closing them leaves ours open.
     const int inCopy = fcntl(in, F_DUPFD_CLOEXEC, 0), outCopy = fcntl(out, F_DUPFD_CLOEXEC, 0);
@@ -431,7 +452,12 @@ void Terminal::waitInput(int timeoutMs, std::deque<uint8_t>& keys) {
     const uint64_t start = monotonicMs();
     for (;;) {
         if (pendingSignal) throw Terminate(128 + pendingSignal, "ended by a signal");
-        if (resized) {
+        if (continued) {
+            continued = 0;
+            resized = 0;
+            reset_prog_mode();  // raw keys again, keypad on
+            takeResize();
+        } else if (resized) {
             resized = 0;
             takeResize();
         }
@@ -454,7 +480,7 @@ void Terminal::waitInput(int timeoutMs, std::deque<uint8_t>& keys) {
         }
         if (keys.size() > before) return;
         if (timeoutMs >= 0 && monotonicMs() - start >= static_cast<uint64_t>(timeoutMs) && !pendingSignal &&
-            !resized)
+            !resized && !continued)
             return;
     }
 }

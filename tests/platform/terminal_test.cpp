@@ -225,6 +225,26 @@ TEST_F(TerminalOnPty, ASmallTerminalAsksForMoreUntilItGrows) {
     EXPECT_TRUE(pty_->received("Whole again"));
 }
 
+TEST_F(TerminalOnPty, AfterAStopFromOutsideTheModesAndTheScreenComeBack) {
+    open();
+    Screen s("Still at the table");
+    backend_->present(s.display());
+    ASSERT_TRUE(pty_->received("Still at the table"));
+    // What a shell does while the program is stopped: its own modes, its own text.
+    struct termios shell = before_;
+    shell.c_lflag |= ECHO | ICANON | ISIG;
+    ASSERT_EQ(tcsetattr(pty_->slave(), TCSANOW, &shell), 0);
+    pty_->forget();
+    raise(SIGCONT);
+    std::deque<uint8_t> keys;
+    backend_->waitInput(20, keys);
+    struct termios now {};
+    ASSERT_EQ(tcgetattr(pty_->slave(), &now), 0);
+    EXPECT_EQ(now.c_lflag & (ECHO | ICANON | ISIG), 0u);
+    EXPECT_TRUE(pty_->received("Still at the table"));
+    EXPECT_EQ(keysFor("\x03"), std::vector<uint8_t>{3});
+}
+
 TEST(Terminal, RefusesWhatItCannotDrive) {
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);

@@ -72,6 +72,7 @@ TI
 fi
 for sig in TERM INT HUP; do start "signal$sig" xterm-256color 80 25 -T; done
 start crash xterm-256color 80 25 -T
+start usr1 xterm-256color 80 25 -T
 start small xterm-256color 70 20 -T
 
 # --- 256 colours: the bar moves with Down and with Ctrl+C (PgDn), Enter quits.
@@ -145,6 +146,12 @@ use crash
 if expect_menu; then
   kill -SEGV "$(gemdraw_pid)"
   expect_end 139 no
+fi
+# --- So does any other signal that ends a program unasked.
+use usr1
+if expect_menu; then
+  kill -USR1 "$(gemdraw_pid)"
+  expect_end 138 no
 fi
 
 # --- Too small: a plain request for a larger terminal, then the whole menu.
