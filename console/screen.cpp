@@ -73,6 +73,12 @@ void writeCentred(std::string_view text, int row) {
     writeAt(col, row, text);
 }
 
+void writeBar(int row, std::string_view text) {
+    gotoCell(1, row);
+    clearToLineEnd();
+    writeCentred(text, row);
+}
+
 void selectPlain() {
     setForeground(colours.plainFore);
     setBackground(colours.plainBack);

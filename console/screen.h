@@ -74,6 +74,9 @@ uint16_t getCursorShape();
 void setCursorShape(uint16_t shape);
 void writeAt(int col, int row, std::string_view text);
 void writeCentred(std::string_view text, int row);
+// A title or key row: the whole row cleared in the current attribute, the
+// text centred on it.
+void writeBar(int row, std::string_view text);
 void selectPlain();
 void selectBright();
 void selectInverse();

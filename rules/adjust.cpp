@@ -132,9 +132,7 @@ void drawAdjustScreen() {
     textAttr = colours.tableText;
     clearWindow();
     textAttr = colours.reverse;
-    gotoCell(1, 1);
-    clearToLineEnd();
-    writeCentred(" Adjust the Payoffs and Table Rules ", 1);
+    writeBar(1, " Adjust the Payoffs and Table Rules ");
 
     chooseFirstField();
     fieldPos.fill(Cell{});
@@ -149,9 +147,7 @@ void drawAdjustScreen() {
     for (int line = firstField; line <= kRuleLines; ++line) ShowRuleValue(line);
 
     textAttr = colours.reverse;
-    gotoCell(1, 25);
-    clearToLineEnd();
-    writeCentred("Esc=Exit  F1=Help  \x18\x19/Home/End=Move cursor  F9=Set defaults", 25);
+    writeBar(25, "Esc=Exit  F1=Help  \x18\x19/Home/End=Move cursor  F9=Set defaults");
 }
 
 const console::CharSet& endingKeys() {
@@ -321,9 +317,7 @@ void ShowLastNightsRules() {
     textAttr = colours.highlight;
     clearWindow();
     textAttr = colours.reverse;
-    gotoCell(1, 1);
-    clearToLineEnd();
-    writeCentred("Using Last Nite's Rules", 1);
+    writeBar(1, "Using Last Nite's Rules");
 
     chooseFirstField();
     fieldPos.fill(Cell{});
@@ -359,9 +353,7 @@ void ShowLastNightsRules() {
     }
 
     textAttr = static_cast<uint8_t>(colours.reverse | 0x80);
-    gotoCell(1, 25);
-    clearToLineEnd();
-    writeCentred(" Press a key to continue.", 25);
+    writeBar(25, " Press a key to continue.");
     setCursorShape(normalCursor);
     readKeyCode();
 }

@@ -311,9 +311,7 @@ void OpenTester() {
     textAttr = colours.reverse;
     drawDoubleFrame(17, 4, 24, 77);
     textAttr = colours.highlight;
-    gotoCell(1, 25);
-    clearToLineEnd();
-    writeCentred("Esc=Exit  F1=Help  F2=Run Test  F9=Clear", 25);
+    writeBar(25, "Esc=Exit  F1=Help  F2=Run Test  F9=Clear");
     textAttr = colours.reverse;
 
     ClearTest();

@@ -305,10 +305,8 @@ void ShowResult() {
 }
 
 void ShowStatus(const std::string& text) {
-    console::gotoCell(1, 25);
     console::selectInverse();
-    console::clearToLineEnd();
-    console::writeCentred(text, 25);
+    console::writeBar(25, text);
 }
 
 void OpenBetPrompt() {

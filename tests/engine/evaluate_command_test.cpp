@@ -102,9 +102,7 @@ TEST(EvaluateCommand, PaysByTheRulesFileInTheCurrentDirectory) {
     rules::ApplyGenerous();
     rules::TableRules r = rules::tableRules;
     r.minPairRank = 13;
-    const auto record = rules::encodeRecord(r);
-    std::ofstream(dir.file("GEMDRAW.PKR"), std::ios::binary)
-        .write(reinterpret_cast<const char*>(record.data()), static_cast<std::streamsize>(record.size()));
+    testing_support::writeRulesFile(r);
     const Outcome o = evaluate("KS KH 9D 2C 5H");
     EXPECT_EQ(o.output, "KS KH 9D 2C 5H\tOnePair\t\" One Pair \"\t\" Kings    \"\t212\tdoes not pay\n");
     EXPECT_TRUE(endsWith(evaluate("AS AH 9D 2C 5H").output, "\t213\tpays\n"));

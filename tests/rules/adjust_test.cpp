@@ -439,9 +439,7 @@ TEST(LastNightsRules, TheFileDecidesTheTable) {
     TempDir dir;
     rules::TableRules stored;
     stored.graphicsOn = 0;
-    const auto record = rules::encodeRecord(stored);
-    std::ofstream(dir.file("GEMDRAW.PKR"), std::ios::binary)
-        .write(reinterpret_cast<const char*>(record.data()), static_cast<std::streamsize>(record.size()));
+    testing_support::writeRulesFile(stored);
     platform::Headless h;
     h.type("a" + kClear + "y" + kEsc);
     h.then([&] { EXPECT_EQ(shell::displayMode, 1); });
@@ -521,9 +519,7 @@ TEST(AdjustScreen, AStakeOwedStaysAndBeepsWhenPassed) {
     TempDir dir;
     rules::TableRules owed = rules::tableRules;
     owed.stake = -20;
-    const auto record = rules::encodeRecord(owed);
-    std::ofstream(dir.file("GEMDRAW.PKR"), std::ios::binary)
-        .write(reinterpret_cast<const char*>(record.data()), static_cast<std::streamsize>(record.size()));
+    testing_support::writeRulesFile(owed);
     platform::Headless h;
     size_t before = 0;
     h.type("a");

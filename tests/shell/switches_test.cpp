@@ -68,10 +68,7 @@ TEST(Switches, TextOnlyNeverUsesGraphics) {
     for (uint8_t stored : {0, 1}) {
         auto r = rules::TableRules{};
         r.graphicsOn = stored;
-        const auto rec = rules::encodeRecord(r);
-        std::FILE* f = std::fopen("GEMDRAW.PKR", "wb");
-        std::fwrite(rec.data(), 1, rec.size(), f);
-        std::fclose(f);
+        testing_support::writeRulesFile(r);
 
         platform::Headless h;
         h.type("q");
@@ -93,10 +90,7 @@ TEST(Switches, SoundEffectsFollowTheSwitchNotTheFile) {
     for (uint8_t stored : {0, 1}) {
         auto r = rules::TableRules{};
         r.soundEffects = stored;
-        const auto rec = rules::encodeRecord(r);
-        std::FILE* f = std::fopen("GEMDRAW.PKR", "wb");
-        std::fwrite(rec.data(), 1, rec.size(), f);
-        std::fclose(f);
+        testing_support::writeRulesFile(r);
         platform::Headless a;
         a.then([&] { EXPECT_EQ(rules::tableRules.soundEffects, 1) << int(stored); }).type("\x1b");
         run(a, {});

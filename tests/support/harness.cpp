@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <fstream>
 #include <random>
 
 namespace testing_support {
@@ -18,6 +19,12 @@ TempDir::~TempDir() {
     std::error_code ec;
     std::filesystem::current_path(previous_, ec);
     std::filesystem::remove_all(dir_, ec);
+}
+
+void writeRulesFile(const rules::TableRules& r, const std::filesystem::path& file) {
+    const auto record = rules::encodeRecord(r);
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(record.data()), static_cast<std::streamsize>(record.size()));
 }
 
 int run(platform::Headless& h, const std::vector<std::string>& args) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/headless.h"
+#include "rules/rules.h"
 #include "shell/program.h"
 
 namespace testing_support {
@@ -23,6 +24,9 @@ private:
     std::filesystem::path dir_;
     std::filesystem::path previous_;
 };
+
+// Writes a rules file with these rules (GEMDRAW.PKR in the current directory).
+void writeRulesFile(const rules::TableRules& r, const std::filesystem::path& file = rules::kRulesFileName);
 
 // Runs the program with args on h; returns its exit code.
 int run(platform::Headless& h, const std::vector<std::string>& args = {});

@@ -60,9 +60,7 @@ TEST(RandomKeys, NeverCrashAndTheMoneyAddsUpAtEveryKey) {
         r.stake = 100;
         r.delayFactor = 3;
         r.minPairRank = 12;
-        const auto bytes = rules::encodeRecord(r);
-        std::ofstream(dir.file("GEMDRAW.PKR"), std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        testing_support::writeRulesFile(r);
     }
     platform::Headless h;
     h.patienceMs = 1000000;

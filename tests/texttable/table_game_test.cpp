@@ -23,8 +23,7 @@ void writeRules(const TempDir& dir, double coin, double stake = 500) {
     r.stake = stake;
     r.delayFactor = 3;
     r.minPairRank = 12;
-    const auto bytes = rules::encodeRecord(r);
-    std::ofstream(dir.file("GEMDRAW.PKR"), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    testing_support::writeRulesFile(r, dir.file("GEMDRAW.PKR"));
 }
 
 rules::TableRules readRules(const TempDir& dir) {
