@@ -2,14 +2,17 @@
 # The real program in its window on a virtual X display: the window opens and
 # shows the main menu in the right colours, "q" quits and writes the rules
 # file, and closing the window or SIGTERM end it without writing the file.
-# $1: the gemdraw binary.
+# On the graphics table the window must show, pixel for pixel, what a
+# headless run with the same seed and keys holds in its framebuffer.
+# $1: the gemdraw binary; $2: gemdraw_frameshot (default: beside $1).
 set -u
 bin=$(realpath "$1")
+frameshot=$(realpath -m "${2:-$(dirname "$bin")/gemdraw_frameshot}")
 here=$(cd "$(dirname "$0")" && pwd)
 
 skip() { echo "SKIP: $*"; exit 0; }
 command -v Xvfb >/dev/null || skip "Xvfb is not installed"
-for tool in xdotool xwininfo convert import; do
+for tool in xdotool xwininfo convert import compare; do
     command -v "$tool" >/dev/null || skip "$tool is not installed (tools/deps.sh installs it)"
 done
 
@@ -138,9 +141,14 @@ else
         else fail "the cell before the bar shows colours $colours"; fi
         # A wide window: the picture keeps its shape between black bars.
         xdotool windowsize "$wid" 800 450
+        # Half a second for the new size to be drawn, more on a busy machine.
         sleep 0.5
-        import -window root "$work/shot.png" 2>/dev/null
-        colours="$(cell_colours 23 48 14)/$(cell_colours 21 21 14)"
+        for _ in $(seq 20); do
+            import -window root "$work/shot.png" 2>/dev/null
+            colours="$(cell_colours 23 48 14)/$(cell_colours 21 21 14)"
+            [ "$colours" = "#000000 #AAAAAA /#00AA00 " ] && break
+            sleep 0.25
+        done
         if [ "$colours" = "#000000 #AAAAAA /#00AA00 " ]; then pass "a resized window keeps the picture's shape"
         else fail "after resizing the menu bar and the cell before it show colours $colours"; fi
     else
@@ -223,6 +231,94 @@ wait_for_pixels() {
     return 1
 }
 
+# The window's picture in the last screenshot, as a 640x480 image in FILE.
+# The window shows the framebuffer at 4:3, as large as fits, centred between
+# black bars; the picture is cut out and, if the window is not exactly
+# 640x480, scaled back nearest-neighbour. Sets scaled to 1 when it had to be.
+window_picture() {
+    local file=$1
+    local geo x y w h vw vh
+    geo=$(xwininfo -id "$wid")
+    x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$geo")
+    y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$geo")
+    w=$(sed -n 's/.*Width: *//p' <<<"$geo")
+    h=$(sed -n 's/.*Height: *//p' <<<"$geo")
+    if [ $((w * 3)) -le $((h * 4)) ]; then vw=$w vh=$((w * 3 / 4)); else vh=$h vw=$((h * 4 / 3)); fi
+    x=$((x + (w - vw) / 2))
+    y=$((y + (h - vh) / 2))
+    scaled=0
+    local resize=()
+    if [ "$vw" != 640 ] || [ "$vh" != 480 ]; then scaled=1 resize=(-filter point -resize '640x480!'); fi
+    convert "$work/shot.png" -crop "${vw}x${vh}+$x+$y" +repage "${resize[@]}" -depth 8 "PNG24:$file"
+}
+
+# The number of pixels in which two images differ ("compare" prints it on
+# stderr); a diff image goes to $3. Empty when they cannot be compared.
+differing_pixels() {
+    local n
+    n=$(compare -metric AE "$1" "$2" "$3" 2>&1 >/dev/null)
+    [[ "$n" =~ ^[0-9]+$ ]] && echo "$n"
+}
+
+# Takes screenshots until two of them a little apart show the same picture;
+# leaves it in FILE.
+wait_for_still_picture() {
+    local file=$1 previous=$work/still-previous.png
+    rm -f "$previous"
+    for _ in $(seq 40); do
+        import -window root "$work/shot.png" 2>/dev/null
+        window_picture "$file"
+        if [ -f "$previous" ] && [ "$(differing_pixels "$previous" "$file" "$work/still-diff.png")" = 0 ]; then
+            return 0
+        fi
+        cp "$file" "$previous"
+        sleep 0.2
+    done
+    return 1
+}
+
+# Compares the window's still picture with the framebuffer of a headless run
+# of the same program, the same arguments and the same keys, just before the
+# key after the draw. On a mismatch both pictures and their diff stay in the
+# build directory.
+compare_with_framebuffer() {
+    local keys=$1 before=$2
+    shift 2
+    local kept
+    kept="$(dirname "$bin")/xvfb_window-mismatch"
+    rm -rf "$kept"
+    if [ ! -x "$frameshot" ]; then
+        fail "no $frameshot to take the framebuffer's picture with (build the gemdraw_frameshot target)"
+        return
+    fi
+    if ! wait_for_still_picture "$work/window.png"; then
+        fail "the window's picture did not come to rest"
+        return
+    fi
+    mkdir -p "$work/frameshot"
+    local out
+    if ! out=$(cd "$work/frameshot" && "$frameshot" --keys="$keys" --shot-before="$before" \
+                   --out="$work/framebuffer.png" -- "$@" 2>&1); then
+        fail "the headless run gave no picture: $out"
+        return
+    fi
+    local n allowed=0
+    # Unscaled, every pixel must agree. A window that cannot be 640x480 is
+    # scaled back, and nearest-neighbour sampling at a non-integer factor
+    # picks the neighbour of a few edge pixels: allow one pixel in a hundred.
+    [ "$scaled" = 1 ] && allowed=$((640 * 480 / 100))
+    n=$(differing_pixels "$work/window.png" "$work/framebuffer.png" "$work/diff.png")
+    if [ -n "$n" ] && [ "$n" -le "$allowed" ]; then
+        pass "the window shows what the framebuffer held ($n of 307200 pixels differ, scaled: $scaled)"
+    else
+        mkdir -p "$kept"
+        cp "$work/window.png" "$work/framebuffer.png" "$kept/"
+        [ -f "$work/diff.png" ] && cp "$work/diff.png" "$kept/"
+        fail "the window and the framebuffer differ in ${n:-?} pixels (allowed $allowed, scaled: $scaled):" \
+             "$kept/window.png $kept/framebuffer.png $kept/diff.png"
+    fi
+}
+
 # "G" opens the table, a hand of one coin is dealt and drawn, Esc goes back to
 # the menu in text mode and "q" quits.
 graphics_table_checks() {
@@ -256,6 +352,9 @@ graphics_table_checks() {
     else
         fail "no result panel (under card 3: $(pixel_colours 285 356 355 380))"
     fi
+    # The same keys headless: G, Enter, Enter, then Esc and q; the picture
+    # before the Esc.
+    compare_with_framebuffer 'g\r\r\eq' 3 --seed=7 --adapter=vga
     xdotool key --window "$wid" Escape
     if wait_for_menu; then pass "Esc leaves the table for the menu in text mode"
     else fail "Esc did not bring the menu back"; fi
