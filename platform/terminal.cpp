@@ -479,9 +479,9 @@ void Terminal::waitInput(int timeoutMs, std::deque<uint8_t>& keys) {
             if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) readKeys(keys);
         }
         if (keys.size() > before) return;
-        if (timeoutMs >= 0 && monotonicMs() - start >= static_cast<uint64_t>(timeoutMs) && !pendingSignal &&
-            !resized && !continued)
-            return;
+        // A resize that came meanwhile is drawn by the next call: a storm of
+        // them must not hold the program's delays up.
+        if (timeoutMs >= 0 && monotonicMs() - start >= static_cast<uint64_t>(timeoutMs) && !pendingSignal) return;
     }
 }
 

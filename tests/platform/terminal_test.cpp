@@ -245,6 +245,29 @@ TEST_F(TerminalOnPty, AfterAStopFromOutsideTheModesAndTheScreenComeBack) {
     EXPECT_EQ(keysFor("\x03"), std::vector<uint8_t>{3});
 }
 
+TEST_F(TerminalOnPty, AStormOfResizesHoldsNoWaitUp) {
+    open();
+    Screen s("Steady");
+    backend_->present(s.display());
+    std::atomic<bool> stop{false};
+    std::thread storm([&] {
+        const auto limit = Clock::now() + std::chrono::seconds(5);
+        while (!stop && Clock::now() < limit) kill(getpid(), SIGWINCH);
+    });
+    std::deque<uint8_t> keys;
+    const uint64_t t0 = backend_->monotonicMs();
+    for (int i = 0; i < 5; ++i) backend_->waitInput(20, keys);
+    for (int i = 0; i < 20; ++i) backend_->waitInput(0, keys);
+    const uint64_t took = backend_->monotonicMs() - t0;
+    stop = true;
+    storm.join();
+    EXPECT_LT(took, 2500u);  // not held until the storm is over
+    pty_->forget();
+    raise(SIGWINCH);
+    backend_->waitInput(20, keys);
+    EXPECT_TRUE(pty_->received("Steady"));
+}
+
 TEST(Terminal, RefusesWhatItCannotDrive) {
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
