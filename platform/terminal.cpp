@@ -120,12 +120,26 @@ void install(int signo, void (*handler)(int), int flags) {
     sigaction(signo, &sa, &saved.action);
 }
 
+// The crash handlers run on a stack of their own, so that a stack overflow
+// still puts the terminal back.
+alignas(16) char alternateStack[64 * 1024];
+stack_t savedStack{};
+bool haveSavedStack = false;
+
+void useAlternateStack() {
+    stack_t ss{};
+    ss.ss_sp = alternateStack;
+    ss.ss_size = sizeof alternateStack;
+    haveSavedStack = sigaltstack(&ss, &savedStack) == 0;
+}
+
 void installHandlers() {
     savedCount = 0;
+    useAlternateStack();
     for (int s : kEndSignals) install(s, onEndSignal, SA_RESTART);
     install(SIGWINCH, onResize, SA_RESTART);
     install(SIGCONT, onContinue, SA_RESTART);
-    for (int s : kFatalSignals) install(s, onFatalSignal, SA_RESETHAND | SA_NODEFER);
+    for (int s : kFatalSignals) install(s, onFatalSignal, SA_RESETHAND | SA_NODEFER | SA_ONSTACK);
     for (int s : kOtherFatalSignals) {
         struct sigaction now {};
         if (sigaction(s, nullptr, &now) == 0 && !(now.sa_flags & SA_SIGINFO) && now.sa_handler == SIG_DFL)
@@ -136,6 +150,8 @@ void installHandlers() {
 void restoreHandlers() {
     for (size_t i = 0; i < savedCount; ++i) sigaction(savedActions[i].signo, &savedActions[i].action, nullptr);
     savedCount = 0;
+    if (haveSavedStack) sigaltstack(&savedStack, nullptr);
+    haveSavedStack = false;
 }
 
 bool openWakePipe() {
