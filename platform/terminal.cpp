@@ -254,6 +254,7 @@ private:
     KeyDecoder decoder_;
     uint64_t pendingSinceMs_ = 0;
     bool toneSounding_ = false;
+    int savedStderr_ = -1;  // stderr while it is kept off the screen
 };
 
 bool Terminal::open(int in, int out, const char* type, std::string& whyNot) {
@@ -298,6 +299,15 @@ bool Terminal::open(int in, int out, const char* type, std::string& whyNot) {
     resetLength = 0;
     for (const char* cap : {"sgr0", "cnorm", "rmkx", "rmcup"}) appendCapability(cap);
     screenActive = 1;
+    // Libraries (the sound system above all) may report on stderr at any
+    // time; on the terminal that would scribble over the game's screen.
+    if (isatty(STDERR_FILENO)) {
+        std::fflush(stderr);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        savedStderr_ = null >= 0 ? fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0) : -1;
+        if (savedStderr_ >= 0) dup2(null, STDERR_FILENO);
+        if (null >= 0) close(null);
+    }
     erase();
     refresh();
     return true;
@@ -547,6 +557,12 @@ void Terminal::shutdown() {
     endwin();
     delscreen(screen_);
     screen_ = nullptr;
+    if (savedStderr_ >= 0) {
+        std::fflush(stderr);
+        dup2(savedStderr_, STDERR_FILENO);
+        close(savedStderr_);
+        savedStderr_ = -1;
+    }
     restoreHandlers();
     closeWakePipe();
     closeStreams(-1, -1);

@@ -285,3 +285,20 @@ TEST(Terminal, RefusesWhatItCannotDrive) {
         EXPECT_NE(why.find(std::string("TERM=") + type), std::string::npos) << why;
     }
 }
+
+TEST_F(TerminalOnPty, StderrStaysOffTheScreenWhileTheGameShowsIt) {
+    pty_ = std::make_unique<Pty>(80, 25);
+    ASSERT_TRUE(pty_->ok());
+    const int realStderr = dup(STDERR_FILENO);
+    dup2(pty_->slave(), STDERR_FILENO);
+    std::string why;
+    backend_ = platform::openTerminalBackendOn(pty_->slave(), pty_->slave(), "xterm-256color", why);
+    ASSERT_TRUE(backend_) << why;
+    [[maybe_unused]] ssize_t n = write(STDERR_FILENO, "ALSA noise\n", 11);
+    backend_->shutdown();
+    n = write(STDERR_FILENO, "back on stderr\n", 15);
+    dup2(realStderr, STDERR_FILENO);
+    close(realStderr);
+    EXPECT_TRUE(pty_->received("back on stderr"));
+    EXPECT_FALSE(pty_->received("ALSA noise", 0));  // it would have come before
+}
