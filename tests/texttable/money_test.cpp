@@ -16,22 +16,10 @@
 using testing_support::TableTest;
 using namespace texttable;
 
+using testing_support::cents;
+using testing_support::expectedPayout;
+
 namespace {
-
-long long cents(double m) { return std::llround(m * 100.0); }
-
-// What a final hand pays, from the table of the rules; worked out here on its
-// own rather than through the engine's payout.
-double expectedPayout(int handValue, int coins) {
-    const auto& r = rules::tableRules;
-    if (handValue < 200 + r.minPairRank) return 0;
-    const double bet = coins * r.coinValue;
-    if (handValue < 300) return bet;
-    const int i = handValue / 100 - 3;
-    double pay = r.payoffs[static_cast<size_t>(i)] * bet;
-    if (i == 9 && coins == 5) pay += r.jackpotBonus;
-    return pay;
-}
 
 // The betting rules as the player sees them, kept by the test.
 struct BetModel {

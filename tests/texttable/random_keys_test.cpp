@@ -13,7 +13,11 @@
 #include "platform/cp437.h"
 #include "rules/rules.h"
 #include "tests/support/harness.h"
+#include "tests/texttable/table_fixture.h"
 #include "texttable/layout.h"
+
+using testing_support::cents;
+using testing_support::expectedPayout;
 
 namespace {
 
@@ -23,18 +27,6 @@ constexpr int kKeys = 20000;  // a few seconds under the sanitizers
 constexpr int kKeys = 40000;
 #endif
 
-long long cents(double m) { return std::llround(m * 100.0); }
-
-double expectedPayout(int handValue, int coins) {
-    const auto& r = rules::tableRules;
-    if (handValue < 200 + r.minPairRank) return 0;
-    const double bet = coins * r.coinValue;
-    if (handValue < 300) return bet;
-    const int i = handValue / 100 - 3;
-    double pay = r.payoffs[static_cast<size_t>(i)] * bet;
-    if (i == 9 && coins == 5) pay += r.jackpotBonus;
-    return pay;
-}
 
 std::string centred(const char* cp437) {
     const std::string text = platform::cp437ToUtf8(cp437);

@@ -1,8 +1,11 @@
 // The text table drawn on a headless console, with the rules of a fresh start.
 #pragma once
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <initializer_list>
 #include <string>
 
@@ -72,5 +75,21 @@ protected:
         engine::deck.nextCard = 1;
     }
 };
+
+// Amounts in whole cents, as the money checks compare them.
+inline long long cents(double m) { return std::llround(m * 100.0); }
+
+// What a final hand pays, from the table of the rules; worked out here on its
+// own rather than through the engine's payout.
+inline double expectedPayout(int handValue, int coins) {
+    const auto& r = rules::tableRules;
+    if (handValue < 200 + r.minPairRank) return 0;
+    const double bet = coins * r.coinValue;
+    if (handValue < 300) return bet;
+    const int i = handValue / 100 - 3;
+    double pay = r.payoffs[static_cast<size_t>(i)] * bet;
+    if (i == 9 && coins == 5) pay += r.jackpotBonus;
+    return pay;
+}
 
 }  // namespace testing_support
