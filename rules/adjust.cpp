@@ -125,17 +125,23 @@ void setMoney(engine::Money& field, double value, bool allowed) {
     else console::beep();
 }
 
-void drawAdjustScreen() {
+// Both screens of the rules start alike: a cleared screen in its own colour,
+// the title bar, and the lines' value cells forgotten.
+void beginRulesScreen(uint8_t screenAttr, const char* title) {
     using namespace console;
     setCursorShape(hiddenCursor);
     fullScreenWindow();
-    textAttr = colours.tableText;
+    textAttr = screenAttr;
     clearWindow();
     textAttr = colours.reverse;
-    writeBar(1, " Adjust the Payoffs and Table Rules ");
-
+    writeBar(1, title);
     chooseFirstField();
     fieldPos.fill(Cell{});
+}
+
+void drawAdjustScreen() {
+    using namespace console;
+    beginRulesScreen(colours.tableText, " Adjust the Payoffs and Table Rules ");
     textAttr = colours.tableText;
     for (const Note& n : kNotes) writeAt(2, n.row, n.text);
     textAttr = brightTableText();
@@ -312,15 +318,7 @@ void AdjustRules() {
 
 void ShowLastNightsRules() {
     using namespace console;
-    setCursorShape(hiddenCursor);
-    fullScreenWindow();
-    textAttr = colours.highlight;
-    clearWindow();
-    textAttr = colours.reverse;
-    writeBar(1, "Using Last Nite's Rules");
-
-    chooseFirstField();
-    fieldPos.fill(Cell{});
+    beginRulesScreen(colours.highlight, "Using Last Nite's Rules");
     // The list needs two rows more than the screen has below the title: the
     // coin note stands right under the jackpot bonus and right above the
     // coin, without the blank rows around it, so that the stake and the

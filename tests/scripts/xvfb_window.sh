@@ -91,20 +91,32 @@ end_code() {
     game_pid=""
 }
 
-# The colours in the last screenshot inside the text cells of columns c1..c2
-# on row r. The window shows the 640x400 text screen at 4:3, as large as
-# fits, centred between black bars.
-cell_colours() {
-    local c1=$1 c2=$2 r=$3
-    local geo x y w h vw vh
+# The window's client area on the screen: sets x, y, w and h.
+window_geometry() {
+    local geo
     geo=$(xwininfo -id "$wid")
     x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$geo")
     y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$geo")
     w=$(sed -n 's/.*Width: *//p' <<<"$geo")
     h=$(sed -n 's/.*Height: *//p' <<<"$geo")
+}
+
+# The part of the window the 4:3 picture fills, centred between black bars:
+# sets x and y to its top-left corner and vw and vh to its size.
+picture_area() {
+    window_geometry
     if [ $((w * 3)) -le $((h * 4)) ]; then vw=$w vh=$((w * 3 / 4)); else vh=$h vw=$((h * 4 / 3)); fi
     x=$((x + (w - vw) / 2))
     y=$((y + (h - vh) / 2))
+}
+
+# The colours in the last screenshot inside the text cells of columns c1..c2
+# on row r. The window shows the 640x400 text screen at 4:3, as large as
+# fits, centred between black bars.
+cell_colours() {
+    local c1=$1 c2=$2 r=$3
+    local x y w h vw vh
+    picture_area
     # Inner pixels only, so scaling at the cell borders cannot mix in a neighbour.
     local left=$((x + ((c1 - 1) * 8 + 1) * vw / 640)) right=$((x + (c2 * 8 - 1) * vw / 640))
     local top=$((y + ((r - 1) * 16 + 2) * vh / 400)) bottom=$((y + (r * 16 - 2) * vh / 400))
@@ -204,12 +216,8 @@ fi
 # graphics screen, which the window stretches over its size.
 pixel_colours() {
     local x1=$1 y1=$2 x2=$3 y2=$4
-    local geo x y w h
-    geo=$(xwininfo -id "$wid")
-    x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$geo")
-    y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$geo")
-    w=$(sed -n 's/.*Width: *//p' <<<"$geo")
-    h=$(sed -n 's/.*Height: *//p' <<<"$geo")
+    local x y w h
+    window_geometry
     local left=$((x + x1 * w / 640)) right=$((x + (x2 + 1) * w / 640))
     local top=$((y + y1 * h / 480)) bottom=$((y + (y2 + 1) * h / 480))
     convert "$work/shot.png" -crop "$((right - left))x$((bottom - top))+$left+$top" +repage \
@@ -237,15 +245,8 @@ wait_for_pixels() {
 # 640x480, scaled back nearest-neighbour. Sets scaled to 1 when it had to be.
 window_picture() {
     local file=$1
-    local geo x y w h vw vh
-    geo=$(xwininfo -id "$wid")
-    x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$geo")
-    y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$geo")
-    w=$(sed -n 's/.*Width: *//p' <<<"$geo")
-    h=$(sed -n 's/.*Height: *//p' <<<"$geo")
-    if [ $((w * 3)) -le $((h * 4)) ]; then vw=$w vh=$((w * 3 / 4)); else vh=$h vw=$((h * 4 / 3)); fi
-    x=$((x + (w - vw) / 2))
-    y=$((y + (h - vh) / 2))
+    local x y w h vw vh
+    picture_area
     scaled=0
     local resize=()
     if [ "$vw" != 640 ] || [ "$vh" != 480 ]; then scaled=1 resize=(-filter point -resize '640x480!'); fi
