@@ -64,7 +64,7 @@ public:
             scale = 2;
         window_ = SDL_CreateWindow("Marsh Gem video poker", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    kLogicalWidth * scale, kLogicalHeight * scale,
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
         if (!window_) {
             whyNot = std::string("cannot create a window: ") + SDL_GetError();
             shutdown();
@@ -78,6 +78,9 @@ public:
             return false;
         }
         SDL_RenderSetLogicalSize(renderer_, kLogicalWidth, kLogicalHeight);
+        // Shown only once it can be drawn in (a renderer may also have to
+        // replace the window it is given).
+        SDL_ShowWindow(window_);
         SDL_StartTextInput();
         for (int sig : kSignals) {
             struct sigaction sa {};

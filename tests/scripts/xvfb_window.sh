@@ -34,7 +34,9 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 pass() { echo "ok: $*"; }
 
 # --- a display of our own ---------------------------------------------------
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+# -noreset: by default the server starts afresh whenever its last client
+# leaves, and a game connecting in that moment finds no display.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 if [ ! -s "$work/display" ]; then echo "FAIL: Xvfb did not start: $(tail -3 "$work/xvfb.log")"; exit 1; fi
@@ -66,10 +68,33 @@ start_game() {
     games+=("$game_pid")
     wid=""
     for _ in $(seq 200); do
-        wid=$(xdotool search --name "Marsh Gem" 2>/dev/null | head -1)
+        # This game's own mapped window: on a busy machine the server may not
+        # yet have taken down the window of the game before.
+        wid=$(xdotool search --onlyvisible --pid "$game_pid" --name "Marsh Gem" 2>/dev/null | head -1)
         [ -n "$wid" ] && break
         sleep 0.1
     done
+}
+
+# Types a key into the game's window. Both halves go through XTEST to the
+# focused window: "xdotool key --window" sends the release to the window
+# itself, and when a key ends the game that release fails and leaves the key
+# held down on the display, so the next game would see it pressed.
+press() {
+    timeout 5 xdotool windowfocus --sync "$wid" 2>/dev/null
+    xdotool key "$1"
+}
+
+# What the game said and what state it is in, for a failure message.
+game_state() {
+    local state
+    if kill -0 "$game_pid" 2>/dev/null; then
+        state=$(ps -o pid,stat,wchan:20,etime,args -p "$game_pid" | tail -1)
+    else
+        wait "$game_pid"
+        state="ended with $?"
+    fi
+    echo "$(cat "$1/out.log" 2>/dev/null); $state"
 }
 
 # Waits for the game to end; sets rc to its exit code.
@@ -137,7 +162,7 @@ wait_for_menu() {
 # --- the menu, then "q" -------------------------------------------------------
 start_game "$work/quit" --window --seed=7
 if [ -z "$wid" ]; then
-    fail "no window opened: $(cat "$work/quit/out.log"); $(ps -o pid,stat,wchan:20,etime,args -p "$game_pid" | tail -1)"
+    fail "no window opened: $(game_state "$work/quit")"
 else
     pass "a window opened"
     if wait_for_menu; then
@@ -164,9 +189,9 @@ else
         if [ "$colours" = "#000000 #AAAAAA /#00AA00 " ]; then pass "a resized window keeps the picture's shape"
         else fail "after resizing the menu bar and the cell before it show colours $colours"; fi
     else
-        fail "the main menu did not show (bar colours: $(cell_colours 22 22 14))"
+        fail "the main menu did not show (bar colours: $(cell_colours 22 22 14)): $(game_state "$work/quit")"
     fi
-    xdotool key --window "$wid" q
+    press q
     end_code
     if [ "$rc" = 0 ]; then pass "q ends with exit code 0"; else fail "q ended with $rc: $(cat "$work/quit/out.log")"; fi
     if [ -f "$work/quit/GEMDRAW.PKR" ]; then pass "q writes GEMDRAW.PKR"; else fail "q did not write GEMDRAW.PKR"; fi
@@ -183,7 +208,7 @@ if [ -n "$closer" ]; then
         if [ ! -f "$work/close/GEMDRAW.PKR" ]; then pass "closing the window does not save"
         else fail "closing the window wrote GEMDRAW.PKR"; fi
     else
-        fail "no window opened for the close test"
+        fail "no window opened for the close test: $(game_state "$work/close")"
     fi
 else
     echo "note: no C compiler with Xlib here; the close-button check is left out"
@@ -198,7 +223,7 @@ if [ -n "$wid" ]; then
     if [ "$rc" = 143 ]; then pass "SIGTERM ends the game with 143"; else fail "SIGTERM ended with $rc"; fi
     if [ ! -f "$work/term/GEMDRAW.PKR" ]; then pass "SIGTERM does not save"; else fail "SIGTERM wrote GEMDRAW.PKR"; fi
 else
-    fail "no window opened for the SIGTERM test"
+    fail "no window opened for the SIGTERM test: $(game_state "$work/term")"
 fi
 
 # --- no display: --window says why and fails ----------------------------------
@@ -325,28 +350,28 @@ compare_with_framebuffer() {
 graphics_table_checks() {
     start_game "$work/table" --window --seed=7 --adapter=vga
     if [ -z "$wid" ]; then
-        fail "no window opened for the graphics table"
+        fail "no window opened for the graphics table: $(game_state "$work/table")"
         return
     fi
     if ! wait_for_menu; then
-        fail "no main menu before the graphics table"
+        fail "no main menu before the graphics table: $(game_state "$work/table")"
         return
     fi
-    xdotool key --window "$wid" g
+    press g
     # The felt between the payoff panel and the cards, and the white bet prompt.
     if wait_for_pixels 100 140 540 180 "#00AA00" && wait_for_pixels 100 260 500 285 "#FFFFFF" "#000000"; then
         pass "G opens the graphics table with its bet prompt"
     else
         fail "the graphics table did not show (felt: $(pixel_colours 100 140 540 180))"
     fi
-    xdotool key --window "$wid" Return
+    press Return
     # A white card face at place 1 and the yellow buck under it.
     if wait_for_pixels 45 200 115 300 "#FFFFFF" && wait_for_pixels 60 350 100 390 "#FFFF55"; then
         pass "Enter deals five cards and puts the buck under the first"
     else
         fail "no dealt cards (card 1: $(pixel_colours 45 200 115 300))"
     fi
-    xdotool key --window "$wid" Return
+    press Return
     # The result panel under card 3, white, with the buck gone.
     if wait_for_pixels 285 356 355 380 "#FFFFFF"; then
         pass "Enter draws and shows the result"
@@ -356,10 +381,10 @@ graphics_table_checks() {
     # The same keys headless: G, Enter, Enter, then Esc and q; the picture
     # before the Esc.
     compare_with_framebuffer 'g\r\r\eq' 3 --seed=7 --adapter=vga
-    xdotool key --window "$wid" Escape
+    press Escape
     if wait_for_menu; then pass "Esc leaves the table for the menu in text mode"
     else fail "Esc did not bring the menu back"; fi
-    xdotool key --window "$wid" q
+    press q
     end_code
     if [ "$rc" = 0 ]; then pass "q after the graphics table ends with exit code 0"
     else fail "q after the graphics table ended with $rc: $(cat "$work/table/out.log")"; fi
