@@ -188,19 +188,30 @@ void DrawOccurrencePanel() {
     }
 }
 
+namespace {
+
+// The three count lines both panels share; their values line up four cells
+// past "#Test hands:".
+void drawCountLabels(int c, int r, Cell& hands, Cell& won, Cell& lost) {
+    using namespace console;
+    writeAt(c + 2, r + 2, "#Test hands:");
+    const int valueCol = cursorCol() + 4;
+    hands = {valueCol, r + 2};
+    writeAt(c + 10, r + 3, "Won:");
+    won = {valueCol, r + 3};
+    writeAt(c + 9, r + 4, "Lost:");
+    lost = {valueCol, r + 4};
+}
+
+}  // namespace
+
 void DrawTestPanel(int c, int r, bool isCurrent) {
     using namespace console;
     textAttr = colours.reverse;
     if (isCurrent) {
         writeAt(c + 7, r + 1, "Stake $");
         cells.stake = here();
-        writeAt(c + 2, r + 2, "#Test hands:");
-        const int valueCol = cursorCol() + 4;
-        cells.hands = {valueCol, r + 2};
-        writeAt(c + 10, r + 3, "Won:");
-        cells.won = {valueCol, r + 3};
-        writeAt(c + 9, r + 4, "Lost:");
-        cells.lost = {valueCol, r + 4};
+        drawCountLabels(c, r, cells.hands, cells.won, cells.lost);
         writeAt(c + 2, r + 5, "Test ");
         writeText("Stake $");
         cells.testStake = {cursorCol() + 2, r + 5};
@@ -211,13 +222,7 @@ void DrawTestPanel(int c, int r, bool isCurrent) {
     } else {
         writeAt(c + 7, r + 1, "Previous Test ");
         cells.prevHand = here();
-        writeAt(c + 2, r + 2, "#Test hands:");
-        const int valueCol = cursorCol() + 4;
-        cells.prevHands = {valueCol, r + 2};
-        writeAt(c + 10, r + 3, "Won:");
-        cells.prevWon = {valueCol, r + 3};
-        writeAt(c + 9, r + 4, "Lost:");
-        cells.prevLost = {valueCol, r + 4};
+        drawCountLabels(c, r, cells.prevHands, cells.prevWon, cells.prevLost);
         cells.prevGain = {c + 8, cells.testStakeRow};
         showPreviousValues();
     }
