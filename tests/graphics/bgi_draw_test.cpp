@@ -19,21 +19,9 @@ std::set<std::pair<int, int>> pixelsOf(int c, int x1, int y1, int x2, int y2) {
     return s;
 }
 
-struct Extent {
-    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
-};
+using Extent = testing_support::PixelBox;
 Extent extentOf(int c) {
-    const auto fb = framebuffer();
-    Extent e;
-    for (int y = 0; y < fb.height; ++y)
-        for (int x = 0; x < fb.width; ++x)
-            if (fb.pixels[y * fb.width + x] == c) {
-                e.left = std::min(e.left, x);
-                e.right = std::max(e.right, x);
-                e.top = std::min(e.top, y);
-                e.bottom = std::max(e.bottom, y);
-            }
-    return e;
+    return testing_support::boxOf([c](int shown) { return shown == c; });
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "console/console.h"
 #include "graphics/bgi.h"
 #include "platform/headless.h"
+#include "tests/graphics/framebuffer_view.h"
 
 namespace testing_support {
 
@@ -29,17 +30,8 @@ protected:
         ASSERT_EQ(graphics::GraphResult(), graphics::grOk);
     }
     // The colour the screen shows at a screen pixel (not viewport-relative).
-    static int shown(int x, int y) {
-        const auto fb = graphics::framebuffer();
-        return fb.pixels[y * fb.width + x];
-    }
-    // How many pixels of the whole screen show colour c.
-    static int countColour(int c) {
-        const auto fb = graphics::framebuffer();
-        int n = 0;
-        for (int i = 0; i < fb.width * fb.height; ++i) n += fb.pixels[i] == c;
-        return n;
-    }
+    static int shown(int x, int y) { return testing_support::shown(x, y); }
+    static int countColour(int c) { return testing_support::countColour(c); }
     // Rows of the screen rectangle as text: '.' for colour 0, a hex digit otherwise.
     static std::string picture(int x1, int y1, int x2, int y2) {
         std::string s;

@@ -9,23 +9,10 @@ using testing_support::GraphicsTest;
 
 namespace {
 
-struct Box {
-    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
-    bool empty() const { return right < 0; }
-};
+using Box = testing_support::PixelBox;
 // The bounding box of everything not black.
 Box inked() {
-    const auto fb = framebuffer();
-    Box b;
-    for (int y = 0; y < fb.height; ++y)
-        for (int x = 0; x < fb.width; ++x)
-            if (fb.pixels[y * fb.width + x]) {
-                b.left = std::min(b.left, x);
-                b.right = std::max(b.right, x);
-                b.top = std::min(b.top, y);
-                b.bottom = std::max(b.bottom, y);
-            }
-    return b;
+    return testing_support::boxOf([](int c) { return c != 0; });
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "graphics/table.h"
 #include "platform/headless.h"
 #include "rules/rules.h"
+#include "tests/graphics/framebuffer_view.h"
 #include "tests/support/golden.h"
 
 namespace testing_support {
@@ -39,25 +40,9 @@ protected:
         console::adapterSetting.adapter = adapter;
         ASSERT_TRUE(graphics::OpenGraphics());
     }
-    static IndexedImage screen() {
-        const auto fb = graphics::framebuffer();
-        IndexedImage im;
-        im.width = fb.width;
-        im.height = fb.height;
-        im.pixels.assign(fb.pixels, fb.pixels + fb.width * fb.height);
-        return im;
-    }
-    static int shown(int x, int y) {
-        const auto fb = graphics::framebuffer();
-        return fb.pixels[y * fb.width + x];
-    }
-    // How many pixels of the screen show colour c.
-    static int countIn(int c) {
-        const auto fb = graphics::framebuffer();
-        int n = 0;
-        for (int i = 0; i < fb.width * fb.height; ++i) n += fb.pixels[i] == c;
-        return n;
-    }
+    static IndexedImage screen() { return testing_support::screen(); }
+    static int shown(int x, int y) { return testing_support::shown(x, y); }
+    static int countIn(int c) { return countColour(c); }
     // Card place i with its outline, as on the screen now.
     static IndexedImage cardArea(int place) {
         const auto& g = graphics::cardGeometry;

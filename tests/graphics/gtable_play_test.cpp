@@ -12,25 +12,18 @@
 #include "graphics/table.h"
 #include "rules/rules.h"
 #include "shell/flags.h"
+#include "tests/graphics/framebuffer_view.h"
 #include "tests/support/golden.h"
 #include "tests/support/harness.h"
 #include "viewer/viewer.h"
 
 using testing_support::IndexedImage;
+using testing_support::screen;
 using testing_support::matchesGolden;
 using testing_support::run;
 using testing_support::TempDir;
 
 namespace {
-
-IndexedImage screen() {
-    const auto fb = graphics::framebuffer();
-    IndexedImage im;
-    im.width = fb.width;
-    im.height = fb.height;
-    im.pixels.assign(fb.pixels, fb.pixels + fb.width * fb.height);
-    return im;
-}
 
 struct TableShots {
     const char* adapter;

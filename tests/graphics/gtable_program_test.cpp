@@ -12,30 +12,19 @@
 #include "rules/rules.h"
 #include "shell/flags.h"
 #include "shell/program.h"
+#include "tests/graphics/framebuffer_view.h"
 #include "tests/support/golden.h"
 #include "tests/support/harness.h"
 
 using testing_support::IndexedImage;
+using testing_support::screen;
+using testing_support::shown;
 using testing_support::run;
 using testing_support::TempDir;
 
 namespace {
 
 constexpr const char* kEsc = "\x1b";
-
-IndexedImage screen() {
-    const auto fb = graphics::framebuffer();
-    IndexedImage im;
-    im.width = fb.width;
-    im.height = fb.height;
-    im.pixels.assign(fb.pixels, fb.pixels + fb.width * fb.height);
-    return im;
-}
-
-int shown(int x, int y) {
-    const auto fb = graphics::framebuffer();
-    return fb.pixels[y * fb.width + x];
-}
 
 int coinTones(const platform::Headless& h) {
     int n = 0;
