@@ -45,8 +45,10 @@ int labelWidth(const engine::Card& c) {
     return static_cast<int>(rank.size() + suit.size());
 }
 
+// In floating point throughout: a payoff times the coins would overflow an int.
 engine::Money cellAmount(int line, int column) {
-    return rules::tableRules.payoffs[static_cast<size_t>(line)] * column * rules::tableRules.coinValue;
+    return static_cast<engine::Money>(rules::tableRules.payoffs[static_cast<size_t>(line)]) * column *
+           rules::tableRules.coinValue;
 }
 
 void redrawColumn(int j, uint8_t attr) {
@@ -104,22 +106,13 @@ void drawCoinPanel() {
     layout.betAmountPos = {console::cursorCol(), 24};
     console::writeAt(layout.betAmountPos.col + 8, 24, "Stake $");
     layout.stakePos = {console::cursorCol(), 24};
+    layout.betAmountShown = 0;
+    layout.stakeShown = 0;
 }
 
 }  // namespace
 
-std::string MoneyCell(engine::Money amount) {
-    std::string text;
-    if (rules::tableRules.coinValue < 1.00 && amount < 100000) {
-        text = engine::FormatMoney(amount, 8);
-    } else {
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "%8.0f", std::round(amount));
-        text = buf;
-    }
-    if (text[0] == ' ') text[0] = '$';
-    return text;
-}
+std::string MoneyCell(engine::Money amount) { return engine::PayoffCell(amount, rules::tableRules.coinValue); }
 
 std::string CoinText() {
     const engine::Money coin = rules::tableRules.coinValue;
@@ -183,15 +176,17 @@ void ShowCoinsPlayed() {
 
 void ShowBetAmount() {
     textAttr = colours.highlight;
-    console::writeAt(layout.betAmountPos.col, layout.betAmountPos.row,
-                     engine::FormatMoney(engine::coinsPlayed * rules::tableRules.coinValue, 6));
+    console::writeValueAt(layout.betAmountPos.col, layout.betAmountPos.row,
+                          engine::FormatMoney(engine::coinsPlayed * rules::tableRules.coinValue, 6),
+                          layout.betAmountShown, colours.tableText);
 }
 
 void ShowStake() { ShowStakeValue(rules::tableRules.stake); }
 
 void ShowStakeValue(engine::Money amount) {
     textAttr = colours.highlight;
-    console::writeAt(layout.stakePos.col, layout.stakePos.row, engine::FormatMoney(amount, 9));
+    console::writeValueAt(layout.stakePos.col, layout.stakePos.row, engine::FormatMoney(amount, 9), layout.stakeShown,
+                          colours.tableText);
 }
 
 void ShowHoldLabels(int i) {

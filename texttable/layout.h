@@ -38,6 +38,10 @@ struct TextTableLayout {
     Cell betAmountPos{};
     Cell stakePos{};
     Cell resultPos{35, 21};
+    // Lengths of the bet and the stake as last written: a longer amount runs
+    // past its field, and a shorter one after it blanks what it used.
+    size_t betAmountShown = 0;
+    size_t stakeShown = 0;
 };
 extern TextTableLayout layout;
 
