@@ -147,14 +147,15 @@ void drawMoneyLabels() {
 // longer amount drawn before covered (never the screen's frame), then the
 // text shown.
 void showMoneyField(Point at, const std::string& measured, const std::string& shown, int& shownRight) {
-    fullScreenViewport();
+    // Inside the frame: the viewport stops a pixel short of the right edge.
+    SetViewPort(0, 0, ts().maxX - 1, ts().maxY, true);
     useTriplex(85);
     SetFillStyle(SolidFill, Green);
-    const int right = std::min(std::max(at.x + TextWidth(measured), shownRight), ts().maxX - 1);
-    Bar(at.x, at.y, right, at.y + TextHeight(measured));
+    Bar(at.x, at.y, std::max(at.x + TextWidth(measured), shownRight), at.y + TextHeight(measured));
     SetColor(white());
     OutTextXY(at.x, at.y, shown);
     shownRight = at.x + TextWidth(shown);
+    fullScreenViewport();
 }
 
 bool handHoldsJoker() {

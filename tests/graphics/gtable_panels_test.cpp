@@ -278,7 +278,8 @@ TEST_F(Panels, AShorterStakeLeavesNoStaleDigitsAndTheFrameStays) {
     openTable(console::Adapter::VGA);
     graphics::ShowStakeValue(5.00);
     const IndexedImage fresh = screen();
-    for (double longer : {1000000.00, -9999999.99, 99999999.99}) {
+    // (The last is beyond what the field shows; it is cut at the frame.)
+    for (double longer : {1000000.00, -9999999.99, 99999999.99, -123456789012.34}) {
         graphics::ShowStakeValue(longer);
         const int maxX = graphics::tableSetup.maxX;
         const auto at = graphics::layout.stakePos;
