@@ -10,11 +10,11 @@
 #include "console/boxes.h"
 #include "console/console.h"
 #include "console/field.h"
+#include "console/flags.h"
 #include "console/screen.h"
-#include "engine/money.h"
+#include "rules/money.h"
 #include "rules/rules.h"
-#include "shell/flags.h"
-#include "shell/screens.h"
+#include "viewer/viewer.h"
 
 namespace rules {
 
@@ -85,7 +85,7 @@ std::array<Cell, kRuleLines + 1> fieldPos{};
 
 uint8_t brightTableText() { return static_cast<uint8_t>(console::colours.tableText | 0x0F); }
 
-void chooseFirstField() { firstField = shell::graphicsAvailable ? 1 : 2; }
+void chooseFirstField() { firstField = console::graphicsAvailable ? 1 : 2; }
 
 std::string yesNo(uint8_t flag) { return flag ? "Y" : "N"; }
 
@@ -104,9 +104,9 @@ std::string shownText(int line) {
         case kGraphicsLine: return yesNo(r.graphicsOn);
         case kDelayLine: return wholeNumber(r.delayFactor, 2, true);
         case kSoundLine: return yesNo(r.soundEffects);
-        case kBonusLine: return engine::FormatMoney(r.jackpotBonus, 10);
-        case kCoinLine: return engine::FormatMoney(r.coinValue, 10);
-        case kStakeLine: return engine::FormatMoney(r.stake, 10);
+        case kBonusLine: return rules::FormatMoney(r.jackpotBonus, 10);
+        case kCoinLine: return rules::FormatMoney(r.coinValue, 10);
+        case kStakeLine: return rules::FormatMoney(r.stake, 10);
         case kMinPairLine: return std::string(1, rankLetter(r.minPairRank));
         default: return wholeNumber(r.payoffs[line - kFirstPayoffLine], 5, false);
     }
@@ -120,7 +120,7 @@ std::string editText(int line) {
     return t;
 }
 
-void setMoney(engine::Money& field, double value, bool allowed) {
+void setMoney(rules::Money& field, double value, bool allowed) {
     if (allowed) field = value;
     else console::beep();
 }
@@ -212,7 +212,7 @@ std::optional<double> parseAmount(std::string_view t) {
 void ShowRuleValue(int line) {
     using namespace console;
     if (line < 1 || line > kRuleLines || fieldPos[line].col == 0) return;
-    if (line == kGraphicsLine && !shell::graphicsAvailable) return;
+    if (line == kGraphicsLine && !console::graphicsAvailable) return;
     gotoCell(fieldPos[line].col, fieldPos[line].row);
     writeText(shownText(line));
     clearToLineEnd();
@@ -313,7 +313,7 @@ void AdjustRules() {
         }
     }
     delaysOn = tableRules.delayFactor != 0;
-    if (shell::graphicsAvailable) shell::displayMode = tableRules.graphicsOn;
+    if (console::graphicsAvailable) console::displayMode = tableRules.graphicsOn;
 }
 
 void ShowLastNightsRules() {
@@ -340,7 +340,7 @@ void ShowLastNightsRules() {
             const std::string coinNote(kCoinNote);
             note(coinNote.substr(0, coinNote.find('E')).c_str());
         }
-        if (line != kGraphicsLine || shell::graphicsAvailable) {
+        if (line != kGraphicsLine || console::graphicsAvailable) {
             textAttr = colours.normal;
             writeAt(2, row, kLines[line].label);
             fieldPos[line] = {cursorCol(), cursorRow()};

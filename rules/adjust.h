@@ -1,7 +1,5 @@
 // The adjust screen, where every table rule is edited in place, and the
 // read-only summary shown after the rules of last night's game are read.
-// AdjustRules and ShowLastNightsRules are named for the main loop in
-// shell/screens.h; the rest is here for the screens' own use and for tests.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +8,10 @@
 #include <string_view>
 
 namespace rules {
+
+// The menu's "A" and, after the rules file is read on "U", its summary.
+void AdjustRules();
+void ShowLastNightsRules();
 
 constexpr int kRuleLines = 17;
 

@@ -4,31 +4,23 @@
 
 #include "console/boxes.h"
 #include "console/console.h"
+#include "console/flags.h"
 #include "console/screen.h"
+#include "console/termination.h"
 #include "engine/cards.h"
+#include "graphics/play.h"
 #include "platform/printer.h"
+#include "rules/adjust.h"
 #include "rules/rules.h"
-#include "shell/flags.h"
 #include "shell/menu.h"
-#include "shell/screens.h"
+#include "shell/opening.h"
+#include "tester/tester.h"
 #include "texttable/play.h"
 #include "viewer/viewer.h"
 
 namespace shell {
 
-bool running = true;
-bool textOnly = false;
-bool blackAndWhite = false;
-bool cardText = false;
-bool graphicsAvailable = false;
-uint8_t displayMode = 0;
-
-TerminationHook terminationHook = nullptr;
-
 namespace {
-
-// The hook installed before ours; it runs after ours.
-TerminationHook previousHook = nullptr;
 
 std::string upper(std::string s) {
     console::upperCase(s);
@@ -38,14 +30,9 @@ std::string upper(std::string s) {
 bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
 void resetProgramState() {
-    running = true;
-    textOnly = false;
-    blackAndWhite = false;
-    cardText = false;
-    graphicsAvailable = false;
-    displayMode = 0;
+    console::resetFlags();
     // A hook installed before the program starts stays: ours goes in front of it.
-    previousHook = nullptr;
+    console::resetTermination();
     menuChoice = 3;
     console::resetConsole();
     console::resetScreenToolkit();
@@ -122,30 +109,14 @@ std::string usageText() {
 
 std::string versionText() { return "gemdraw (Marsh Gem video poker) Release 1.0\n"; }
 
-void exitHandler() {
-    console::setCursorShape(console::normalCursor);
-    running = false;
-    terminationHook = previousHook;
-}
-
-void runTerminationHook() {
-    // Each hook hands over to the one before it until none is left.
-    int guard = 0;
-    while (terminationHook && guard++ < 8) {
-        TerminationHook h = terminationHook;
-        h();
-        if (terminationHook == h) break;
-    }
-}
-
 void ParseSwitches(const std::vector<std::string>& args) {
     for (const auto& a : args) {
         const std::string u = upper(a);
         if (u == "-S" || u == "/S") console::directVideo = false;
         else if (u == "-N" || u == "/N") console::soundOn = false;
-        else if (u == "-T" || u == "/T") textOnly = true;
-        else if (u == "-B" || u == "/B") blackAndWhite = true;
-        else if (u == "-V" || u == "/V") cardText = true;
+        else if (u == "-T" || u == "/T") console::textOnly = true;
+        else if (u == "-B" || u == "/B") console::blackAndWhite = true;
+        else if (u == "-V" || u == "/V") console::cardText = true;
     }
 }
 
@@ -163,8 +134,8 @@ void DetectTextAdapter() {
         console::waitForRetrace = !ega;
         console::colourDisplay = !(mode == 2 || mode == 7 || mode == 15 || egaMono);
     }
-    if (blackAndWhite) console::colourDisplay = false;
-    console::fillColourScheme(console::colourDisplay, blackAndWhite);
+    if (console::blackAndWhite) console::colourDisplay = false;
+    console::fillColourScheme(console::colourDisplay, console::blackAndWhite);
     console::normalCursor = console::getCursorShape();
     console::snowCheck = console::waitForRetrace;
     console::breakCheck = false;
@@ -172,13 +143,13 @@ void DetectTextAdapter() {
 
 void QuitForTheNight() {
     rules::WriteRulesFile();
-    exitHandler();
+    console::exitHandler();
 }
 
 void UseLastNightsRules() {
     rules::ReadRulesFile();
     rules::ShowLastNightsRules();
-    if (graphicsAvailable) displayMode = rules::tableRules.graphicsOn;
+    if (console::graphicsAvailable) console::displayMode = rules::tableRules.graphicsOn;
 }
 
 int RunProgram(const std::vector<std::string>& args) {
@@ -189,11 +160,10 @@ int RunProgram(const std::vector<std::string>& args) {
         // 1. Console, graphics and printer services.
         console::resetConsole();
         // 2. Our hook, keeping the one before it.
-        previousHook = terminationHook;
-        terminationHook = exitHandler;
+        console::installExitHandler();
         // 3.-5.
         ParseSwitches(args);
-        graphicsAvailable = textOnly ? false : DetectGraphics();
+        console::graphicsAvailable = console::textOnly ? false : DetectGraphics();
         DetectTextAdapter();
         // 6. Screen copy method.
         console::chooseCopyMethod(console::directVideo);
@@ -203,11 +173,12 @@ int RunProgram(const std::vector<std::string>& args) {
         // 8.-9.
         rules::ApplyGenerous();
         rules::ApplyDefaults();
+        tester::ClearOccurrenceTotals();
         rules::ReadRulesFile();
         // 10. The stored sound setting only counts through "U".
         rules::tableRules.soundEffects = console::soundOn ? 1 : 0;
         // 11.
-        displayMode = graphicsAvailable ? rules::tableRules.graphicsOn : 0;
+        console::displayMode = console::graphicsAvailable ? rules::tableRules.graphicsOn : 0;
         // 12.
         graphics::ResetCardImages();
         // 13. The opening show on the felt.
@@ -218,13 +189,13 @@ int RunProgram(const std::vector<std::string>& args) {
         console::setCursorShape(console::normalCursor);
         // 14.
         console::breakCheck = false;
-        running = true;
-        while (running) {
+        console::running = true;
+        while (console::running) {
             switch (MainMenu()) {
                 case 'S': viewer::viewDocument("GEMDRAW.HLP", "", true, false); break;
                 case 'U': UseLastNightsRules(); break;
                 case 'G':
-                    if (displayMode == 1) graphics::PlayGraphicsTable();
+                    if (console::displayMode == 1) graphics::PlayGraphicsTable();
                     else texttable::PlayTextTable();
                     break;
                 case 'A': rules::AdjustRules(); break;
@@ -237,11 +208,11 @@ int RunProgram(const std::vector<std::string>& args) {
         exitCode = t.exitCode;
     } catch (...) {
         // A run-time error: the exit chain still puts the cursor back.
-        runTerminationHook();
+        console::runTerminationHook();
         console::present();
         throw;
     }
-    runTerminationHook();
+    console::runTerminationHook();
     console::present();
     return exitCode;
 }

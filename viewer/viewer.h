@@ -8,9 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "shell/screens.h"
-
 namespace viewer {
+
+// Shows fileName from the first line holding startText (from the top when
+// there is none), after the terms notice when showTerms; with saveScreen the
+// caller's screen comes back afterwards, as the help opened with F1 needs.
+void viewDocument(const std::string& fileName, const std::string& startText, bool showTerms, bool saveScreen);
 
 // One line of the document in memory.
 struct LineRecord {
