@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "adjust/adjust.h"
 #include "console/boxes.h"
 #include "console/console.h"
 #include "console/flags.h"
@@ -10,7 +11,6 @@
 #include "engine/cards.h"
 #include "graphics/play.h"
 #include "platform/printer.h"
-#include "rules/adjust.h"
 #include "rules/rules.h"
 #include "shell/menu.h"
 #include "shell/opening.h"
@@ -148,7 +148,7 @@ void QuitForTheNight() {
 
 void UseLastNightsRules() {
     rules::ReadRulesFile();
-    rules::ShowLastNightsRules();
+    adjust::ShowLastNightsRules();
     if (console::graphicsAvailable) console::displayMode = rules::tableRules.graphicsOn;
 }
 
@@ -198,7 +198,7 @@ int RunProgram(const std::vector<std::string>& args) {
                     if (console::displayMode == 1) graphics::PlayGraphicsTable();
                     else texttable::PlayTextTable();
                     break;
-                case 'A': rules::AdjustRules(); break;
+                case 'A': adjust::AdjustRules(); break;
                 case 'R': viewer::viewDocument("GEMDRAW.INF", "", false, false); break;
                 case 'Q': QuitForTheNight(); break;
                 default: break;

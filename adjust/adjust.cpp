@@ -1,4 +1,4 @@
-#include "rules/adjust.h"
+#include "adjust/adjust.h"
 
 #include <algorithm>
 #include <array>
@@ -16,7 +16,7 @@
 #include "rules/rules.h"
 #include "viewer/viewer.h"
 
-namespace rules {
+namespace adjust {
 
 namespace {
 
@@ -99,7 +99,7 @@ char rankLetter(uint8_t rank) { return rank >= 1 && rank <= 13 ? kRankLetters[ra
 
 // The value as the screens show it.
 std::string shownText(int line) {
-    const TableRules& r = tableRules;
+    const rules::TableRules& r = rules::tableRules;
     switch (line) {
         case kGraphicsLine: return yesNo(r.graphicsOn);
         case kDelayLine: return wholeNumber(r.delayFactor, 2, true);
@@ -115,7 +115,7 @@ std::string shownText(int line) {
 // The value as the field editor starts with it: right-aligned, then without
 // its leading blanks.
 std::string editText(int line) {
-    std::string t = line == kDelayLine ? wholeNumber(tableRules.delayFactor, 2, false) : shownText(line);
+    std::string t = line == kDelayLine ? wholeNumber(rules::tableRules.delayFactor, 2, false) : shownText(line);
     console::trimLeft(t);
     return t;
 }
@@ -219,7 +219,7 @@ void ShowRuleValue(int line) {
 }
 
 void ApplyRuleText(int line, const std::string& text) {
-    TableRules& r = tableRules;
+    rules::TableRules& r = rules::tableRules;
     const char first = text.empty() ? '\0' : text[0];
     switch (line) {
         case kGraphicsLine: r.graphicsOn = first == 'Y'; return;
@@ -264,9 +264,9 @@ void ChoosePreset() {
     do {
         k = upperKey(readKeyCode());
     } while (k != 'S' && k != 'G' && k != keyEsc);
-    if (k == 'G') ApplyGenerous();
-    if (k == 'S') ApplyStingy();
-    if (k != keyEsc) ApplyDefaults();
+    if (k == 'G') rules::ApplyGenerous();
+    if (k == 'S') rules::ApplyStingy();
+    if (k != keyEsc) rules::ApplyDefaults();
     restoreRect(5, 12, 70, 3);
     textAttr = brightTableText();
     for (int line = firstField; line <= kRuleLines; ++line) ShowRuleValue(line);
@@ -312,8 +312,8 @@ void AdjustRules() {
             default: break;
         }
     }
-    delaysOn = tableRules.delayFactor != 0;
-    if (console::graphicsAvailable) console::displayMode = tableRules.graphicsOn;
+    rules::delaysOn = rules::tableRules.delayFactor != 0;
+    if (console::graphicsAvailable) console::displayMode = rules::tableRules.graphicsOn;
 }
 
 void ShowLastNightsRules() {
@@ -356,4 +356,4 @@ void ShowLastNightsRules() {
     readKeyCode();
 }
 
-}  // namespace rules
+}  // namespace adjust

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace rules {
+namespace adjust {
 
 // The menu's "A" and, after the rules file is read on "U", its summary.
 void AdjustRules();
@@ -35,4 +35,4 @@ void ApplyRuleText(int line, const std::string& text);
 std::optional<int32_t> parseWholeNumber(std::string_view text);
 std::optional<double> parseAmount(std::string_view text);
 
-}  // namespace rules
+}  // namespace adjust

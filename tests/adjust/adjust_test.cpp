@@ -8,11 +8,11 @@
 #include <random>
 #include <string>
 
+#include "adjust/adjust.h"
 #include "console/boxes.h"
 #include "console/flags.h"
 #include "console/screen.h"
 #include "platform/printer.h"
-#include "rules/adjust.h"
 #include "rules/rules.h"
 #include "tests/support/harness.h"
 
@@ -78,7 +78,7 @@ TEST(AdjustNumbers, WholeNumbersAndAmountsAreParsedStrictly) {
                                                        {"-", std::nullopt},
                                                        {"1-2", std::nullopt},
                                                        {"1 2", std::nullopt}}) {
-        EXPECT_EQ(rules::parseWholeNumber(c.text), c.value) << c.text;
+        EXPECT_EQ(adjust::parseWholeNumber(c.text), c.value) << c.text;
     }
     struct Amount {
         const char* text;
@@ -96,7 +96,7 @@ TEST(AdjustNumbers, WholeNumbersAndAmountsAreParsedStrictly) {
                                                          {"1.2.3", std::nullopt},
                                                          {"--1", std::nullopt},
                                                          {"1+", std::nullopt}}) {
-        EXPECT_EQ(rules::parseAmount(c.text), c.value) << c.text;
+        EXPECT_EQ(adjust::parseAmount(c.text), c.value) << c.text;
     }
 }
 
@@ -498,7 +498,7 @@ TEST_P(AdjustRandomKeys, LeaveEveryRuleInRange) {
     int entries = 0;
     try {
         for (;;) {
-            rules::AdjustRules();
+            adjust::AdjustRules();
             ++entries;
             check();
         }
