@@ -72,7 +72,7 @@ void theDraw() {
 
 void ResetCardImages() {
     cardImages = CardImages{};
-    viewer::graphicsImagesAllocated = false;
+    viewer::view.graphicsImagesAllocated = false;
     buckImage.clear();
     highlightedColumn = 0;
     buckAt = 0;
@@ -135,7 +135,7 @@ void PlayGraphicsTable() {
             if (engine::hand.place[i].held == 0) ClearCardPlace(i);
     }
     // The image buffers now hold their pictures for the rest of the run.
-    viewer::graphicsImagesAllocated = true;
+    viewer::view.graphicsImagesAllocated = true;
 
     play.firstHand = true;
     play.tableOpen = TakeFirstBet();

@@ -65,7 +65,7 @@ TEST(GraphicsImages, TheViewerLearnsWhenTheImageBuffersAreFilled) {
     testing_support::TempDir dir;
     platform::Headless h;
     h.type("g");
-    h.then([&] { EXPECT_TRUE(viewer::graphicsImagesAllocated); });
+    h.then([&] { EXPECT_TRUE(viewer::view.graphicsImagesAllocated); });
     h.type("\x1b");
     h.type("q");
     EXPECT_EQ(testing_support::run(h), 0);
