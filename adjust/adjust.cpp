@@ -80,12 +80,16 @@ struct Cell {
     int row = 0;
 };
 
-int firstField = 1;
-std::array<Cell, kRuleLines + 1> fieldPos{};
+// What the open screen has laid out; each screen starts it afresh.
+struct ScreenState {
+    int firstField = 1;  // line 1 (graphics) is left out when graphics are not available
+    std::array<Cell, kRuleLines + 1> fieldPos{};  // where each line's value stands; col 0: not shown
+};
+ScreenState screen;
 
 uint8_t brightTableText() { return static_cast<uint8_t>(console::colours.tableText | 0x0F); }
 
-void chooseFirstField() { firstField = console::graphicsAvailable ? 1 : 2; }
+void chooseFirstField() { screen.firstField = console::graphicsAvailable ? 1 : 2; }
 
 std::string yesNo(uint8_t flag) { return flag ? "Y" : "N"; }
 
@@ -135,8 +139,8 @@ void beginRulesScreen(uint8_t screenAttr, const char* title) {
     clearWindow();
     textAttr = colours.reverse;
     writeBar(1, title);
+    screen = ScreenState{};
     chooseFirstField();
-    fieldPos.fill(Cell{});
 }
 
 void drawAdjustScreen() {
@@ -145,12 +149,12 @@ void drawAdjustScreen() {
     textAttr = colours.tableText;
     for (const Note& n : kNotes) writeAt(2, n.row, n.text);
     textAttr = brightTableText();
-    for (int line = firstField; line <= kRuleLines; ++line) {
+    for (int line = screen.firstField; line <= kRuleLines; ++line) {
         const RuleLine& l = kLines[line];
         writeAt(2, l.row, l.label);
-        fieldPos[line] = {cursorCol(), cursorRow()};
+        screen.fieldPos[line] = {cursorCol(), cursorRow()};
     }
-    for (int line = firstField; line <= kRuleLines; ++line) ShowRuleValue(line);
+    for (int line = screen.firstField; line <= kRuleLines; ++line) ShowRuleValue(line);
 
     textAttr = colours.reverse;
     writeBar(25, "Esc=Exit  F1=Help  \x18\x19/Home/End=Move cursor  F9=Set defaults");
@@ -211,9 +215,9 @@ std::optional<double> parseAmount(std::string_view t) {
 
 void ShowRuleValue(int line) {
     using namespace console;
-    if (line < 1 || line > kRuleLines || fieldPos[line].col == 0) return;
+    if (line < 1 || line > kRuleLines || screen.fieldPos[line].col == 0) return;
     if (line == kGraphicsLine && !console::graphicsAvailable) return;
-    gotoCell(fieldPos[line].col, fieldPos[line].row);
+    gotoCell(screen.fieldPos[line].col, screen.fieldPos[line].row);
     writeText(shownText(line));
     clearToLineEnd();
 }
@@ -269,16 +273,16 @@ void ChoosePreset() {
     if (k != keyEsc) rules::ApplyDefaults();
     restoreRect(5, 12, 70, 3);
     textAttr = brightTableText();
-    for (int line = firstField; line <= kRuleLines; ++line) ShowRuleValue(line);
+    for (int line = screen.firstField; line <= kRuleLines; ++line) ShowRuleValue(line);
 }
 
 void AdjustRules() {
     using namespace console;
     drawAdjustScreen();
-    int current = firstField;
+    int current = screen.firstField;
     for (;;) {
         const RuleLine& l = kLines[current];
-        const Cell at = fieldPos[current];
+        const Cell at = screen.fieldPos[current];
         textAttr = brightTableText();
         gotoCell(at.col, at.row);
         const std::string initial = editText(current);
@@ -298,11 +302,11 @@ void AdjustRules() {
         if (key == keyEsc) break;
         switch (key) {
             case keyUp:
-            case keyBackspace: current = current == firstField ? kRuleLines : current - 1; break;
+            case keyBackspace: current = current == screen.firstField ? kRuleLines : current - 1; break;
             case keyTab:
             case keyEnter:
-            case keyDown: current = current == kRuleLines ? firstField : current + 1; break;
-            case keyHome: current = firstField; break;
+            case keyDown: current = current == kRuleLines ? screen.firstField : current + 1; break;
+            case keyHome: current = screen.firstField; break;
             case keyEnd: current = kRuleLines; break;
             case keyF1:
                 viewer::viewDocument("GEMDRAW.HLP", "ADJUST", false, true);
@@ -343,7 +347,7 @@ void ShowLastNightsRules() {
         if (line != kGraphicsLine || console::graphicsAvailable) {
             textAttr = colours.normal;
             writeAt(2, row, kLines[line].label);
-            fieldPos[line] = {cursorCol(), cursorRow()};
+            screen.fieldPos[line] = {cursorCol(), cursorRow()};
             textAttr = colours.highlight;
             ShowRuleValue(line);
         }
