@@ -157,37 +157,39 @@ int RunProgram(const std::vector<std::string>& args) {
     applyRunOptions(args);
     int exitCode = 0;
     try {
-        // 1. Console, graphics and printer services.
+        // The console, graphics and printer services.
         console::resetConsole();
-        // 2. Our hook, keeping the one before it.
+        // Our termination hook, in front of the one installed before it.
         console::installExitHandler();
-        // 3.-5.
+        // The switches, then what the display can do: graphics (unless "-T"),
+        // the text adapter, the colours and the cursor shape.
         ParseSwitches(args);
         console::graphicsAvailable = console::textOnly ? false : DetectGraphics();
         DetectTextAdapter();
-        // 6. Screen copy method.
+        // How screen rectangles are copied: through video memory unless "-S".
         console::chooseCopyMethod(console::directVideo);
-        // 7.
+        // A plain, empty screen.
         console::selectPlain();
         console::clearWindow();
-        // 8.-9.
+        // The rules: the Generous preset with the defaults (which start the
+        // tester with no totals), then last night's file when there is one.
         rules::ApplyGenerous();
         rules::ApplyDefaults();
         tester::ClearOccurrenceTotals();
         rules::ReadRulesFile();
-        // 10. The stored sound setting only counts through "U".
+        // The stored sound setting only counts through "U".
         rules::tableRules.soundEffects = console::soundOn ? 1 : 0;
-        // 11.
+        // Which table "G" opens.
         console::displayMode = console::graphicsAvailable ? rules::tableRules.graphicsOn : 0;
-        // 12.
+        // The first "G" draws the graphics table's images afresh.
         graphics::ResetCardImages();
-        // 13. The opening show on the felt.
+        // The opening show on the felt, with the cursor hidden.
         console::setCursorShape(console::hiddenCursor);
         console::setBackground(console::colours.feltColour);
         console::clearWindow();
         OpeningShow();
         console::setCursorShape(console::normalCursor);
-        // 14.
+        // Ctrl-Break does not stop the program; the main loop.
         console::breakCheck = false;
         console::running = true;
         while (console::running) {
