@@ -192,11 +192,11 @@ std::string payoffLine(int row) {
 }
 
 std::string moneyCell(int row, int column) {
-    const engine::Money coin = rules::tableRules.coinValue;
-    return engine::PayoffCell(static_cast<engine::Money>(rules::tableRules.payoffs[row]) * (column * coin), coin);
+    const rules::Money coin = rules::tableRules.coinValue;
+    return rules::PayoffCell(static_cast<rules::Money>(rules::tableRules.payoffs[row]) * (column * coin), coin);
 }
 
-std::string coinText(engine::Money coinValue) {
+std::string coinText(rules::Money coinValue) {
     char buf[64];
     if (coinValue < 1.0) std::snprintf(buf, sizeof buf, "%3.2f", coinValue);
     else std::snprintf(buf, sizeof buf, "%3lld", static_cast<long long>(std::llround(coinValue)));
@@ -254,14 +254,14 @@ void ShowCoinsPlayed() {
 }
 
 void ShowBetAmount() {
-    const std::string text = engine::FormatMoney(engine::coinsPlayed * rules::tableRules.coinValue, 6);
+    const std::string text = rules::FormatMoney(engine::coinsPlayed * rules::tableRules.coinValue, 6);
     showMoneyField(layout.betAmountPos, text, text, layout.betAmountShownRight);
 }
 
 void ShowStake() { ShowStakeValue(rules::tableRules.stake); }
 
-void ShowStakeValue(engine::Money amount) {
-    const std::string text = engine::FormatMoney(amount, 10);
+void ShowStakeValue(rules::Money amount) {
+    const std::string text = rules::FormatMoney(amount, 10);
     showMoneyField(layout.stakePos, text, trimmed(text), layout.stakeShownRight);
 }
 

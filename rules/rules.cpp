@@ -5,10 +5,9 @@
 #include <cstring>
 #include <vector>
 
+#include "console/flags.h"
 #include "console/screen.h"
 #include "platform/files.h"
-#include "shell/flags.h"
-#include "tester/tester.h"
 
 
 namespace rules {
@@ -34,9 +33,8 @@ void ApplyStingy() {
 }
 
 void ApplyDefaults() {
-    tableRules.graphicsOn = shell::graphicsAvailable ? 1 : 0;
+    tableRules.graphicsOn = console::graphicsAvailable ? 1 : 0;
     tableRules.stake = 500.00;
-    tester::ClearOccurrenceTotals();
     tableRules.delayFactor = 3;
     delaysOn = true;
     tableRules.soundEffects = console::soundOn ? 1 : 0;
@@ -101,7 +99,7 @@ namespace {
 // Held to lo..hi as the screens round it, to the cent, so that a value they
 // show within the range is kept exactly as read. (Far values are told apart
 // before they are scaled, which could overflow.)
-engine::Money heldAmount(engine::Money v, engine::Money lo, engine::Money hi) {
+rules::Money heldAmount(rules::Money v, rules::Money lo, rules::Money hi) {
     if (v > hi + 1 || std::llround(v * 100) > std::llround(hi * 100)) return hi;
     if (v < lo - 1 || std::llround(v * 100) < std::llround(lo * 100)) return lo;
     return v;

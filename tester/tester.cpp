@@ -9,17 +9,17 @@
 #include "console/screen.h"
 #include "engine/cards.h"
 #include "engine/evaluate.h"
-#include "engine/money.h"
 #include "engine/payout.h"
+#include "rules/money.h"
 #include "rules/rules.h"
-#include "shell/screens.h"
 #include "tester/simulate.h"
+#include "viewer/viewer.h"
 
 namespace tester {
 
 namespace {
 
-using engine::Money;
+using rules::Money;
 
 constexpr uint64_t kMaxTestHands = 1000000000;
 constexpr uint64_t kChunk = 1 << 16;  // hands between looks at the keyboard
@@ -100,7 +100,7 @@ void showOccurrenceCells() {
 void showCurrentValues() {
     console::textAttr = console::colours.reverse;
     const uint8_t reverse = console::colours.reverse;
-    console::writeValueAt(cells.stake.col, cells.stake.row, engine::FormatMoney(rules::tableRules.stake, 14),
+    console::writeValueAt(cells.stake.col, cells.stake.row, rules::FormatMoney(rules::tableRules.stake, 14),
                           cells.stakeShown, reverse);
     at(cells.hands);
     console::writeText(count(current.testHands, 10));
@@ -108,7 +108,7 @@ void showCurrentValues() {
     console::writeText(count(current.wonCount, 10));
     at(cells.lost);
     console::writeText(count(current.testHands - current.wonCount, 10));
-    console::writeValueAt(cells.testStake.col, cells.testStake.row, engine::FormatMoney(current.testStake, 12),
+    console::writeValueAt(cells.testStake.col, cells.testStake.row, rules::FormatMoney(current.testStake, 12),
                           cells.testStakeShown, reverse);
 }
 
@@ -140,7 +140,7 @@ void showPreviousValues() {
     console::writeText(count(previous.prevLost, 10) + " " + fmt("%6.2f", lostPct) + "%");
     console::writeValueAt(cells.prevGain.col, cells.prevGain.row,
                           std::string(previous.prevGain >= 0 ? "Gain" : "Loss") + " $  " +
-                              engine::FormatMoney(previous.prevGain, 12),
+                              rules::FormatMoney(previous.prevGain, 12),
                           cells.prevGainShown, console::colours.reverse);
 }
 

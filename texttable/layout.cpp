@@ -46,8 +46,8 @@ int labelWidth(const engine::Card& c) {
 }
 
 // In floating point throughout: a payoff times the coins would overflow an int.
-engine::Money cellAmount(int line, int column) {
-    return static_cast<engine::Money>(rules::tableRules.payoffs[static_cast<size_t>(line)]) * column *
+rules::Money cellAmount(int line, int column) {
+    return static_cast<rules::Money>(rules::tableRules.payoffs[static_cast<size_t>(line)]) * column *
            rules::tableRules.coinValue;
 }
 
@@ -112,13 +112,13 @@ void drawCoinPanel() {
 
 }  // namespace
 
-std::string MoneyCell(engine::Money amount) { return engine::PayoffCell(amount, rules::tableRules.coinValue); }
+std::string MoneyCell(rules::Money amount) { return rules::PayoffCell(amount, rules::tableRules.coinValue); }
 
 std::string CoinText() {
-    const engine::Money coin = rules::tableRules.coinValue;
+    const rules::Money coin = rules::tableRules.coinValue;
     std::string text;
     if (coin < 1.00) {
-        text = engine::FormatMoney(coin, 0);
+        text = rules::FormatMoney(coin, 0);
     } else {
         char buf[64];
         std::snprintf(buf, sizeof buf, "%3.0f", std::round(coin));
@@ -177,15 +177,15 @@ void ShowCoinsPlayed() {
 void ShowBetAmount() {
     textAttr = colours.highlight;
     console::writeValueAt(layout.betAmountPos.col, layout.betAmountPos.row,
-                          engine::FormatMoney(engine::coinsPlayed * rules::tableRules.coinValue, 6),
+                          rules::FormatMoney(engine::coinsPlayed * rules::tableRules.coinValue, 6),
                           layout.betAmountShown, colours.tableText);
 }
 
 void ShowStake() { ShowStakeValue(rules::tableRules.stake); }
 
-void ShowStakeValue(engine::Money amount) {
+void ShowStakeValue(rules::Money amount) {
     textAttr = colours.highlight;
-    console::writeValueAt(layout.stakePos.col, layout.stakePos.row, engine::FormatMoney(amount, 9), layout.stakeShown,
+    console::writeValueAt(layout.stakePos.col, layout.stakePos.row, rules::FormatMoney(amount, 9), layout.stakeShown,
                           colours.tableText);
 }
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace engine {
+namespace rules {
 
 // Dollars; negative amounts are allowed (a stake may fall below zero).
 using Money = double;
@@ -16,4 +16,4 @@ std::string FormatMoney(Money amount, int width);
 // blank becomes "$". A longer number is not cut.
 std::string PayoffCell(Money amount, Money coinValue);
 
-}  // namespace engine
+}  // namespace rules
