@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "analysis/analysis.h"
+#include "analysis/rows.h"
 #include "analysis/tables.h"
 #include "engine/evaluate.h"
 
@@ -74,36 +75,6 @@ bool isValidHand(const engine::Card* five) {
     return true;
 }
 
-namespace {
-
-// Four counts at a time: the outcome rows are 24 wide, six of these.
-typedef int32_t Lanes __attribute__((vector_size(16)));
-typedef uint8_t Bytes4 __attribute__((vector_size(4)));
-typedef uint16_t Shorts4 __attribute__((vector_size(8)));
-constexpr int kLanes = kOutcomes / 4;
-struct Row {
-    Lanes v[kLanes];
-};
-
-template <typename T>
-void loadRow(Row& row, const T* from) {
-    for (int i = 0; i < kLanes; ++i) {
-        if constexpr (sizeof(T) == 1) {
-            Bytes4 b;
-            std::memcpy(&b, from + 4 * i, sizeof b);
-            row.v[i] = __builtin_convertvector(b, Lanes);
-        } else if constexpr (sizeof(T) == 2) {
-            Shorts4 b;
-            std::memcpy(&b, from + 4 * i, sizeof b);
-            row.v[i] = __builtin_convertvector(b, Lanes);
-        } else {
-            std::memcpy(&row.v[i], from + 4 * i, sizeof row.v[i]);
-        }
-    }
-}
-
-}  // namespace
-
 void countHolds(const engine::Card* five, std::array<OutcomeCounts, kHolds>& byMask) {
     const detail::CompletionTables& t = detail::tables();
     // The cards in ascending number, remembering their places.
@@ -117,47 +88,16 @@ void countHolds(const engine::Card* five, std::array<OutcomeCounts, kHolds>& byM
         x[i] = n;
         place[i] = p;
     }
-    // Subsets s are bits over the sorted cards. The colex index of s adds
-    // one term per card, so each index is a smaller one plus the top card's.
-    uint32_t index[kHolds];
-    index[0] = 0;
-    for (unsigned s = 1; s < kHolds; ++s) {
-        const int top = 31 - std::countl_zero(s);
-        index[s] = index[s & ~(1u << top)] + binom.c[x[top]][std::popcount(s)];
-    }
-    // The rows of the big tables are far apart: ask for them all at once.
-    for (unsigned s = 1; s < kHolds; ++s) {
-        switch (std::popcount(s)) {
-            case 3: __builtin_prefetch(t.three[index[s]].data()); break;
-            case 4: __builtin_prefetch(t.four[index[s]].data()); break;
-            case 5: __builtin_prefetch(t.hands + index[s]); break;
-            default: break;
-        }
-    }
     // f[s]: outcomes over every hand containing s, whatever else it holds.
-    Row f[kHolds];
-    loadRow(f[0], t.none.data());
-    for (unsigned s = 1; s < kHolds; ++s) {
-        switch (std::popcount(s)) {
-            case 1: loadRow(f[s], t.one[index[s]].data()); break;
-            case 2: loadRow(f[s], t.two[index[s]].data()); break;
-            case 3: loadRow(f[s], t.three[index[s]].data()); break;
-            case 4: loadRow(f[s], t.four[index[s]].data()); break;
-            default: {
-                alignas(16) int32_t one[kOutcomes] = {};
-                one[t.outcomeOf[t.hands[index[s]]]] = 1;
-                loadRow(f[s], one);
-                break;
-            }
-        }
-    }
+    detail::Row f[kHolds];
+    detail::loadSubsetRows(t, x, f);
     // Inclusion-exclusion over the hand's other cards leaves, for each s,
     // only the hands that contain s and none of the cards thrown away: the
     // draws of that hold.
     for (unsigned bit = 1; bit < kHolds; bit <<= 1)
         for (unsigned s = 0; s < kHolds; ++s)
             if (!(s & bit))
-                for (int i = 0; i < kLanes; ++i) f[s].v[i] -= f[s | bit].v[i];
+                for (int i = 0; i < detail::kLanes; ++i) f[s].v[i] -= f[s | bit].v[i];
     unsigned maskOf[kHolds];
     maskOf[0] = 0;
     for (unsigned s = 1; s < kHolds; ++s) {
@@ -168,79 +108,14 @@ void countHolds(const engine::Card* five, std::array<OutcomeCounts, kHolds>& byM
     std::memcpy(byMask[0].data(), f[0].v, sizeof f[0].v);
 }
 
-namespace {
-
-// The pay table as a row of coins per coin, for the dot products. Doubles
-// are exact here: a hold has at most C(48,5) < 2^21 draws and a payoff is at
-// most 2^31 coins, so every partial sum is an integer below 2^52.
-struct PayRow {
-    double coins[kOutcomes];
-    double bonusPerCoin;
-    double bet;
-    double bonusDollars;
-};
-
-PayRow payRowOf(const Pays& pays) {
-    PayRow r;
-    for (int o = 0; o < kOutcomes; ++o) r.coins[o] = static_cast<double>(coinsPerCoin(pays, o));
-    r.bonusPerCoin = bonusPerCoin(pays);
-    r.bet = pays.coins * pays.coinValue;
-    r.bonusDollars = pays.coins == 5 ? pays.jackpotBonus : 0;
-    return r;
-}
-
-HoldValue valueWith(const OutcomeCounts& counts, unsigned mask, const PayRow& pay) {
-    // Four running sums: the order of exact integer sums does not matter.
-    double sum[4] = {};
-    for (int o = 0; o < kOutcomes; o += 4)
-        for (int i = 0; i < 4; ++i) sum[i] += static_cast<int32_t>(counts[o + i]) * pay.coins[o + i];
-    const double coins = (sum[0] + sum[1]) + (sum[2] + sum[3]);
-    const double draws = drawsOfHold(mask);
-    const double jackpots = counts[kJackpot];
-    // One rounding for the EV per coin, so holds whose exact EVs are equal
-    // get equal doubles whenever the bonus plays no part.
-    const double perCoin = (coins + jackpots * pay.bonusPerCoin) / draws;
-    const double dollars = pay.bonusPerCoin > 0 || pay.bonusDollars == 0
-                               ? perCoin * pay.bet
-                               : (coins * pay.bet + jackpots * pay.bonusDollars) / draws;
-    return HoldValue{perCoin, dollars};
-}
-
-constexpr double kTie = 1e-12;
-
-// Masks in tie-break order: fewer cards drawn first, then the hold whose
-// first differing place is held (place 1 weighs most).
-struct TieOrder {
-    uint8_t mask[kHolds] = {};
-    uint8_t rank[kHolds] = {};
-    constexpr TieOrder() {
-        int at = 0;
-        for (int drawn = 0; drawn <= 5; ++drawn)
-            for (int w = 31; w >= 0; --w) {
-                unsigned m = 0;
-                for (int p = 0; p < 5; ++p)
-                    if (w & (16 >> p)) m |= 1u << p;
-                int held = 0;
-                for (int p = 0; p < 5; ++p) held += (m >> p) & 1;
-                if (5 - held != drawn) continue;
-                mask[at] = static_cast<uint8_t>(m);
-                rank[m] = static_cast<uint8_t>(at);
-                ++at;
-            }
-    }
-};
-constexpr TieOrder kTieOrder;
-
-}  // namespace
-
 HoldValue valueOfCounts(const OutcomeCounts& counts, unsigned mask, const Pays& pays) {
-    return valueWith(counts, mask & 31, payRowOf(pays));
+    return detail::valueWith(counts, mask & 31, detail::payRowOf(pays));
 }
 
 void valueHolds(const std::array<OutcomeCounts, kHolds>& counts, const Pays& pays,
                 std::array<HoldValue, kHolds>& values) {
-    const PayRow pay = payRowOf(pays);
-    for (unsigned m = 0; m < kHolds; ++m) values[m] = valueWith(counts[m], m, pay);
+    const detail::PayRow pay = detail::payRowOf(pays);
+    for (unsigned m = 0; m < kHolds; ++m) values[m] = detail::valueWith(counts[m], m, pay);
 }
 
 void rankHolds(Advice& a, const Pays& pays) {
@@ -249,7 +124,7 @@ void rankHolds(Advice& a, const Pays& pays) {
     // stable, so equal EVs stay in that order.
     uint8_t* o = a.order.data();
     for (int i = 0; i < kHolds; ++i) {
-        const uint8_t m = kTieOrder.mask[i];
+        const uint8_t m = detail::kTieOrder.mask[i];
         const double ev = a.value[m].perCoin;
         int j = i;
         for (; j > 0 && a.value[o[j - 1]].perCoin < ev; --j) o[j] = o[j - 1];
@@ -260,11 +135,11 @@ void rankHolds(Advice& a, const Pays& pays) {
     int group = 0;
     for (int i = 0; i < kHolds;) {
         int j = i + 1;
-        while (j < kHolds && a.value[o[i]].perCoin - a.value[o[j]].perCoin <= kTie) ++j;
+        while (j < kHolds && a.value[o[i]].perCoin - a.value[o[j]].perCoin <= detail::kTie) ++j;
         for (int k = i + 1; k < j; ++k) {
             const uint8_t m = o[k];
             int at = k;
-            for (; at > i && kTieOrder.rank[o[at - 1]] > kTieOrder.rank[m]; --at) o[at] = o[at - 1];
+            for (; at > i && detail::kTieOrder.rank[o[at - 1]] > detail::kTieOrder.rank[m]; --at) o[at] = o[at - 1];
             o[at] = m;
         }
         for (int k = i; k < j; ++k) a.tieGroup[o[k]] = static_cast<uint8_t>(group);
