@@ -58,7 +58,7 @@ double bonusPerCoin(const Pays& pays) {
     return pays.jackpotBonus / (5 * pays.coinValue);
 }
 
-int cardsDrawn(unsigned mask) { return 5 - std::popcount(mask & 31u); }
+int cardsDrawn(unsigned mask) { return 5 - detail::kCardsIn[mask & 31u]; }
 
 uint32_t drawsOfHold(unsigned mask) { return binom.c[48][cardsDrawn(mask)]; }
 

@@ -39,41 +39,48 @@ inline void loadRow(Row& row, const T* from) {
 }
 
 
-// The rows of all 32 subsets of five cards given in ascending number: bit i
-// of a subset is x[i].
-inline void loadSubsetRows(const CompletionTables& t, const int* x, Row* f) {
-    // Subsets s are bits over the sorted cards. The colex index of s adds
-    // one term per card, so each index is a smaller one plus the top card's.
-    uint32_t index[kHolds];
+// The colex indexes of all 32 subsets of five cards given in ascending
+// number: bit i of a subset is x[i]. Each index is a smaller subset's plus
+// the top card's term.
+inline void subsetIndexes(const int* x, uint32_t* index) {
     index[0] = 0;
     for (unsigned s = 1; s < kHolds; ++s) {
         const int top = 31 - std::countl_zero(s);
-        index[s] = index[s & ~(1u << top)] + binom.c[x[top]][std::popcount(s)];
+        index[s] = index[s & ~(1u << top)] + binom.c[x[top]][kCardsIn[s]];
     }
+}
+
+// The row of subset s at its index.
+inline void loadSubsetRow(const CompletionTables& t, unsigned s, uint32_t index, Row& row) {
+    switch (kCardsIn[s]) {
+        case 0: loadRow(row, t.none.data()); break;
+        case 1: loadRow(row, t.one[index].data()); break;
+        case 2: loadRow(row, t.two[index].data()); break;
+        case 3: loadRow(row, t.three[index].data()); break;
+        case 4: loadRow(row, t.four[index].data()); break;
+        default: {
+            alignas(16) int32_t one[kOutcomes] = {};
+            one[t.outcomeOf[t.hands[index]]] = 1;
+            loadRow(row, one);
+            break;
+        }
+    }
+}
+
+// The rows of all 32 subsets of five cards given in ascending number.
+inline void loadSubsetRows(const CompletionTables& t, const int* x, Row* f) {
+    uint32_t index[kHolds];
+    subsetIndexes(x, index);
     // The rows of the big tables are far apart: ask for them all at once.
     for (unsigned s = 1; s < kHolds; ++s) {
-        switch (std::popcount(s)) {
+        switch (kCardsIn[s]) {
             case 3: __builtin_prefetch(t.three[index[s]].data()); break;
             case 4: __builtin_prefetch(t.four[index[s]].data()); break;
             case 5: __builtin_prefetch(t.hands + index[s]); break;
             default: break;
         }
     }
-    loadRow(f[0], t.none.data());
-    for (unsigned s = 1; s < kHolds; ++s) {
-        switch (std::popcount(s)) {
-            case 1: loadRow(f[s], t.one[index[s]].data()); break;
-            case 2: loadRow(f[s], t.two[index[s]].data()); break;
-            case 3: loadRow(f[s], t.three[index[s]].data()); break;
-            case 4: loadRow(f[s], t.four[index[s]].data()); break;
-            default: {
-                alignas(16) int32_t one[kOutcomes] = {};
-                one[t.outcomeOf[t.hands[index[s]]]] = 1;
-                loadRow(f[s], one);
-                break;
-            }
-        }
-    }
+    for (unsigned s = 0; s < kHolds; ++s) loadSubsetRow(t, s, index[s], f[s]);
 }
 
 // The pay table as a row of coins per coin, for the dot products. Doubles

@@ -24,6 +24,11 @@ struct Binomials {
 };
 inline constexpr Binomials binom;
 
+// Cards in a subset of the five: a table, as the machine may have no
+// instruction for it.
+inline constexpr uint8_t kCardsIn[32] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4,
+                                         1, 2, 2, 3, 2, 3, 3, 4, 2, 3, 3, 4, 3, 4, 4, 5};
+
 // The colex index of k ascending card numbers among the k-sets: the same
 // numbering the engine's hand table uses for five cards.
 inline uint32_t subsetIndex(const int* ascending, int k) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analysis/analysis.h"
+#include "analysis/paytable.h"
 #include "analysis/tables.h"
 #include "engine/cards.h"
 #include "engine/evaluate.h"
@@ -89,3 +90,31 @@ void BM_AdviseHand(benchmark::State& state) {
 BENCHMARK(BM_AdviseHand);
 
 }  // namespace
+
+// The whole game's return under best play, after the tables, with
+// state.range(0) threads (0: every core).
+void BM_AnalyzeTable(benchmark::State& state) {
+    analysis::prepareTables();
+    analysis::dealClasses();
+    rules::ApplyGenerous();
+    const analysis::Pays pays = analysis::paysOf(rules::tableRules, 5);
+    for (auto _ : state) {
+        const analysis::TableReturn r = analysis::analyzeTable(pays, static_cast<unsigned>(state.range(0)));
+        benchmark::DoNotOptimize(r.returnPerCoin);
+    }
+}
+BENCHMARK(BM_AnalyzeTable)->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Five coins and fewer in one sweep, as the adjust screen asks.
+void BM_AnalyzeTableBothBets(benchmark::State& state) {
+    analysis::prepareTables();
+    analysis::dealClasses();
+    rules::ApplyGenerous();
+    const std::vector<analysis::Pays> pays = {analysis::paysOf(rules::tableRules, 5),
+                                              analysis::paysOf(rules::tableRules, 1)};
+    for (auto _ : state) {
+        const auto r = analysis::analyzeTables(pays, static_cast<unsigned>(state.range(0)));
+        benchmark::DoNotOptimize(r.data());
+    }
+}
+BENCHMARK(BM_AnalyzeTableBothBets)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
