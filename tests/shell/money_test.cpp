@@ -67,10 +67,15 @@ protected:
         graphics::ResetCardImages();
         graphics::RegisterBGIdriver(graphics::builtinEgaVgaDriver());
         graphics::RegisterBGIfont(graphics::builtinTriplexFont());
-        console::adapterSetting.adapter = console::Adapter::VGA;
+        // The money is the same on every adapter; the smallest screen draws quickest.
+        console::adapterSetting.adapter = console::Adapter::EGA64;
         engine::setFixedSeed(true, 2024);
         engine::NewPack();
         h.patienceMs = 1000000;
+    }
+    void TearDown() override {
+        console::adapterSetting = {};  // later tests of this process expect the default
+        TableTest::TearDown();
     }
 };
 
