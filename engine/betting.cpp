@@ -17,7 +17,7 @@ constexpr int kMaxCountUpSteps = 21;
 
 void takeCoins(int coins) { TakeFromStake(coins * rules::tableRules.coinValue); }
 
-long long cents(Money m) { return std::llround(m * 100.0); }
+long long cents(rules::Money m) { return std::llround(m * 100.0); }
 
 }  // namespace
 
@@ -88,8 +88,8 @@ bool TakeBetForDeal(BetState& bet) {
     return repeated;
 }
 
-std::vector<Money> PayWinningHand() {
-    const Money before = rules::tableRules.stake;
+std::vector<rules::Money> PayWinningHand() {
+    const rules::Money before = rules::tableRules.stake;
     ComputePayout();
     CreditPayout();
     if (!rules::delaysOn) return {};
@@ -101,9 +101,9 @@ void CountUpPause() {
     console::delayMs(250);
 }
 
-std::vector<Money> CountUpFigures(Money from, Money to, Money step) {
-    std::vector<Money> figures;
-    Money shown = from;
+std::vector<rules::Money> CountUpFigures(rules::Money from, rules::Money to, rules::Money step) {
+    std::vector<rules::Money> figures;
+    rules::Money shown = from;
     while (static_cast<int>(figures.size()) < kMaxCountUpSteps && cents(shown + step) <= cents(to)) {
         shown += step;
         figures.push_back(shown);

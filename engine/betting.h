@@ -7,14 +7,14 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/money.h"
+#include "rules/money.h"
 
 namespace engine {
 
 // One table's betting record; each table keeps its own for the whole run.
 struct BetState {
-    uint8_t lastCoinsPlayed = 0;  // the previous hand's bet, repeated by a deal key with no coin in
-    Money stakeAtStart = 0;       // the stake as this betting phase found it: Esc gives it back
+    uint8_t lastCoinsPlayed = 0;    // the previous hand's bet, repeated by a deal key with no coin in
+    rules::Money stakeAtStart = 0;  // the stake as this betting phase found it: Esc gives it back
 };
 
 // What a key of the betting phase did.
@@ -58,7 +58,7 @@ bool TakeBetForDeal(BetState& bet);
 // payout is worked out and added to the stake. Returns the figures the stake
 // field counts through, one bet a step from the stake before the payout, at
 // most 21 and never past the new stake; none with real-time delays off.
-std::vector<Money> PayWinningHand();
+std::vector<rules::Money> PayWinningHand();
 
 // After each figure of the count-up: the payout tick and a quarter of a second.
 void CountUpPause();
@@ -66,6 +66,6 @@ void CountUpPause();
 // The count-up itself: from + step, from + 2 step, ... while it does not pass
 // to, at most 21 figures. Compared in whole cents, so that a coin such as 0.10,
 // whose sums binary fractions cannot hold exactly, still counts its last step.
-std::vector<Money> CountUpFigures(Money from, Money to, Money step);
+std::vector<rules::Money> CountUpFigures(rules::Money from, rules::Money to, rules::Money step);
 
 }  // namespace engine

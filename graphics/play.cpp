@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/flags.h"
 #include "console/screen.h"
+#include "console/termination.h"
 #include "engine/cards.h"
 #include "engine/evaluate.h"
 #include "engine/holding.h"
@@ -14,9 +16,6 @@
 #include "graphics/cards.h"
 #include "graphics/table.h"
 #include "rules/rules.h"
-#include "shell/flags.h"
-#include "shell/program.h"
-#include "shell/screens.h"
 #include "viewer/viewer.h"
 
 namespace graphics {
@@ -73,7 +72,7 @@ void theDraw() {
 
 void ResetCardImages() {
     cardImages = CardImages{};
-    viewer::graphicsImagesAllocated = false;
+    viewer::view.graphicsImagesAllocated = false;
     buckImage.clear();
     highlightedColumn = 0;
     buckAt = 0;
@@ -111,16 +110,16 @@ bool OpenGraphics() {
 
 void CloseGraphicsTable() {
     CloseGraph();
-    shell::terminationHook = shell::exitHandler;
+    console::terminationHook = console::exitHandler;
 }
 
 void PlayGraphicsTable() {
-    shell::displayMode = OpenGraphics() ? 1 : 0;
-    if (shell::displayMode == 0) {
-        shell::graphicsAvailable = false;
+    console::displayMode = OpenGraphics() ? 1 : 0;
+    if (console::displayMode == 0) {
+        console::graphicsAvailable = false;
         return;
     }
-    shell::terminationHook = CloseGraphicsTable;
+    console::terminationHook = CloseGraphicsTable;
     savedDirectVideo = console::directVideo;
     console::directVideo = false;
 
@@ -136,7 +135,7 @@ void PlayGraphicsTable() {
             if (engine::hand.place[i].held == 0) ClearCardPlace(i);
     }
     // The image buffers now hold their pictures for the rest of the run.
-    viewer::graphicsImagesAllocated = true;
+    viewer::view.graphicsImagesAllocated = true;
 
     play.firstHand = true;
     play.tableOpen = TakeFirstBet();
@@ -236,7 +235,7 @@ void HoldAndDraw() {
 
 void PayOut() {
     // A waiting key ends the count-up and stays for the next bet.
-    for (const engine::Money shown : engine::PayWinningHand()) {
+    for (const rules::Money shown : engine::PayWinningHand()) {
         if (console::keyWaiting()) break;
         ShowStakeValue(shown);
         engine::CountUpPause();

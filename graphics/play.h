@@ -1,5 +1,4 @@
-// The graphics table's play loop (PlayGraphicsTable and ResetCardImages are
-// named for the main loop in shell/screens.h).
+// The graphics table's play loop.
 #pragma once
 
 #include <cstdint>
@@ -7,9 +6,13 @@
 #include <string_view>
 
 #include "engine/betting.h"
-#include "shell/screens.h"
 
 namespace graphics {
+
+// The graphics table, from the menu's "G" until Esc.
+void PlayGraphicsTable();
+// Empties the image caches at start-up, so that the first "G" draws them afresh.
+void ResetCardImages();
 
 struct PlayState {
     engine::BetState bet;  // the graphics table's own; its last bet starts at 0 for the run

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/money.h"
+#include "rules/money.h"
 
 namespace texttable {
 
@@ -46,7 +46,7 @@ extern int highlightedColumn;  // coin column shown in reverse, 0 = none
 extern int buckShownAt;        // card place the buck was last drawn under
 
 // Texts of the panels, as they are written.
-std::string MoneyCell(engine::Money amount);  // at least 8 characters, "$" in front when room
+std::string MoneyCell(rules::Money amount);  // at least 8 characters, "$" in front when room
 std::string CoinText();                       // ".25", "1", "100"
 std::string PayoffHeader();                   // the 48-character merged column header
 std::string PayoffLine(int i);                // name, payoff, " for 1" (columns 2-28)
@@ -56,7 +56,7 @@ void HighlightCoinColumn(int j);  // repainted even when shown while play.firstH
 void ShowCoinsPlayed();
 void ShowBetAmount();
 void ShowStake();
-void ShowStakeValue(engine::Money amount);
+void ShowStakeValue(rules::Money amount);
 void ShowHoldLabels(int i);
 void ShowAllHoldLabels();
 void PaintHoldState(int i);

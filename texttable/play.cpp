@@ -2,16 +2,16 @@
 
 #include "console/boxes.h"
 #include "console/console.h"
+#include "console/flags.h"
 #include "console/screen.h"
 #include "engine/cards.h"
 #include "engine/evaluate.h"
 #include "engine/holding.h"
 #include "engine/payout.h"
 #include "rules/rules.h"
-#include "shell/flags.h"
-#include "shell/screens.h"
 #include "tester/tester.h"
 #include "texttable/layout.h"
+#include "viewer/viewer.h"
 
 namespace texttable {
 
@@ -46,7 +46,7 @@ void showBetMove(engine::BetMove move) {
 // Paints card i as its held flag now says, with its labels.
 void paintHeld(int i) {
     PaintHoldState(i);
-    if (cardAt(i).held != 0 && shell::cardText) WriteCardText(i);
+    if (cardAt(i).held != 0 && console::cardText) WriteCardText(i);
     ShowHoldLabels(i);
 }
 
@@ -72,7 +72,7 @@ void PlayTextTable() {
         showMoney();
         engine::StartHand();
         DealCards(5);
-        if (shell::cardText) WriteCardText(0);
+        if (console::cardText) WriteCardText(0);
         ShowAllHoldLabels();
         ShowHint();
         HoldAndDraw();
@@ -137,7 +137,7 @@ void Draw() {
         console::setCursorShape(console::hiddenCursor);
         console::drawTextCard(kCardRow, cardColumn(i), engine::rankLabel, engine::suitLabel, true);
         engine::PacingPause();
-        if (shell::cardText) WriteCardText(i);
+        if (console::cardText) WriteCardText(i);
     }
     engine::EvaluateHand();
     ShowResult();
@@ -146,7 +146,7 @@ void Draw() {
 
 void PayOut() {
     // A waiting key ends the count-up and stays for the next bet.
-    for (const engine::Money shown : engine::PayWinningHand()) {
+    for (const rules::Money shown : engine::PayWinningHand()) {
         if (console::keyWaiting()) break;
         ShowStakeValue(shown);
         engine::CountUpPause();

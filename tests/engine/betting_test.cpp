@@ -3,9 +3,10 @@
 #include <vector>
 
 #include "engine/betting.h"
+#include "rules/money.h"
 
 using engine::CountUpFigures;
-using engine::Money;
+using rules::Money;
 
 TEST(CountUp, OneBetAStepAtMost21AndNeverPastTheStake) {
     struct Case {
