@@ -24,6 +24,8 @@ struct State {
     int width = 0, height = 0;
     bool graphics = false;
     uint8_t statusPort = 0;
+    bool hungUp = false;
+    int hangupKeys = 0;  // Esc keys given since the hangup
 };
 State st;
 
@@ -49,9 +51,24 @@ void newLine() {
     }
 }
 
+void takeHangup() {
+    st.hungUp = true;
+    st.keys.clear();  // what was typed before does not count any more
+    platform::backend().toneOff();
+}
+
 void pump(int timeoutMs) {
-    present();
-    platform::backend().waitInput(timeoutMs, st.keys);
+    if (!st.hungUp) {
+        present();
+        try {
+            platform::backend().waitInput(timeoutMs, st.keys);
+            return;
+        } catch (const platform::Hangup&) {
+            takeHangup();
+        }
+    }
+    if (++st.hangupKeys > kHangupKeys) throw platform::Terminate(128 + 1, "hung up, and the game did not wind down");
+    st.keys.push_back(27);
 }
 
 }  // namespace
@@ -157,17 +174,26 @@ void pushKeys(std::string_view bytes) {
     for (auto it = bytes.rbegin(); it != bytes.rend(); ++it) st.keys.push_front(static_cast<uint8_t>(*it));
 }
 
-void toneOn(int hz) { platform::backend().toneOn(hz); }
+bool hungUp() { return st.hungUp; }
+
+void toneOn(int hz) {
+    if (!st.hungUp) platform::backend().toneOn(hz);
+}
 void toneOff() { platform::backend().toneOff(); }
 
 void delayMs(int ms) {
+    if (st.hungUp) return;
     auto& be = platform::backend();
     present();
     uint64_t deadline = be.monotonicMs() + static_cast<uint64_t>(std::max(ms, 0));
-    for (;;) {
-        uint64_t now = be.monotonicMs();
-        if (now >= deadline) break;
-        be.waitInput(static_cast<int>(deadline - now), st.keys);
+    try {
+        for (;;) {
+            uint64_t now = be.monotonicMs();
+            if (now >= deadline) break;
+            be.waitInput(static_cast<int>(deadline - now), st.keys);
+        }
+    } catch (const platform::Hangup&) {
+        takeHangup();
     }
 }
 
@@ -243,6 +269,7 @@ void setTextDisplay() { st.graphics = false; }
 bool graphicsDisplayActive() { return st.graphics; }
 
 void present() {
+    if (st.hungUp) return;  // nobody is looking, and the terminal may be gone
     platform::Display d;
     d.cells = videoMemory.data();
     d.cursorCol = st.col;
