@@ -26,6 +26,7 @@ struct State {
     uint8_t statusPort = 0;
     bool hungUp = false;
     int hangupKeys = 0;  // Esc keys given since the hangup
+    bool gaveEsc = false;  // the last look for keys gave one
 };
 State st;
 
@@ -52,8 +53,8 @@ void newLine() {
 }
 
 void takeHangup() {
+    // Keys typed before it still count, as they would have; Esc follows them.
     st.hungUp = true;
-    st.keys.clear();  // what was typed before does not count any more
     platform::backend().toneOff();
 }
 
@@ -67,8 +68,15 @@ void pump(int timeoutMs) {
             takeHangup();
         }
     }
+    // A look for keys finds none every other time, so that a loop that takes
+    // every waiting key ends, as one that waits for a key does.
+    if (timeoutMs >= 0 && st.gaveEsc) {
+        st.gaveEsc = false;
+        return;
+    }
     if (++st.hangupKeys > kHangupKeys) throw platform::Terminate(128 + 1, "hung up, and the game did not wind down");
     st.keys.push_back(27);
+    st.gaveEsc = true;
 }
 
 }  // namespace

@@ -156,4 +156,13 @@ TEST_F(PrinterFaults, AHangingSpoolerIsStoppedByEscOrASignalAndKilled) {
     EXPECT_FALSE(view("GEMDRAW.HLP"));
     EXPECT_TRUE(std::filesystem::exists(dir.file("lp.pid")));
     EXPECT_FALSE(stillRunning(dir.file("lp.pid")));
+
+    // A hangup: Esc, and the question answers itself; the viewer winds down.
+    std::filesystem::remove(dir.file("lp.pid"));
+    h.key(F9);
+    h.hangUp(1000);
+    EXPECT_TRUE(view("GEMDRAW.HLP"));
+    EXPECT_TRUE(console::hungUp());
+    EXPECT_TRUE(std::filesystem::exists(dir.file("lp.pid")));
+    EXPECT_FALSE(stillRunning(dir.file("lp.pid")));
 }
