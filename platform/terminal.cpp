@@ -93,15 +93,25 @@ extern "C" void onContinue(int) {
     errno = savedErrno;
 }
 
-extern "C" void onFatalSignal(int signo) {
-    // Installed with SA_RESETHAND and SA_NODEFER: raising again ends the
-    // program with the default action once the terminal is usable.
+// Async-signal-safe: the saved bytes and modes, nothing else.
+void putTerminalBack() {
     if (screenActive) {
         [[maybe_unused]] ssize_t n = write(outputFd, resetSequence, resetLength);
         if (haveSavedTermios) tcsetattr(inputFd, TCSAFLUSH, &savedTermios);
     }
+}
+
+extern "C" void onFatalSignal(int signo) {
+    // Installed with SA_RESETHAND and SA_NODEFER: raising again ends the
+    // program with the default action once the terminal is usable.
+    putTerminalBack();
     raise(signo);
 }
+
+// A checking build (sanitizers) that finds a fault ends the program without
+// a signal; it calls this first, so the terminal is put back for its report.
+extern "C" void __sanitizer_set_death_callback(void (*callback)()) __attribute__((weak));
+extern "C" void onSanitizerDeath() { putTerminalBack(); }
 
 struct SavedAction {
     int signo;
@@ -135,6 +145,7 @@ void useAlternateStack() {
 
 void installHandlers() {
     savedCount = 0;
+    if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(onSanitizerDeath);
     useAlternateStack();
     for (int s : kEndSignals) install(s, onEndSignal, SA_RESTART);
     install(SIGWINCH, onResize, SA_RESTART);
