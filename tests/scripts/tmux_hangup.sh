@@ -30,6 +30,11 @@ hold_a_hand() {
 
 start sighup xterm-256color 80 25 --seed=5 -T -N
 start closed xterm-256color 80 25 --seed=5 -T -N
+# A rules file that stands for one in a folder that is not there.
+use unsaved
+mkdir -p "$dir"
+ln -s gone/GEMDRAW.PKR "$dir/GEMDRAW.PKR"
+start unsaved xterm-256color 80 25 --seed=5 -T -N
 
 # --- SIGHUP: exit 0, the stake saved, the terminal put back.
 use sighup
@@ -60,6 +65,21 @@ if hold_a_hand; then
     fail "the game still runs without its terminal"
     kill -KILL "$pid" 2>/dev/null
   fi
+fi
+
+# --- A hangup whose save fails: said on stderr once the screen is gone, exit 1.
+use unsaved
+if until_true 10 menu_shown; then
+  kill -HUP "$(gemdraw_pid)"
+  if until_true 10 ended; then
+    [ "$(exit_code)" = 1 ] && pass "a failed save after a hangup exits with 1" || fail "exit code $(exit_code)"
+    until_true 5 shows_anywhere "gemdraw: GEMDRAW.PKR could not be written: no such file or directory" &&
+      pass "the failure is reported on the terminal after the game" || fail "no report; the screen was: $(screen)"
+  else
+    fail "SIGHUP did not end the game"
+  fi
+else
+  fail "no main menu"
 fi
 
 finish
