@@ -34,6 +34,7 @@ constexpr size_t kPiece = 4096;
 // or the wait hook stopped it.
 constexpr int kRunFailed = -1;
 constexpr int kRunStopped = -2;
+constexpr int kStillRunning = -3;
 
 struct PrinterState {
     std::string file;           // from --printer=FILE; empty: spooler or the default file
@@ -86,11 +87,11 @@ public:
     }
     void started(pid_t pid) { pid_ = pid; }
     // The exit status once it has ended (kRunFailed when it did not end
-    // normally); -3 while it runs.
+    // normally); kStillRunning while it runs.
     int ended() {
         int status = 0;
         const pid_t r = ::waitpid(pid_, &status, WNOHANG);
-        if (r == 0 || (r < 0 && errno == EINTR)) return -3;
+        if (r == 0 || (r < 0 && errno == EINTR)) return kStillRunning;
         pid_ = -1;
         return r > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : kRunFailed;
     }
@@ -194,7 +195,7 @@ int runProgram(const std::string& program, const std::vector<std::string>& args,
         }
         if (writeFd < 0 && readFd < 0) {
             const int rc = child.ended();
-            if (rc != -3) return done < input.size() ? kRunFailed : rc;
+            if (rc != kStillRunning) return done < input.size() ? kRunFailed : rc;
             if (!piping) {
                 // Only the end is waited for now.
                 pollfd none{-1, 0, 0};
