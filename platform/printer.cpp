@@ -182,10 +182,12 @@ int runProgram(const std::string& program, const std::vector<std::string>& args,
         pollfd p[2] = {{writeFd, POLLOUT, 0}, {readFd, POLLIN, 0}};
         const bool piping = writeFd >= 0 || readFd >= 0;
         if (piping) ::poll(p, 2, kSliceMs);
-        if (writeFd >= 0 && p[0].revents) {
+        // As much as the pipe takes now, in pieces.
+        while (writeFd >= 0 && p[0].revents) {
             const ssize_t n = ::write(writeFd, input.data() + done, std::min(kPiece, input.size() - done));
             if (n > 0) done += static_cast<size_t>(n);
             if ((n < 0 && errno != EAGAIN && errno != EINTR) || done == input.size()) closeFd(writeFd);
+            if (n <= 0) break;
         }
         if (readFd >= 0 && p[1].revents) {
             char buf[512];
