@@ -4,6 +4,7 @@
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -219,4 +220,28 @@ TEST(AtomicWrite, OnlyOldTemporaryFilesOfOurOwnAreCleanedUp) {
     EXPECT_TRUE(std::filesystem::exists(dir.file("GEMDRAW.PKR.tmpFresh1")));
     EXPECT_TRUE(std::filesystem::is_symlink(dir.file("GEMDRAW.PKR.tmpLink99")));
     EXPECT_EQ(readAll(dir.file("victim")), "keep");
+}
+
+TEST(AtomicWrite, WhereAnUnnamedFileCannotBeNamedANamedOneOfItsOwnIsUsed) {
+    if (::geteuid() != 0) GTEST_SKIP() << "hiding /proc from one process needs root";
+    TempDir dir;
+    std::ofstream(dir.file("GEMDRAW.PKR")) << "old";
+    ::chmod(dir.file("GEMDRAW.PKR").c_str(), 0640);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Without /proc the unnamed file cannot be given a name.
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", "/proc", "tmpfs", 0, "size=4k") != 0)
+            ::_exit(2);
+        ::_exit(platform::writeFileAtomically("GEMDRAW.PKR", bytesOf("new")) ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "cannot hide /proc here";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(readAll(dir.file("GEMDRAW.PKR")), "new");
+    EXPECT_EQ(modeOf(dir.file("GEMDRAW.PKR")), 0640u);
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"GEMDRAW.PKR"});
 }
