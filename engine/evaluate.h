@@ -58,7 +58,9 @@ int16_t handValueOfCards(const Card* five);
 // One table of kHandCount bytes keeps class << 4 | deciding rank per index,
 // filled from the same evaluation as EvaluateHand the first time any lookup
 // runs (about a third of a second; call buildHandTable() to do it up front).
-// A lookup sorts five small numbers and reads one byte: a few ns.
+// The lookups from cards (classOfCards, tableValueOfCards, packedValueOfCards)
+// read a second table of the same bytes keyed by the ranks and a flush, built
+// alongside: five small table reads and one byte, no sorting.
 constexpr uint32_t kHandCount = 2869685;  // C(53,5)
 inline int cardIndex(const Card& c) { return c.rank == kJokerRank ? 52 : (c.suit - 3) * 13 + (c.rank - 1); }
 uint32_t comboIndex(const int* ascending);  // five distinct card numbers, ascending
@@ -67,6 +69,7 @@ void buildHandTable();
 int classOfCards(const Card* five);          // HandClass 1..12, as EvaluateHand
 int16_t tableValueOfCards(const Card* five);  // handValue, as EvaluateHand
 uint8_t packedValueOfIndex(uint32_t index);   // class << 4 | deciding rank
+uint8_t packedValueOfCards(const Card* five);  // the same byte, from five distinct cards
 const uint8_t* handTableData();              // the whole table, kHandCount bytes
 
 // gemdraw --evaluate CARDS | -: returns -1 when args do not hold --evaluate,
