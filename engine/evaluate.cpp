@@ -351,24 +351,19 @@ std::vector<uint8_t> handTable;
 std::once_flag handTableOnce;
 std::atomic<bool> handTableReady{false};
 
-Card cardOfIndex(int index) {
-    if (index == 52) return Card{kJokerRank, kJokerSuit, 0};
-    return Card{static_cast<uint8_t>(index % 13 + 1), static_cast<uint8_t>(index / 13 + 3), 0};
-}
-
 void fillHandTable() {
     handTable.assign(kHandCount, 0);
     Card cards[5];
     for (int e = 4; e < 53; ++e) {
-        cards[4] = cardOfIndex(e);
+        cards[4] = packCard(e);
         for (int d = 3; d < e; ++d) {
-            cards[3] = cardOfIndex(d);
+            cards[3] = packCard(d);
             for (int c = 2; c < d; ++c) {
-                cards[2] = cardOfIndex(c);
+                cards[2] = packCard(c);
                 for (int b = 1; b < c; ++b) {
-                    cards[1] = cardOfIndex(b);
+                    cards[1] = packCard(b);
                     for (int a = 0; a < b; ++a) {
-                        cards[0] = cardOfIndex(a);
+                        cards[0] = packCard(a);
                         const int idx[5] = {a, b, c, d, e};
                         const int16_t v = handValueOfCards(cards);
                         handTable[comboIndex(idx)] = static_cast<uint8_t>((v / 100) << 4 | (v % 100));
@@ -478,15 +473,15 @@ void fillFastTable() {
     Card cards[5];
     uint32_t index = 0;
     for (int e = 4; e < 53; ++e) {
-        cards[4] = cardOfIndex(e);
+        cards[4] = packCard(e);
         for (int d = 3; d < e; ++d) {
-            cards[3] = cardOfIndex(d);
+            cards[3] = packCard(d);
             for (int c = 2; c < d; ++c) {
-                cards[2] = cardOfIndex(c);
+                cards[2] = packCard(c);
                 for (int b = 1; b < c; ++b) {
-                    cards[1] = cardOfIndex(b);
+                    cards[1] = packCard(b);
                     for (int a = 0; a < b; ++a) {
-                        cards[0] = cardOfIndex(a);
+                        cards[0] = packCard(a);
                         fastTable[fastIndex(cards)] = handTable[index++];
                     }
                 }
