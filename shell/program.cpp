@@ -11,6 +11,7 @@
 #include "shell/flags.h"
 #include "shell/menu.h"
 #include "shell/screens.h"
+#include "tester/simulate.h"
 #include "texttable/play.h"
 #include "viewer/viewer.h"
 
@@ -54,8 +55,14 @@ void resetProgramState() {
     engine::resetCards();
     texttable::resetTextPlay();
     engine::setFixedSeed(false, 0);
+    tester::setTestThreads(0);
     viewer::resetViewer();
     platform::setPrinterFile("");
+}
+
+// 1 .. 9999, digits only.
+bool isCount(const std::string& n) {
+    return !n.empty() && n.size() <= 4 && n.find_first_not_of("0123456789") == std::string::npos && std::atoi(n.c_str()) >= 1;
 }
 
 // Long options that the program acts on while it runs.
@@ -71,6 +78,9 @@ void applyRunOptions(const std::vector<std::string>& args) {
             if (!n.empty() && end && *end == '\0') engine::setFixedSeed(true, v);
         } else if (startsWith(a, "--printer=")) {
             platform::setPrinterFile(a.substr(10));
+        } else if (startsWith(a, "--threads=")) {
+            const std::string n = a.substr(10);
+            if (isCount(n)) tester::setTestThreads(std::atoi(n.c_str()));
         }
     }
 }
@@ -91,6 +101,13 @@ LaunchOptions scanLaunchOptions(const std::vector<std::string>& args) {
         } else if (startsWith(a, "--seed=")) {
             const std::string n = a.substr(7);
             if (n.empty() || n.find_first_not_of("0123456789") != std::string::npos || n.size() > 19) o.badOption = a;
+        } else if (startsWith(a, "--threads=")) {
+            if (!isCount(a.substr(10))) o.badOption = a;
+        } else if (startsWith(a, "--renderer=")) {
+            const std::string r = a.substr(11);
+            if (r == "software") o.renderer = platform::WindowRenderer::Software;
+            else if (r == "accelerated") o.renderer = platform::WindowRenderer::Accelerated;
+            else o.badOption = a;
         }
     }
     return o;
@@ -114,8 +131,14 @@ std::string usageText() {
            "                       egamono, cga or mda, optionally in text mode M\n"
            "  --seed=N             derive every shuffle from N (reproducible games)\n"
            "  --printer=FILE       print to FILE instead of the print spooler\n"
+           "  --threads=N          deal the strategy tester's hands on N threads\n"
+           "                       (default: every core; more than the cores count as all)\n"
+           "  --renderer=KIND      how the window draws: accelerated (the graphics card)\n"
+           "                       or software; by default the card's, or software where\n"
+           "                       the only OpenGL runs on the processor\n"
            "  --evaluate CARDS     evaluate five cards, e.g. --evaluate AS KS QS JS JK;\n"
            "                       '--evaluate -' reads one hand a line from standard input\n"
+           "                       (lines of up to 4096 bytes)\n"
            "  --version            show the version\n"
            "  --help               show this text\n";
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/window.h"
+
 namespace shell {
 
 // Runs the whole program on the back end already chosen; returns the exit code.
@@ -16,6 +18,7 @@ struct LaunchOptions {
     bool forceTerminal = false;
     bool forceWindow = false;
     bool textOnly = false;  // "-T": also means: do not open a window
+    platform::WindowRenderer renderer = platform::WindowRenderer::Automatic;
     std::string badOption;  // a malformed long option, reported by the entry
 };
 LaunchOptions scanLaunchOptions(const std::vector<std::string>& args);

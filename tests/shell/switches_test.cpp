@@ -5,6 +5,7 @@
 #include "rules/rules.h"
 #include "shell/flags.h"
 #include "shell/menu.h"
+#include "shell/program.h"
 #include "tests/support/harness.h"
 
 using testing_support::run;
@@ -158,4 +159,25 @@ TEST(Adapters, TheMonochromeCursorShapeIsKeptAndPutBack) {
     run(h, {"--adapter=mda"});
     EXPECT_EQ(console::normalCursor, 0x0B0C);
     EXPECT_EQ(h.cursorShape(), 0x0B0C);
+}
+
+TEST(LaunchOptions, ThreadsAndRendererTakeOnlyTheirValues) {
+    struct Case {
+        const char* arg;
+        bool bad;
+        platform::WindowRenderer renderer;
+    };
+    using R = platform::WindowRenderer;
+    const Case cases[] = {
+        {"--threads=1", false, R::Automatic},     {"--threads=64", false, R::Automatic},
+        {"--threads=0", true, R::Automatic},      {"--threads=", true, R::Automatic},
+        {"--threads=-2", true, R::Automatic},     {"--threads=4x", true, R::Automatic},
+        {"--renderer=software", false, R::Software}, {"--renderer=accelerated", false, R::Accelerated},
+        {"--renderer=opengl", true, R::Automatic}, {"--renderer=", true, R::Automatic},
+    };
+    for (const auto& c : cases) {
+        const shell::LaunchOptions o = shell::scanLaunchOptions({c.arg});
+        EXPECT_EQ(!o.badOption.empty(), c.bad) << c.arg;
+        EXPECT_EQ(o.renderer, c.renderer) << c.arg;
+    }
 }
