@@ -20,6 +20,7 @@
 #include "platform/audio.h"
 #include "platform/render.h"
 #include "platform/window_keys.h"
+#include "platform/window_manager.h"
 
 namespace platform {
 
@@ -346,9 +347,31 @@ private:
     }
 
     void toggleFullScreen() {
-        const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-        SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
+        bool full = false;
+        if (ownFullScreen_) {
+            SDL_SetWindowBordered(window_, SDL_TRUE);
+            SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+            SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+            ownFullScreen_ = false;
+        } else if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) {
+            SDL_SetWindowFullscreen(window_, 0);
+        } else if (!windowManagerRuns(window_)) {
+            // No one would act on a request for full screen, while SDL would
+            // already draw at the display's size: the window takes the whole
+            // display itself, so the picture always fits the window it is in.
+            SDL_Rect bounds;
+            if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &bounds) != 0) return;
+            SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+            SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+            SDL_SetWindowBordered(window_, SDL_FALSE);
+            SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+            SDL_SetWindowSize(window_, bounds.w, bounds.h);
+            ownFullScreen_ = full = true;
+        } else {
+            SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+            full = true;
+        }
+        SDL_ShowCursor(full ? SDL_DISABLE : SDL_ENABLE);
         redraw_ = true;
     }
 
@@ -406,6 +429,8 @@ private:
     bool changed_ = true;
     bool redraw_ = true;
     bool swallowText_ = false;
+    bool ownFullScreen_ = false;  // the whole display, taken without a window manager
+    SDL_Rect windowed_{};         // where the window was before
     int endCode_ = 0;
     const char* endWhy_ = "";
 };
