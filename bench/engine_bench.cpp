@@ -83,10 +83,9 @@ BENCHMARK(BM_SweepAllHands)->Unit(benchmark::kMillisecond);
 
 // Every hand through the lookup from cards.
 void BM_SweepClassOfCards(benchmark::State& state) {
+    // Cards copied whole, as callers hold them.
     std::array<Card, 53> pack;
-    for (int i = 0; i < 53; ++i)
-        pack[i] = i == 52 ? Card{kJokerRank, kJokerSuit, 1}
-                          : Card{static_cast<uint8_t>(i % 13 + 1), static_cast<uint8_t>(i / 13 + 3), 1};
+    for (int i = 0; i < 53; ++i) pack[i] = packCard(i);
     auto cardOf = [&](int index) { return pack[index]; };
     buildHandTable();
     Card cards[5];
