@@ -10,6 +10,7 @@
 
 #include "engine/cards.h"
 #include "engine/evaluate.h"
+#include "engine/evaluate_command.h"
 #include "platform/standard_input.h"
 #include "rules/rules.h"
 

@@ -2,51 +2,37 @@
 
 #include <cstdlib>
 
+#include "adjust/adjust.h"
 #include "console/boxes.h"
 #include "console/console.h"
+#include "console/flags.h"
 #include "console/screen.h"
+#include "console/termination.h"
 #include "engine/cards.h"
+#include "graphics/play.h"
 #include "platform/printer.h"
 #include "rules/rules.h"
-#include "shell/flags.h"
 #include "shell/menu.h"
-#include "shell/screens.h"
+#include "shell/opening.h"
+#include "shell/options.h"
 #include "tester/simulate.h"
+#include "tester/tester.h"
 #include "texttable/play.h"
 #include "viewer/viewer.h"
 
 namespace shell {
 
-bool running = true;
-bool textOnly = false;
-bool blackAndWhite = false;
-bool cardText = false;
-bool graphicsAvailable = false;
-uint8_t displayMode = 0;
-
-TerminationHook terminationHook = nullptr;
-
 namespace {
-
-// The hook installed before ours; it runs after ours.
-TerminationHook previousHook = nullptr;
 
 std::string upper(std::string s) {
     console::upperCase(s);
     return s;
 }
 
-bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
-
 void resetProgramState() {
-    running = true;
-    textOnly = false;
-    blackAndWhite = false;
-    cardText = false;
-    graphicsAvailable = false;
-    displayMode = 0;
+    console::resetFlags();
     // A hook installed before the program starts stays: ours goes in front of it.
-    previousHook = nullptr;
+    console::resetTermination();
     menuChoice = 3;
     console::resetConsole();
     console::resetScreenToolkit();
@@ -60,29 +46,20 @@ void resetProgramState() {
     platform::setPrinterFile("");
 }
 
-// 1 .. 9999, digits only.
-bool isCount(const std::string& n) {
-    return !n.empty() && n.size() <= 4 && n.find_first_not_of("0123456789") == std::string::npos && std::atoi(n.c_str()) >= 1;
-}
-
-// Long options that the program acts on while it runs.
+// Long options that the program acts on while it runs; the entry has
+// already refused malformed ones.
 void applyRunOptions(const std::vector<std::string>& args) {
-    for (const auto& a : args) {
-        if (startsWith(a, "--adapter=")) {
-            console::AdapterSetting s;
-            if (console::parseAdapter(a.substr(10), s)) console::adapterSetting = s;
-        } else if (startsWith(a, "--seed=")) {
-            const std::string n = a.substr(7);
-            char* end = nullptr;
-            unsigned long long v = std::strtoull(n.c_str(), &end, 10);
-            if (!n.empty() && end && *end == '\0') engine::setFixedSeed(true, v);
-        } else if (startsWith(a, "--printer=")) {
-            platform::setPrinterFile(a.substr(10));
-        } else if (startsWith(a, "--threads=")) {
-            const std::string n = a.substr(10);
-            if (isCount(n)) tester::setTestThreads(std::atoi(n.c_str()));
-        }
+    if (auto v = longOptionValue(args, "adapter")) {
+        console::AdapterSetting s;
+        if (console::parseAdapter(*v, s)) console::adapterSetting = s;
     }
+    if (auto v = longOptionValue(args, "seed"); v && !v->empty()) {
+        char* end = nullptr;
+        const unsigned long long n = std::strtoull(v->c_str(), &end, 10);
+        if (end && *end == '\0') engine::setFixedSeed(true, n);
+    }
+    if (auto v = longOptionValue(args, "printer")) platform::setPrinterFile(*v);
+    if (auto v = longOptionValue(args, "threads")) tester::setTestThreads(std::atoi(v->c_str()));
 }
 
 }  // namespace
@@ -90,26 +67,15 @@ void applyRunOptions(const std::vector<std::string>& args) {
 LaunchOptions scanLaunchOptions(const std::vector<std::string>& args) {
     LaunchOptions o;
     for (const auto& a : args) {
-        if (a == "--help" || a == "-h" || a == "-?" || a == "/?") o.help = true;
-        else if (a == "--version") o.version = true;
-        else if (a == "--terminal") o.forceTerminal = true;
-        else if (a == "--window") o.forceWindow = true;
+        if (a == "-h" || a == "-?" || a == "/?") o.help = true;
         else if (upper(a) == "-T" || upper(a) == "/T") o.textOnly = true;
-        else if (startsWith(a, "--adapter=")) {
-            console::AdapterSetting s;
-            if (!console::parseAdapter(a.substr(10), s)) o.badOption = a;
-        } else if (startsWith(a, "--seed=")) {
-            const std::string n = a.substr(7);
-            if (n.empty() || n.find_first_not_of("0123456789") != std::string::npos || n.size() > 19) o.badOption = a;
-        } else if (startsWith(a, "--threads=")) {
-            if (!isCount(a.substr(10))) o.badOption = a;
-        } else if (startsWith(a, "--renderer=")) {
-            const std::string r = a.substr(11);
-            if (r == "software") o.renderer = platform::WindowRenderer::Software;
-            else if (r == "accelerated") o.renderer = platform::WindowRenderer::Accelerated;
-            else o.badOption = a;
-        }
     }
+    o.help = o.help || hasLongOption(args, "help");
+    o.version = hasLongOption(args, "version");
+    o.forceTerminal = hasLongOption(args, "terminal");
+    o.forceWindow = hasLongOption(args, "window");
+    if (auto v = longOptionValue(args, "renderer"))
+        o.renderer = *v == "software" ? platform::WindowRenderer::Software : platform::WindowRenderer::Accelerated;
     return o;
 }
 
@@ -123,52 +89,20 @@ std::string usageText() {
            "  -T   text only: never use the graphics table (and no window)\n"
            "  -B   black-and-white colours\n"
            "  -V   write the card names in words on the text table\n"
-           "\n"
-           "Options:\n"
-           "  --terminal           play in this terminal\n"
-           "  --window             play in a window of its own\n"
-           "  --adapter=NAME[,M]   emulate a display adapter: vga (default), ega, ega64,\n"
-           "                       egamono, cga or mda, optionally in text mode M\n"
-           "  --seed=N             derive every shuffle from N (reproducible games)\n"
-           "  --printer=FILE       print to FILE instead of the print spooler\n"
-           "  --threads=N          deal the strategy tester's hands on N threads\n"
-           "                       (default: every core; more than the cores count as all)\n"
-           "  --renderer=KIND      how the window draws: accelerated (the graphics card)\n"
-           "                       or software; by default the card's, or software where\n"
-           "                       the only OpenGL runs on the processor\n"
-           "  --evaluate CARDS     evaluate five cards, e.g. --evaluate AS KS QS JS JK;\n"
-           "                       '--evaluate -' reads one hand a line from standard input\n"
-           "                       (lines of up to 4096 bytes)\n"
-           "  --version            show the version\n"
-           "  --help               show this text\n";
+           "\n" +
+           optionsHelp();
 }
 
 std::string versionText() { return "gemdraw (Marsh Gem video poker) Release 1.0\n"; }
-
-void exitHandler() {
-    console::setCursorShape(console::normalCursor);
-    running = false;
-    terminationHook = previousHook;
-}
-
-void runTerminationHook() {
-    // Each hook hands over to the one before it until none is left.
-    int guard = 0;
-    while (terminationHook && guard++ < 8) {
-        TerminationHook h = terminationHook;
-        h();
-        if (terminationHook == h) break;
-    }
-}
 
 void ParseSwitches(const std::vector<std::string>& args) {
     for (const auto& a : args) {
         const std::string u = upper(a);
         if (u == "-S" || u == "/S") console::directVideo = false;
         else if (u == "-N" || u == "/N") console::soundOn = false;
-        else if (u == "-T" || u == "/T") textOnly = true;
-        else if (u == "-B" || u == "/B") blackAndWhite = true;
-        else if (u == "-V" || u == "/V") cardText = true;
+        else if (u == "-T" || u == "/T") console::textOnly = true;
+        else if (u == "-B" || u == "/B") console::blackAndWhite = true;
+        else if (u == "-V" || u == "/V") console::cardText = true;
     }
 }
 
@@ -186,8 +120,8 @@ void DetectTextAdapter() {
         console::waitForRetrace = !ega;
         console::colourDisplay = !(mode == 2 || mode == 7 || mode == 15 || egaMono);
     }
-    if (blackAndWhite) console::colourDisplay = false;
-    console::fillColourScheme(console::colourDisplay, blackAndWhite);
+    if (console::blackAndWhite) console::colourDisplay = false;
+    console::fillColourScheme(console::colourDisplay, console::blackAndWhite);
     console::normalCursor = console::getCursorShape();
     console::snowCheck = console::waitForRetrace;
     console::breakCheck = false;
@@ -195,13 +129,13 @@ void DetectTextAdapter() {
 
 void QuitForTheNight() {
     rules::WriteRulesFile();
-    exitHandler();
+    console::exitHandler();
 }
 
 void UseLastNightsRules() {
     rules::ReadRulesFile();
-    rules::ShowLastNightsRules();
-    if (graphicsAvailable) displayMode = rules::tableRules.graphicsOn;
+    adjust::ShowLastNightsRules();
+    if (console::graphicsAvailable) console::displayMode = rules::tableRules.graphicsOn;
 }
 
 int RunProgram(const std::vector<std::string>& args) {
@@ -209,48 +143,50 @@ int RunProgram(const std::vector<std::string>& args) {
     applyRunOptions(args);
     int exitCode = 0;
     try {
-        // 1. Console, graphics and printer services.
+        // The console, graphics and printer services.
         console::resetConsole();
-        // 2. Our hook, keeping the one before it.
-        previousHook = terminationHook;
-        terminationHook = exitHandler;
-        // 3.-5.
+        // Our termination hook, in front of the one installed before it.
+        console::installExitHandler();
+        // The switches, then what the display can do: graphics (unless "-T"),
+        // the text adapter, the colours and the cursor shape.
         ParseSwitches(args);
-        graphicsAvailable = textOnly ? false : DetectGraphics();
+        console::graphicsAvailable = console::textOnly ? false : DetectGraphics();
         DetectTextAdapter();
-        // 6. Screen copy method.
+        // How screen rectangles are copied: through video memory unless "-S".
         console::chooseCopyMethod(console::directVideo);
-        // 7.
+        // A plain, empty screen.
         console::selectPlain();
         console::clearWindow();
-        // 8.-9.
+        // The rules: the Generous preset with the defaults (which start the
+        // tester with no totals), then last night's file when there is one.
         rules::ApplyGenerous();
         rules::ApplyDefaults();
+        tester::ClearOccurrenceTotals();
         rules::ReadRulesFile();
-        // 10. The stored sound setting only counts through "U".
+        // The stored sound setting only counts through "U".
         rules::tableRules.soundEffects = console::soundOn ? 1 : 0;
-        // 11.
-        displayMode = graphicsAvailable ? rules::tableRules.graphicsOn : 0;
-        // 12.
+        // Which table "G" opens.
+        console::displayMode = console::graphicsAvailable ? rules::tableRules.graphicsOn : 0;
+        // The first "G" draws the graphics table's images afresh.
         graphics::ResetCardImages();
-        // 13. The opening show on the felt.
+        // The opening show on the felt, with the cursor hidden.
         console::setCursorShape(console::hiddenCursor);
         console::setBackground(console::colours.feltColour);
         console::clearWindow();
         OpeningShow();
         console::setCursorShape(console::normalCursor);
-        // 14.
+        // Ctrl-Break does not stop the program; the main loop.
         console::breakCheck = false;
-        running = true;
-        while (running) {
+        console::running = true;
+        while (console::running) {
             switch (MainMenu()) {
                 case 'S': viewer::viewDocument("GEMDRAW.HLP", "", true, false); break;
                 case 'U': UseLastNightsRules(); break;
                 case 'G':
-                    if (displayMode == 1) graphics::PlayGraphicsTable();
+                    if (console::displayMode == 1) graphics::PlayGraphicsTable();
                     else texttable::PlayTextTable();
                     break;
-                case 'A': rules::AdjustRules(); break;
+                case 'A': adjust::AdjustRules(); break;
                 case 'R': viewer::viewDocument("GEMDRAW.INF", "", false, false); break;
                 case 'Q': QuitForTheNight(); break;
                 default: break;
@@ -260,11 +196,11 @@ int RunProgram(const std::vector<std::string>& args) {
         exitCode = t.exitCode;
     } catch (...) {
         // A run-time error: the exit chain still puts the cursor back.
-        runTerminationHook();
+        console::runTerminationHook();
         console::present();
         throw;
     }
-    runTerminationHook();
+    console::runTerminationHook();
     console::present();
     return exitCode;
 }

@@ -19,18 +19,10 @@ struct LaunchOptions {
     bool forceWindow = false;
     bool textOnly = false;  // "-T": also means: do not open a window
     platform::WindowRenderer renderer = platform::WindowRenderer::Automatic;
-    std::string badOption;  // a malformed long option, reported by the entry
 };
 LaunchOptions scanLaunchOptions(const std::vector<std::string>& args);
 std::string usageText();
 std::string versionText();
-
-// The termination chain. exitHandler is the program's own hook; a screen may
-// install a temporary hook in front of it that hands back to exitHandler.
-using TerminationHook = void (*)();
-extern TerminationHook terminationHook;
-void exitHandler();
-void runTerminationHook();
 
 void ParseSwitches(const std::vector<std::string>& args);
 void DetectTextAdapter();

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/cards.h"
-#include "engine/money.h"
+#include "rules/money.h"
 
 namespace tester {
 
@@ -25,7 +25,7 @@ struct Simulation {
     // one set of drawCount cards); -1 until evaluated.
     std::vector<int8_t> outcomeOf;
     bool allKnown = false;
-    std::array<engine::Money, kOutcomes> payoutOf{};
+    std::array<rules::Money, kOutcomes> payoutOf{};
 };
 
 struct Counts {
@@ -66,6 +66,6 @@ int testThreads();
 int outcomeOfCards(const std::array<engine::Card, 6>& cards);
 
 // What the test stake gains over these counts with this bet (may be negative).
-engine::Money gainOf(const Simulation& sim, const Counts& counts, engine::Money bet);
+rules::Money gainOf(const Simulation& sim, const Counts& counts, rules::Money bet);
 
 }  // namespace tester

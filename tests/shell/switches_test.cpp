@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "console/boxes.h"
+#include "console/flags.h"
 #include "console/screen.h"
 #include "rules/rules.h"
-#include "shell/flags.h"
 #include "shell/menu.h"
 #include "shell/program.h"
 #include "tests/support/harness.h"
@@ -29,7 +29,7 @@ Flags runWith(const std::vector<std::string>& args) {
     EXPECT_EQ(restore, console::restoreRow);
     console::chooseCopyMethod(!console::directVideo);
     EXPECT_NE(save, console::saveRow);
-    return {console::directVideo, console::soundOn, shell::textOnly, shell::blackAndWhite, shell::cardText};
+    return {console::directVideo, console::soundOn, console::textOnly, console::blackAndWhite, console::cardText};
 }
 
 }  // namespace
@@ -74,15 +74,15 @@ TEST(Switches, TextOnlyNeverUsesGraphics) {
         platform::Headless h;
         h.type("q");
         run(h, {"-T"});
-        EXPECT_FALSE(shell::graphicsAvailable);
-        EXPECT_EQ(shell::displayMode, 0);
+        EXPECT_FALSE(console::graphicsAvailable);
+        EXPECT_EQ(console::displayMode, 0);
 
         // With graphics to be had, the stored setting picks the table.
         platform::Headless g;
         g.type("q");
         run(g, {});
-        EXPECT_TRUE(shell::graphicsAvailable);
-        EXPECT_EQ(shell::displayMode, stored);
+        EXPECT_TRUE(console::graphicsAvailable);
+        EXPECT_EQ(console::displayMode, stored);
     }
 }
 
@@ -125,7 +125,7 @@ TEST(Adapters, DetectionRules) {
         EXPECT_EQ(console::waitForRetrace, c.retrace) << c.adapter;
         EXPECT_EQ(console::snowCheck, c.retrace) << c.adapter;
         EXPECT_EQ(console::colourDisplay, c.colour) << c.adapter;
-        EXPECT_EQ(shell::graphicsAvailable, c.graphics) << c.adapter;
+        EXPECT_EQ(console::graphicsAvailable, c.graphics) << c.adapter;
         EXPECT_EQ(console::colours.tableText, c.colour ? 0x20 : 0x07) << c.adapter;
         EXPECT_EQ(console::colours.feltColour, c.colour ? 2 : 0) << c.adapter;
         EXPECT_EQ(console::colours.redCard, c.colour ? 0x74 : 0x70) << c.adapter;
@@ -161,23 +161,9 @@ TEST(Adapters, TheMonochromeCursorShapeIsKeptAndPutBack) {
     EXPECT_EQ(h.cursorShape(), 0x0B0C);
 }
 
-TEST(LaunchOptions, ThreadsAndRendererTakeOnlyTheirValues) {
-    struct Case {
-        const char* arg;
-        bool bad;
-        platform::WindowRenderer renderer;
-    };
+TEST(LaunchOptions, TheRendererIsTakenAsGiven) {
     using R = platform::WindowRenderer;
-    const Case cases[] = {
-        {"--threads=1", false, R::Automatic},     {"--threads=64", false, R::Automatic},
-        {"--threads=0", true, R::Automatic},      {"--threads=", true, R::Automatic},
-        {"--threads=-2", true, R::Automatic},     {"--threads=4x", true, R::Automatic},
-        {"--renderer=software", false, R::Software}, {"--renderer=accelerated", false, R::Accelerated},
-        {"--renderer=opengl", true, R::Automatic}, {"--renderer=", true, R::Automatic},
-    };
-    for (const auto& c : cases) {
-        const shell::LaunchOptions o = shell::scanLaunchOptions({c.arg});
-        EXPECT_EQ(!o.badOption.empty(), c.bad) << c.arg;
-        EXPECT_EQ(o.renderer, c.renderer) << c.arg;
-    }
+    EXPECT_EQ(shell::scanLaunchOptions({}).renderer, R::Automatic);
+    EXPECT_EQ(shell::scanLaunchOptions({"--renderer=software"}).renderer, R::Software);
+    EXPECT_EQ(shell::scanLaunchOptions({"--renderer=accelerated"}).renderer, R::Accelerated);
 }
