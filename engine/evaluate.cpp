@@ -348,6 +348,7 @@ struct Binomials {
 constexpr Binomials binom;
 
 std::vector<uint8_t> handTable;
+std::vector<uint8_t> fastTable;  // by handkey::indexOf
 std::once_flag handTableOnce;
 std::atomic<bool> handTableReady{false};
 
@@ -389,6 +390,7 @@ void buildHandTable() {
         fillHandTable();
         fillFastTable();
         handTableReady.store(true, std::memory_order_release);
+        handkey::table.store(fastTable.data(), std::memory_order_release);
     });
 }
 
@@ -415,61 +417,12 @@ uint32_t handIndexOfCards(const Card* five) {
 }
 
 // ---------------------------------------------------------------------------
-// The lookup from cards without sorting. A hand's value depends only on its
-// ranks (the joker counting as a fourteenth) and on whether its natural cards
-// share one suit. Each rank has a weight such that the weights of any five
-// ranks a hand can hold add up to a different key; a flush has five different
-// ranks, so its rank bits index a second, small part of the table. Each card
-// adds one table entry to a sum (the key, and the rank bits, which are right
-// when the ranks differ) and ORs it into a second word (its suit bit).
+// The lookup from cards: its table, filled from the table by index.
 
 namespace {
 
-constexpr uint32_t kRankWeight[14] = {0,     1,     5,     22,    94,    312,   992,
-                                      2422,  5624,  12522, 19998, 43258, 79415, 130285};
-constexpr uint32_t kKeyRange = 4 * 79415 + 130285 + 1;  // above any key: a joker and four Aces
-constexpr uint32_t kFastSize = kKeyRange + (1u << 14);
-constexpr int kRankBitsShift = 20;
-constexpr int kSuitBitsShift = 40;
-
-// By the first two bytes of a card read as one word, suit * 256 + rank.
-struct CardTerms {
-    std::array<uint64_t, 8 * 256> term{};
-    constexpr CardTerms() {
-        for (int suit = 3; suit <= 7; ++suit)
-            for (int rank = 1; rank <= 14; ++rank) {
-                const bool joker = rank == kJokerRank;
-                if (joker != (suit == kJokerSuit)) continue;
-                term[static_cast<size_t>(suit * 256 + rank)] =
-                    kRankWeight[rank - 1] | uint64_t{1} << (kRankBitsShift + rank - 1) |
-                    (joker ? 0 : uint64_t{1} << (kSuitBitsShift + suit));
-            }
-    }
-};
-constexpr CardTerms cardTerms;
-
-std::vector<uint8_t> fastTable;
-
-inline uint64_t termOf(const Card& c) {
-    uint16_t word;
-    static_assert(offsetof(Card, rank) == 0 && offsetof(Card, suit) == 1);
-    std::memcpy(&word, &c, sizeof word);
-    if constexpr (std::endian::native == std::endian::big) word = static_cast<uint16_t>(word >> 8 | word << 8);
-    return cardTerms.term[word];
-}
-
-inline uint32_t fastIndex(const Card* five) {
-    const uint64_t t0 = termOf(five[0]), t1 = termOf(five[1]), t2 = termOf(five[2]), t3 = termOf(five[3]),
-                   t4 = termOf(five[4]);
-    const uint64_t sum = t0 + t1 + t2 + t3 + t4;
-    const uint64_t suits = (t0 | t1 | t2 | t3 | t4) >> kSuitBitsShift;
-    const uint32_t key = static_cast<uint32_t>(sum & ((1u << kRankBitsShift) - 1));
-    const uint32_t rankBits = static_cast<uint32_t>(sum >> kRankBitsShift) & ((1u << 14) - 1);
-    return (suits & (suits - 1)) == 0 ? kKeyRange + rankBits : key;
-}
-
 void fillFastTable() {
-    fastTable.assign(kFastSize, 0);
+    fastTable.assign(handkey::kSize, 0);
     Card cards[5];
     uint32_t index = 0;
     for (int e = 4; e < 53; ++e) {
@@ -482,7 +435,7 @@ void fillFastTable() {
                     cards[1] = packCard(b);
                     for (int a = 0; a < b; ++a) {
                         cards[0] = packCard(a);
-                        fastTable[fastIndex(cards)] = handTable[index++];
+                        fastTable[handkey::indexOf(cards)] = handTable[index++];
                     }
                 }
             }
@@ -492,16 +445,15 @@ void fillFastTable() {
 
 }  // namespace
 
-uint8_t packedValueOfCards(const Card* five) {
+namespace handkey {
+
+std::atomic<const uint8_t*> table{nullptr};
+
+const uint8_t* build() {
     buildHandTable();
-    return fastTable[fastIndex(five)];
+    return fastTable.data();
 }
 
-int classOfCards(const Card* five) { return packedValueOfCards(five) >> 4; }
-
-int16_t tableValueOfCards(const Card* five) {
-    const uint8_t v = packedValueOfCards(five);
-    return static_cast<int16_t>((v >> 4) * 100 + (v & 15));
-}
+}  // namespace handkey
 
 }  // namespace engine
