@@ -64,7 +64,7 @@ void BM_TesterColdRun(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kHands));
     platform::setBackend(nullptr);
 }
-BENCHMARK(BM_TesterColdRun)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TesterColdRun)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Nothing held, on N threads (0: every core), outcomes known.
 void BM_TesterThreads(benchmark::State& state) {
