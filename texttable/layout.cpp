@@ -10,13 +10,13 @@
 #include "engine/evaluate.h"
 #include "engine/payout.h"
 #include "rules/rules.h"
+#include "texttable/play.h"
 
 namespace texttable {
 
 TextTableLayout layout;
 int highlightedColumn = 0;
 int buckShownAt = 1;
-bool firstHand = false;
 
 const char* const kBetStatus = "Esc=Exit  F1=Help  1..5/i/+=Insert coin  Any other key=Deal";
 // "Esc=Exit F1=Help ◄─ ─►/SpaceBar=Move buck F2=Test ◄─┘/+=Deal"
@@ -162,7 +162,7 @@ void DrawTextTable() {
 
 void HighlightCoinColumn(int j) {
     if (j < 1 || j > 5) return;
-    if (j == highlightedColumn && !firstHand) return;
+    if (j == highlightedColumn && !play.firstHand) return;
     if (highlightedColumn >= 1 && highlightedColumn <= 5) redrawColumn(highlightedColumn, colours.tableText);
     redrawColumn(j, colours.reverse);
     highlightedColumn = j;
@@ -318,7 +318,6 @@ void resetTextTable() {
     layout = TextTableLayout{};
     highlightedColumn = 0;
     buckShownAt = 1;
-    firstHand = false;
 }
 
 }  // namespace texttable

@@ -48,9 +48,6 @@ extern TextTableLayout layout;
 // Display state that lives for the whole run.
 extern int highlightedColumn;  // coin column shown in reverse, 0 = none
 extern int buckShownAt;        // card place the buck was last drawn under
-// Set when the table opens, cleared at the first deal (the play loop owns it;
-// the column highlight reads it).
-extern bool firstHand;
 
 // Texts of the panels, as they are written.
 std::string MoneyCell(rules::Money amount);  // at least 8 characters, "$" in front when room
@@ -59,7 +56,7 @@ std::string PayoffHeader();                   // the 48-character merged column 
 std::string PayoffLine(int i);                // name, payoff, " for 1" (columns 2-28)
 
 void DrawTextTable();
-void HighlightCoinColumn(int j);
+void HighlightCoinColumn(int j);  // repainted even when shown while play.firstHand
 void ShowCoinsPlayed();
 void ShowBetAmount();
 void ShowStake();

@@ -146,7 +146,7 @@ TEST_F(TableTest, HighlightingACoinColumnRepaintsTheOldOneAndSkipsTheSameOne) {
     HighlightCoinColumn(3);
     EXPECT_EQ(attrAt(52, 2), 0x4E);
     // ...but during the first hand it is always repainted.
-    firstHand = true;
+    play.firstHand = true;
     HighlightCoinColumn(3);
     EXPECT_EQ(attrAt(52, 2), kReverse);
     EXPECT_EQ(u8(52, 2, 8), "$      6");
