@@ -15,6 +15,7 @@
 #include "shell/menu.h"
 #include "shell/opening.h"
 #include "shell/options.h"
+#include "tester/simulate.h"
 #include "tester/tester.h"
 #include "texttable/play.h"
 #include "viewer/viewer.h"
@@ -47,6 +48,7 @@ void resetProgramState() {
     engine::resetCards();
     texttable::resetTextPlay();
     engine::setFixedSeed(false, 0);
+    tester::setTestThreads(0);
     viewer::resetViewer();
     platform::setPrinterFile("");
 }
@@ -64,6 +66,7 @@ void applyRunOptions(const std::vector<std::string>& args) {
         if (end && *end == '\0') engine::setFixedSeed(true, n);
     }
     if (auto v = longOptionValue(args, "printer")) platform::setPrinterFile(*v);
+    if (auto v = longOptionValue(args, "threads")) tester::setTestThreads(std::atoi(v->c_str()));
 }
 
 }  // namespace
@@ -78,6 +81,8 @@ LaunchOptions scanLaunchOptions(const std::vector<std::string>& args) {
     o.version = hasLongOption(args, "version");
     o.forceTerminal = hasLongOption(args, "terminal");
     o.forceWindow = hasLongOption(args, "window");
+    if (auto v = longOptionValue(args, "renderer"))
+        o.renderer = *v == "software" ? platform::WindowRenderer::Software : platform::WindowRenderer::Accelerated;
     return o;
 }
 

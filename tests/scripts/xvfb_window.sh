@@ -188,6 +188,22 @@ else
         done
         if [ "$colours" = "#000000 #AAAAAA /#00AA00 " ]; then pass "a resized window keeps the picture's shape"
         else fail "after resizing the menu bar and the cell before it show colours $colours"; fi
+        # Alt+Enter with no window manager to act on it: the window itself
+        # takes the whole display and the picture fills it; a second Alt+Enter
+        # puts the window back as it was.
+        for want in 1024x768 800x450; do
+            press alt+Return
+            for _ in $(seq 20); do
+                window_geometry
+                import -window root "$work/shot.png" 2>/dev/null
+                colours="$(cell_colours 23 48 14)/$(cell_colours 21 21 14)"
+                [ "${w}x$h" = "$want" ] && [ "$colours" = "#000000 #AAAAAA /#00AA00 " ] && break
+                sleep 0.25
+            done
+            if [ "${w}x$h" = "$want" ] && [ "$colours" = "#000000 #AAAAAA /#00AA00 " ]; then
+                pass "Alt+Enter without a window manager: a ${want} window with the picture fitted to it"
+            else fail "after Alt+Enter the window is ${w}x$h (wanted $want) and the menu bar shows $colours"; fi
+        done
     else
         fail "the main menu did not show (bar colours: $(cell_colours 22 22 14)): $(game_state "$work/quit")"
     fi
