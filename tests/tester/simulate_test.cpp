@@ -193,10 +193,10 @@ TEST_F(TestHands, DrawsWorkedOutOneAtATimeMatchTheFilledTable) {
         tester::prepareSimulation(lazy, hand, 1);
         tester::prepareSimulation(filled, hand, 1);
         const uint64_t draws = lazy.outcomeOf.size();
-        engine::RandomStream a = engine::splitStream(3, 0), b = engine::splitStream(3, 1);
+        engine::RandomStream stream = engine::splitStream(3, 0);
         tester::Counts ignored;
-        tester::dealTestHands(lazy, a, std::min<uint64_t>(2 * draws - 1, 20000), ignored);
-        tester::dealTestHands(filled, b, 2 * draws, ignored);
+        tester::dealTestHands(lazy, stream, std::min<uint64_t>(2 * draws - 1, 20000), ignored);
+        tester::runTestHands(filled, tester::kChunkHands + 1, 3, 1, nullptr);  // more than a chunk: filled first
         ASSERT_FALSE(lazy.allKnown);
         ASSERT_TRUE(filled.allKnown);
         int compared = 0;
