@@ -1,5 +1,7 @@
 #include "shell/program.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 
 #include "console/boxes.h"
@@ -7,6 +9,7 @@
 #include "console/screen.h"
 #include "engine/cards.h"
 #include "platform/printer.h"
+#include "platform/textfile.h"
 #include "rules/rules.h"
 #include "shell/flags.h"
 #include "shell/menu.h"
@@ -74,6 +77,15 @@ void applyRunOptions(const std::vector<std::string>& args) {
 
 }  // namespace
 
+// Where the help and information documents are read from, so that a player
+// whose copy cannot find them sees where it looked.
+std::string documentsLine() {
+    const std::string help = platform::findDataFile("GEMDRAW.HLP");
+    if (help.find('/') != std::string::npos) return "Documents: " + help.substr(0, help.rfind('/')) + "\n";
+    if (::access(help.c_str(), R_OK) == 0) return "Documents: the current directory\n";
+    return "Documents: not found (set GEMDRAW_DATA to the directory of GEMDRAW.HLP)\n";
+}
+
 LaunchOptions scanLaunchOptions(const std::vector<std::string>& args) {
     LaunchOptions o;
     for (const auto& a : args) {
@@ -98,7 +110,7 @@ std::string usageText() {
            "  -B   black-and-white colours\n"
            "  -V   write the card names in words on the text table\n"
            "\n" +
-           optionsHelp();
+           optionsHelp() + "\n" + documentsLine();
 }
 
 std::string versionText() { return "gemdraw (Marsh Gem video poker) Release 1.0\n"; }
