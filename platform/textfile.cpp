@@ -33,7 +33,9 @@ std::vector<std::string> defaultDataDirs() {
     if (!exeDir.empty() && exeDir == realPath(GEM_BINARY_DIR)) dirs.emplace_back(GEM_SOURCE_DIR);
 #endif
     // Installed under any prefix: PREFIX/bin/gemdraw, PREFIX/share/gemdraw.
-    if (!exeDir.empty()) dirs.push_back(exeDir + "/../share/gemdraw");
+    if (const std::string beside = exeDir.empty() ? "" : realPath((exeDir + "/../share/gemdraw").c_str());
+        !beside.empty())
+        dirs.push_back(beside);
 #ifdef GEM_INSTALL_DATADIR
     dirs.emplace_back(GEM_INSTALL_DATADIR);
 #endif
