@@ -54,6 +54,9 @@ gemdraw_pid() { pgrep -P "$(pane '#{pane_pid}')" -x gemdraw; }
 # "use NAME" picks the one that the checks after it look at.
 start colour256 xterm-256color 80 25 -T
 start colour8 xterm 80 25 -T
+# COLORTERM tells of true colour where the terminfo entry does not.
+start colorterm xterm-256color 80 25 COLORTERM=truecolor -T
+start colorterm24 screen 80 25 COLORTERM=24bit -T
 start mono xterm-mono 80 25 -T
 # True colour needs a terminfo entry, made here as few systems carry one; the
 # pane gets it through TERMINFO.
@@ -130,6 +133,17 @@ if [ "$direct" = yes ]; then
     expect_end 0 yes
   fi
 fi
+
+# --- COLORTERM=truecolor or 24bit: the VGA colours exactly, whatever the entry says.
+for name in colorterm colorterm24; do
+  use $name
+  if expect_menu; then
+    row_styled 14 "48;2;170;170;170m Get on with" && pass "bar in VGA light grey" ||
+      fail "bar colours: $(styled | sed -n 14p | cat -v)"
+    keys q
+    expect_end 0 yes
+  fi
+done
 
 # --- SIGTERM, SIGINT and SIGHUP from outside end it without the rules file.
 for sig in TERM INT HUP; do

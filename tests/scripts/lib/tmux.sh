@@ -92,7 +92,7 @@ start() {
   mkdir -p "$dir" "$state"
   {
     printf 'cd %q\n' "$dir"
-    echo 'unset DISPLAY WAYLAND_DISPLAY'
+    echo 'unset DISPLAY WAYLAND_DISPLAY COLORTERM'
     printf 'TERM=%q' "$term"
     printf ' %q' "${settings[@]}" "$bin" "$@"
     echo
