@@ -29,8 +29,14 @@ foreach(size ${GEM_ICON_SIZES})
   install(FILES ${CMAKE_BINARY_DIR}/icons/${size}/gemdraw.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
+# A Debian package keeps its terms in share/doc/PACKAGE/copyright: the
+# licence, then the third-party notices.
+file(READ ${CMAKE_SOURCE_DIR}/LICENSE GEM_LICENSE_TEXT)
+file(READ ${CMAKE_SOURCE_DIR}/docs/FONTS.md GEM_FONTS_TEXT)
+file(WRITE ${CMAKE_BINARY_DIR}/copyright "${GEM_LICENSE_TEXT}\n${GEM_FONTS_TEXT}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/docs/FONTS.md)
 install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/docs/KEPT.md ${CMAKE_SOURCE_DIR}/docs/FONTS.md
-              ${CMAKE_SOURCE_DIR}/LICENSE
+              ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_BINARY_DIR}/copyright
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/gemdraw)
 
 # cpack -G DEB in the build tree: a package for /usr, its dependencies read

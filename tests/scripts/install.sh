@@ -72,6 +72,18 @@ help=$(cd "$work/elsewhere" && GEMDRAW_DATA="$work/elsewhere" "$prefix/bin/gemdr
 grep -qx "Documents: $prefix/share/gemdraw" <<<"$help" && pass "an empty GEMDRAW_DATA falls through" \
   || fail "with an empty GEMDRAW_DATA: $(grep Documents <<<"$help")"
 
+# Without them it does not fall back on the source tree.
+configured=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt")
+if [ -e "$configured/share/gemdraw/GEMDRAW.HLP" ]; then
+  echo "SKIP: $configured/share/gemdraw holds the documents: the fall-back is not checked"
+else
+  mv "$prefix/share/gemdraw" "$prefix/share/gemdraw.away"
+  help=$(cd "$work/elsewhere" && env -u GEMDRAW_DATA "$prefix/bin/gemdraw" --help)
+  grep -q "^Documents: not found" <<<"$help" && pass "the source tree is not searched" \
+    || fail "without its documents: $(grep Documents <<<"$help")"
+  mv "$prefix/share/gemdraw.away" "$prefix/share/gemdraw"
+fi
+
 # And plays with them: "S" shows the terms, then the help; "R" the information.
 bin="$prefix/bin/gemdraw"
 start play xterm-256color 80 25 -T

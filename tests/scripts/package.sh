@@ -41,7 +41,8 @@ check "section games" [ "$(dpkg-deb -f "$deb" Section)" = games ]
 dpkg-deb -x "$deb" "$work/root"
 for f in usr/bin/gemdraw usr/share/gemdraw/GEMDRAW.HLP usr/share/gemdraw/GEMDRAW.INF usr/share/man/man6/gemdraw.6 \
          usr/share/applications/gemdraw.desktop usr/share/icons/hicolor/48x48/apps/gemdraw.png \
-         usr/share/metainfo/invalid.cattailhollow.gemdraw.metainfo.xml usr/share/doc/gemdraw/LICENSE; do
+         usr/share/metainfo/invalid.cattailhollow.gemdraw.metainfo.xml usr/share/doc/gemdraw/LICENSE \
+         usr/share/doc/gemdraw/copyright; do
   check "holds /$f" [ -s "$work/root/$f" ]
 done
 

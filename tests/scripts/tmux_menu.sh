@@ -54,6 +54,12 @@ gemdraw_pid() { pgrep -P "$(pane '#{pane_pid}')" -x gemdraw; }
 # "use NAME" picks the one that the checks after it look at.
 start colour256 xterm-256color 80 25 -T
 start colour8 xterm 80 25 -T
+# The true-colour entry that ncurses-term gives, where it is installed.
+xterm_direct=no
+if infocmp xterm-direct >/dev/null 2>&1; then
+  xterm_direct=yes
+  start xdirect xterm-direct 80 25 -T
+fi
 # COLORTERM tells of true colour where the terminfo entry does not.
 start colorterm xterm-256color 80 25 COLORTERM=truecolor -T
 start colorterm24 screen 80 25 COLORTERM=24bit -T
@@ -134,8 +140,11 @@ if [ "$direct" = yes ]; then
   fi
 fi
 
-# --- COLORTERM=truecolor or 24bit: the VGA colours exactly, whatever the entry says.
-for name in colorterm colorterm24; do
+# --- TERM=xterm-direct, or COLORTERM=truecolor or 24bit whatever the entry
+# says: the VGA colours exactly.
+names=(colorterm colorterm24)
+[ "$xterm_direct" = yes ] && names+=(xdirect) || echo "SKIP: no xterm-direct terminfo entry (ncurses-term)"
+for name in "${names[@]}"; do
   use $name
   if expect_menu; then
     row_styled 14 "48;2;170;170;170m Get on with" && pass "bar in VGA light grey" ||
