@@ -21,28 +21,35 @@ extern char** environ;
 
 namespace platform {
 
-bool terminalCanShowScreen(const char* type, int fd) {
-    // With an error pointer setupterm reports instead of ending the program,
-    // and an unknown type costs nothing (newterm would keep memory of it).
+namespace {
+
+// Looks at the type's terminfo entry without keeping it; false for an unknown
+// type. With an error pointer setupterm reports instead of ending the
+// program, and an unknown type costs nothing (newterm would keep memory of it).
+template <class Look>
+bool lookAtEntry(const char* type, int fd, Look look) {
     int error = 0;
     TERMINAL* before = cur_term;
     if (setupterm(type, fd, &error) != OK) return false;
-    const char* move = tigetstr("cup");
-    const bool canMove = move && move != reinterpret_cast<const char*>(-1);
+    const bool answer = look();
     del_curterm(set_curterm(before));
-    return canMove;
+    return answer;
+}
+
+}  // namespace
+
+bool terminalCanShowScreen(const char* type, int fd) {
+    return lookAtEntry(type, fd, [] {
+        const char* move = tigetstr("cup");
+        return move && move != reinterpret_cast<const char*>(-1);
+    });
 }
 
 namespace {
 
-// Whether the type's own entry already has direct colour; false for an unknown type.
+// Whether the type's own entry lacks direct colour; false for an unknown type.
 bool knownWithoutDirectColour(const char* type, int fd) {
-    int error = 0;
-    TERMINAL* before = cur_term;
-    if (setupterm(type, fd, &error) != OK) return false;
-    const bool direct = tigetnum("colors") >= 0x1000000 || tigetflag("RGB") > 0;
-    del_curterm(set_curterm(before));
-    return !direct;
+    return lookAtEntry(type, fd, [] { return tigetnum("colors") < 0x1000000 && tigetflag("RGB") <= 0; });
 }
 
 // The type goes into a terminfo source as "use=TYPE": only a plain name may.
