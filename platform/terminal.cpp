@@ -22,6 +22,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
+#include <vector>
 
 #include "platform/audio.h"
 #include "platform/cp437.h"
@@ -93,15 +95,25 @@ extern "C" void onContinue(int) {
     errno = savedErrno;
 }
 
-extern "C" void onFatalSignal(int signo) {
-    // Installed with SA_RESETHAND and SA_NODEFER: raising again ends the
-    // program with the default action once the terminal is usable.
+// Async-signal-safe: the saved bytes and modes, nothing else.
+void putTerminalBack() {
     if (screenActive) {
         [[maybe_unused]] ssize_t n = write(outputFd, resetSequence, resetLength);
         if (haveSavedTermios) tcsetattr(inputFd, TCSAFLUSH, &savedTermios);
     }
+}
+
+extern "C" void onFatalSignal(int signo) {
+    // Installed with SA_RESETHAND and SA_NODEFER: raising again ends the
+    // program with the default action once the terminal is usable.
+    putTerminalBack();
     raise(signo);
 }
+
+// A checking build (sanitizers) that finds a fault ends the program without
+// a signal; it calls this first, so the terminal is put back for its report.
+extern "C" void __sanitizer_set_death_callback(void (*callback)()) __attribute__((weak));
+extern "C" void onSanitizerDeath() { putTerminalBack(); }
 
 struct SavedAction {
     int signo;
@@ -135,6 +147,7 @@ void useAlternateStack() {
 
 void installHandlers() {
     savedCount = 0;
+    if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(onSanitizerDeath);
     useAlternateStack();
     for (int s : kEndSignals) install(s, onEndSignal, SA_RESTART);
     install(SIGWINCH, onResize, SA_RESTART);
@@ -228,9 +241,12 @@ private:
     void paint();
     void drawCell(int index, uint16_t cell);
     void writeNotice(int row, const char* text);
+    void writeTooSmallNotice();
+    void dropWaitingInput();
     void takeResize();
     void readKeys(std::deque<uint8_t>& keys);
     void closeStreams(int inCopy, int outCopy);
+    [[noreturn]] void hangUp();
 
     SCREEN* screen_ = nullptr;
     FILE* in_ = nullptr;
@@ -255,6 +271,7 @@ private:
     uint64_t pendingSinceMs_ = 0;
     bool toneSounding_ = false;
     int savedStderr_ = -1;  // stderr while it is kept off the screen
+    bool hungUp_ = false;
 };
 
 bool Terminal::open(int in, int out, const char* type, std::string& whyNot) {
@@ -303,13 +320,17 @@ bool Terminal::open(int in, int out, const char* type, std::string& whyNot) {
     for (const char* cap : {"sgr0", "cnorm", "rmkx", "rmcup"}) appendCapability(cap);
     screenActive = 1;
     // Libraries (the sound system above all) may report on stderr at any
-    // time; on the terminal that would scribble over the game's screen.
-    if (isatty(STDERR_FILENO)) {
+    // time; on the terminal that would scribble over the game's screen. It
+    // goes nowhere then, or to the file GEMDRAW_STDERR names (to keep what a
+    // checking build reports).
+    const char* keep = std::getenv("GEMDRAW_STDERR");
+    if (isatty(STDERR_FILENO) || (keep && *keep)) {
         std::fflush(stderr);
-        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-        savedStderr_ = null >= 0 ? fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0) : -1;
-        if (savedStderr_ >= 0) dup2(null, STDERR_FILENO);
-        if (null >= 0) close(null);
+        const int sink = keep && *keep ? ::open(keep, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY, 0644)
+                                       : ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        savedStderr_ = sink >= 0 ? fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0) : -1;
+        if (savedStderr_ >= 0) dup2(sink, STDERR_FILENO);
+        if (sink >= 0) close(sink);
     }
     erase();
     refresh();
@@ -396,6 +417,58 @@ void Terminal::writeNotice(int row, const char* text) {
     mvaddnstr(row, 0, text, COLS);
 }
 
+namespace {
+
+// Text broken into lines of at most width characters, at blanks where it can
+// be; a word longer than a line is cut.
+std::vector<std::string> wrapWords(const std::string& text, int width) {
+    std::vector<std::string> lines;
+    const size_t w = static_cast<size_t>(std::max(width, 1));
+    std::string line;
+    size_t at = 0;
+    while (at < text.size()) {
+        while (at < text.size() && text[at] == ' ') ++at;
+        size_t end = text.find(' ', at);
+        if (end == std::string::npos) end = text.size();
+        std::string word = text.substr(at, end - at);
+        at = end;
+        while (!word.empty()) {
+            const size_t room = line.empty() ? w : (line.size() + 1 < w ? w - line.size() - 1 : 0);
+            if (word.size() <= room) {
+                line += (line.empty() ? "" : " ") + word;
+                word.clear();
+            } else if (line.empty()) {
+                lines.push_back(word.substr(0, w));
+                word.erase(0, w);
+            } else {
+                lines.push_back(line);
+                line.clear();
+            }
+        }
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+}  // namespace
+
+// The request for a larger terminal, fitted to the size there is: each
+// sentence on lines of its own where the rows allow, else run together, else
+// in short.
+void Terminal::writeTooSmallNotice() {
+    const std::string cols = std::to_string(COLS), rows = std::to_string(LINES);
+    const std::string need = "Marsh Gem needs a terminal of 80 columns by 25 rows.";
+    const std::string have = "This one has " + cols + " by " + rows + ": please make it larger.";
+    std::vector<std::string> lines = wrapWords(need, COLS);
+    const std::vector<std::string> second = wrapWords(have, COLS);
+    lines.insert(lines.end(), second.begin(), second.end());
+    for (const std::string& shorter : {need + " " + have, "Needs 80x25, has " + cols + "x" + rows + ": make it larger."}) {
+        if (static_cast<int>(lines.size()) <= LINES) break;
+        lines = wrapWords(shorter, COLS);
+    }
+    for (size_t r = 0; r < lines.size(); ++r) writeNotice(static_cast<int>(r), lines[r].c_str());
+}
+
 void Terminal::paint() {
     if (!screen_) return;
     View want = View::Cells;
@@ -409,10 +482,7 @@ void Terminal::paint() {
         erase();
         changed = true;
         if (want == View::TooSmall) {
-            char line[96];
-            writeNotice(0, "Marsh Gem needs a terminal of 80 columns by 25 rows.");
-            std::snprintf(line, sizeof line, "This one has %d by %d: please make it larger.", COLS, LINES);
-            writeNotice(1, line);
+            writeTooSmallNotice();
         } else if (want == View::Graphics) {
             writeNotice(0, "The graphics table cannot be shown in a terminal.");
         }
@@ -455,11 +525,19 @@ void Terminal::takeResize() {
     struct winsize ws {};
     if (ioctl(outputFd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
         resizeterm(ws.ws_row, ws.ws_col);
+    // Keys typed while the game could not be seen are not taken.
+    if (view_ == View::TooSmall) dropWaitingInput();
     // Draw everything anew: the terminal may have lost or shifted what it showed.
     view_ = View::Nothing;
     shownCursor_ = -1;
     clearok(curscr, TRUE);
     paint();
+}
+
+void Terminal::dropWaitingInput() {
+    tcflush(inputFd, TCIFLUSH);
+    std::deque<uint8_t> dropped;
+    decoder_.flush(dropped);
 }
 
 void Terminal::readKeys(std::deque<uint8_t>& keys) {
@@ -473,13 +551,14 @@ void Terminal::readKeys(std::deque<uint8_t>& keys) {
     }
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
     // End of input or an error on the tty: the terminal has gone away.
-    throw Terminate(128 + SIGHUP, "the terminal went away");
+    hangUp();
 }
 
 void Terminal::waitInput(int timeoutMs, std::deque<uint8_t>& keys) {
     const size_t before = keys.size();
     const uint64_t start = monotonicMs();
     for (;;) {
+        if (pendingSignal == SIGHUP) hangUp();
         if (pendingSignal) throw Terminate(128 + pendingSignal, "ended by a signal");
         if (continued) {
             continued = 0;
@@ -492,6 +571,7 @@ void Terminal::waitInput(int timeoutMs, std::deque<uint8_t>& keys) {
         }
         const uint64_t now = monotonicMs();
         if (decoder_.pending() && now - pendingSinceMs_ >= kEscDelayMs) decoder_.flush(keys);
+        if (view_ == View::TooSmall) keys.resize(before);  // nothing may act unseen
         if (keys.size() > before) return;
 
         int wait = -1;
@@ -502,11 +582,12 @@ void Terminal::waitInput(int timeoutMs, std::deque<uint8_t>& keys) {
         }
         struct pollfd fds[2] = {{inputFd, POLLIN, 0}, {wakeRead, POLLIN, 0}};
         const int ready = poll(fds, 2, wait);
-        if (ready < 0 && errno != EINTR) throw Terminate(128 + SIGHUP, "the terminal went away");
+        if (ready < 0 && errno != EINTR) hangUp();
         if (ready > 0) {
             if (fds[1].revents) drainWakePipe();
             if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) readKeys(keys);
         }
+        if (view_ == View::TooSmall) keys.resize(before);
         if (keys.size() > before) return;
         // A resize that came meanwhile is drawn by the next call: a storm of
         // them must not hold the program's delays up.
@@ -550,6 +631,17 @@ void Terminal::toneOff() {
     audioToneOff();
 }
 
+// The player has gone: the program winds down and saves. What it still
+// writes to the terminal must not wait for a reader that may never come.
+void Terminal::hangUp() {
+    if (!hungUp_) {
+        hungUp_ = true;
+        fcntl(outputFd, F_SETFL, fcntl(outputFd, F_GETFL) | O_NONBLOCK);
+    }
+    pendingSignal = 0;
+    throw Hangup();
+}
+
 void Terminal::shutdown() {
     if (!screen_) return;
     toneOff();
@@ -558,6 +650,7 @@ void Terminal::shutdown() {
     curs_set(1);
     attrset(A_NORMAL);
     endwin();
+    if (hungUp_) fcntl(outputFd, F_SETFL, fcntl(outputFd, F_GETFL) & ~O_NONBLOCK);
     delscreen(screen_);
     screen_ = nullptr;
     if (savedStderr_ >= 0) {

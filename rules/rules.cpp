@@ -1,5 +1,7 @@
 #include "rules/rules.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -12,6 +14,7 @@
 namespace rules {
 
 TableRules tableRules{};
+std::string rulesFileUnreadable;
 bool delaysOn = true;
 
 const std::array<const char*, 10> payoffRowName = {
@@ -93,42 +96,61 @@ std::array<uint8_t, kRecordSize> encodeRecord(const TableRules& r) {
     return rec;
 }
 
+namespace {
+
+// Held to lo..hi as the screens round it, to the cent, so that a value they
+// show within the range is kept exactly as read. (Far values are told apart
+// before they are scaled, which could overflow.)
+rules::Money heldAmount(rules::Money v, rules::Money lo, rules::Money hi) {
+    if (v > hi + 1 || std::llround(v * 100) > std::llround(hi * 100)) return hi;
+    if (v < lo - 1 || std::llround(v * 100) < std::llround(lo * 100)) return lo;
+    return v;
+}
+
+}  // namespace
+
 bool decodeRecord(const uint8_t* bytes, size_t size, TableRules& out) {
     if (size < kRecordSize) return false;
     TableRules r;
     // Values out of range would break the screens that show them: flags other
-    // than 0 and 1 count as on, the delay factor is held to 10 and the rank of
-    // the lowest paying pair to Two..Ace.
+    // than 0 and 1 count as on, the delay factor is held to 10, the rank of
+    // the lowest paying pair to Two..Ace and the amounts to their ranges.
     r.graphicsOn = bytes[0] ? 1 : 0;
     r.delayFactor = bytes[1] > 10 ? 10 : bytes[1];
     r.soundEffects = bytes[2] ? 1 : 0;
     for (int i = 0; i < 10; ++i) {
         uint32_t v = 0;
         for (int k = 3; k >= 0; --k) v = (v << 8) | bytes[3 + 4 * i + k];
-        r.payoffs[i] = static_cast<int32_t>(v);
+        r.payoffs[i] = std::clamp(static_cast<int32_t>(v), kLowestPayoff, kHighestPayoff);
     }
-    r.jackpotBonus = decodeReal48(bytes + 43);
-    r.coinValue = decodeReal48(bytes + 49);
-    r.stake = decodeReal48(bytes + 55);
+    r.jackpotBonus = heldAmount(decodeReal48(bytes + 43), 0, kHighestBonus);
+    r.coinValue = heldAmount(decodeReal48(bytes + 49), 0, kHighestCoin);
+    r.stake = heldAmount(decodeReal48(bytes + 55), kLowestStake, kHighestStake);
     r.minPairRank = bytes[61] < 1 ? 1 : (bytes[61] > 13 ? 13 : bytes[61]);
     out = r;
     return true;
 }
 
-void WriteRulesFile() {
-    auto rec = encodeRecord(tableRules);
-    platform::writeFileReplacing(kRulesFileName, std::vector<uint8_t>(rec.begin(), rec.end()));
+platform::FileResult WriteRulesFile() {
+    const auto rec = encodeRecord(tableRules);
+    return platform::writeFileAtomically(kRulesFileName, rec);
 }
 
 void ReadRulesFile() {
     std::vector<uint8_t> bytes;
-    if (!platform::readFilePrefix(kRulesFileName, kRecordSize, bytes)) return;
+    if (const platform::FileResult r = platform::readFilePrefix(kRulesFileName, kRecordSize, bytes); !r) {
+        // A file that is there but cannot be read still holds a stake: keep it.
+        if (r.error != ENOENT && r.error != ENOTDIR) rulesFileUnreadable = r.reason;
+        return;
+    }
+    rulesFileUnreadable.clear();
     decodeRecord(bytes.data(), bytes.size(), tableRules);
 }
 
 void resetRules() {
     tableRules = TableRules{};
     delaysOn = true;
+    rulesFileUnreadable.clear();
 }
 
 }  // namespace rules

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/files.h"
 #include "rules/money.h"
 
 namespace rules {
@@ -25,14 +26,27 @@ struct TableRules {
 extern TableRules tableRules;
 extern bool delaysOn;  // companion flag, not kept in the file
 
+// The ranges in which amounts read from the rules file are held, so that every
+// screen shows them whole. Each takes in all that the adjust screen accepts;
+// the stake reaches further, to what play can make of it and the graphics
+// table's stake field still shows inside its frame.
+constexpr int32_t kLowestPayoff = -9999, kHighestPayoff = 99999;  // a 5-character field
+constexpr rules::Money kHighestCoin = 100.00;
+constexpr rules::Money kHighestBonus = 9999999.99;
+constexpr rules::Money kLowestStake = -9999999.99, kHighestStake = 99999999.99;
+
 // The 15-character payoff row names, index 0 (Two Pairs) .. 9 (Royal Flush).
 extern const std::array<const char*, 10> payoffRowName;
 
 void ApplyGenerous();
 void ApplyStingy();
 void ApplyDefaults();
-void WriteRulesFile();
+// Writes GEMDRAW.PKR atomically; the result tells why it failed.
+platform::FileResult WriteRulesFile();
+// Reads GEMDRAW.PKR when it is there. One that exists but cannot be read is
+// noted in rulesFileUnreadable (the reason) and is never written over.
 void ReadRulesFile();
+extern std::string rulesFileUnreadable;
 
 constexpr const char* kRulesFileName = "GEMDRAW.PKR";
 constexpr size_t kRecordSize = 512;

@@ -189,6 +189,14 @@ TEST_F(TerminalOnPty, ASignalEndsABlockingWait) {
         pty_.reset();
         open();
     }
+    // A hangup is not an end: the program winds down and saves.
+    std::thread sender([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        kill(getpid(), SIGHUP);
+    });
+    std::deque<uint8_t> keys;
+    EXPECT_THROW(backend_->waitInput(-1, keys), platform::Hangup);
+    sender.join();
 }
 
 TEST_F(TerminalOnPty, ShowsTheScreenOrANoticeAndPutsTheTtyBack) {
@@ -223,6 +231,35 @@ TEST_F(TerminalOnPty, ASmallTerminalAsksForMoreUntilItGrows) {
     std::deque<uint8_t> keys;
     backend_->waitInput(20, keys);
     EXPECT_TRUE(pty_->received("Whole again"));
+}
+
+// The request is wrapped to whatever size there is, and no key acts while
+// the game cannot be seen, nor one typed meanwhile once it can.
+TEST_F(TerminalOnPty, ASmallTerminalWrapsItsRequestAndTakesNoKeys) {
+    open(30, 5);
+    Screen s("Whole again");
+    backend_->present(s.display());
+    for (const char* line : {"Marsh Gem needs a terminal of", "80 columns by 25 rows.", "This one has 30 by 5: please",
+                             "make it larger."})
+        EXPECT_TRUE(pty_->received(line)) << line;
+    EXPECT_TRUE(keysFor("q\x1b[B").empty());
+    pty_->type("q");
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    pty_->resize(80, 25);
+    raise(SIGWINCH);
+    std::deque<uint8_t> keys;
+    backend_->waitInput(100, keys);
+    EXPECT_TRUE(keys.empty());
+    EXPECT_TRUE(pty_->received("Whole again"));
+    EXPECT_EQ(keysFor("q"), std::vector<uint8_t>{'q'});
+}
+
+// A few cells still get the request, in short.
+TEST_F(TerminalOnPty, ATinyTerminalGetsTheRequestInShort) {
+    open(12, 4);
+    Screen s("Whole again");
+    backend_->present(s.display());
+    for (const char* line : {"Needs 80x25,", "has 12x4:", "make it", "larger."}) EXPECT_TRUE(pty_->received(line)) << line;
 }
 
 TEST_F(TerminalOnPty, AfterAStopFromOutsideTheModesAndTheScreenComeBack) {
@@ -301,4 +338,23 @@ TEST_F(TerminalOnPty, StderrStaysOffTheScreenWhileTheGameShowsIt) {
     close(realStderr);
     EXPECT_TRUE(pty_->received("back on stderr"));
     EXPECT_FALSE(pty_->received("ALSA noise", 0));  // it would have come before
+}
+
+TEST_F(TerminalOnPty, GemdrawStderrKeepsWhatIsSaidWhileTheScreenIsUp) {
+    char name[] = "/tmp/gemdraw-stderr-XXXXXX";
+    const int fd = mkstemp(name);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    setenv("GEMDRAW_STDERR", name, 1);
+    open();
+    [[maybe_unused]] ssize_t n = write(STDERR_FILENO, "a checker's report\n", 19);
+    backend_->shutdown();
+    unsetenv("GEMDRAW_STDERR");
+    std::string kept(64, '\0');
+    const int in = ::open(name, O_RDONLY);
+    kept.resize(static_cast<size_t>(std::max<ssize_t>(0, read(in, kept.data(), kept.size()))));
+    close(in);
+    unlink(name);
+    EXPECT_EQ(kept, "a checker's report\n");
+    EXPECT_FALSE(pty_->received("a checker's report", 0));
 }
