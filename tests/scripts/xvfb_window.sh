@@ -136,14 +136,14 @@ picture_area() {
 }
 
 # The colours in the last screenshot inside the text cells of columns c1..c2
-# on row r. The window shows the 640x400 text screen at 4:3, as large as
+# on row r. The window shows the 720x400 text screen at 4:3, as large as
 # fits, centred between black bars.
 cell_colours() {
     local c1=$1 c2=$2 r=$3
     local x y w h vw vh
     picture_area
     # Inner pixels only, so scaling at the cell borders cannot mix in a neighbour.
-    local left=$((x + ((c1 - 1) * 8 + 1) * vw / 640)) right=$((x + (c2 * 8 - 1) * vw / 640))
+    local left=$((x + ((c1 - 1) * 9 + 1) * vw / 720)) right=$((x + (c2 * 9 - 1) * vw / 720))
     local top=$((y + ((r - 1) * 16 + 2) * vh / 400)) bottom=$((y + (r * 16 - 2) * vh / 400))
     convert "$work/shot.png" -crop "$((right - left))x$((bottom - top))+$left+$top" +repage \
         -unique-colors -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | sort -u | tr '\n' ' '
