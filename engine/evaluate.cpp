@@ -1,6 +1,7 @@
 #include "engine/evaluate.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <bit>
 #include <cstddef>
@@ -353,22 +354,25 @@ std::vector<uint8_t> fastTable;  // by handkey::indexOf
 std::once_flag handTableOnce;
 std::atomic<bool> handTableReady{false};
 
+// The table by index, read from the lookup from cards (built first): every
+// hand in combination-index order.
 void fillHandTable() {
     handTable.assign(kHandCount, 0);
+    std::array<Card, 53> pack;
+    for (int i = 0; i < 53; ++i) pack[static_cast<size_t>(i)] = packCard(i);
     Card cards[5];
+    uint32_t index = 0;
     for (int e = 4; e < 53; ++e) {
-        cards[4] = packCard(e);
+        cards[4] = pack[static_cast<size_t>(e)];
         for (int d = 3; d < e; ++d) {
-            cards[3] = packCard(d);
+            cards[3] = pack[static_cast<size_t>(d)];
             for (int c = 2; c < d; ++c) {
-                cards[2] = packCard(c);
+                cards[2] = pack[static_cast<size_t>(c)];
                 for (int b = 1; b < c; ++b) {
-                    cards[1] = packCard(b);
+                    cards[1] = pack[static_cast<size_t>(b)];
                     for (int a = 0; a < b; ++a) {
-                        cards[0] = packCard(a);
-                        const int idx[5] = {a, b, c, d, e};
-                        const int16_t v = handValueOfCards(cards);
-                        handTable[comboIndex(idx)] = static_cast<uint8_t>((v / 100) << 4 | (v % 100));
+                        cards[0] = pack[static_cast<size_t>(a)];
+                        handTable[index++] = fastTable[handkey::indexOf(cards)];
                     }
                 }
             }
@@ -388,8 +392,8 @@ uint32_t comboIndex(const int* ascending) {
 void buildHandTable() {
     if (handTableReady.load(std::memory_order_acquire)) return;
     std::call_once(handTableOnce, [] {
-        fillHandTable();
         fillFastTable();
+        fillHandTable();
         handTableReady.store(true, std::memory_order_release);
         handkey::table.store(fastTable.data(), std::memory_order_release);
     });
@@ -422,26 +426,42 @@ uint32_t handIndexOfCards(const Card* five) {
 
 namespace {
 
+uint8_t packedValue(const Card* five) {
+    const int16_t v = handValueOfCards(five);
+    return static_cast<uint8_t>((v / 100) << 4 | (v % 100));
+}
+
+// A hand's byte depends only on its key (its ranks, and whether its natural
+// cards share a suit), so one hand of each key fills the table: every
+// multiset of five ranks with at most one joker and four of a rank, once with
+// mixed suits and, where the ranks all differ, once as a flush. About ten
+// thousand evaluations instead of every hand of the pack, so the first lookup
+// of a run (the tester's first test, a first analysis) waits milliseconds.
 void fillFastTable() {
     fastTable.assign(handkey::kSize, 0);
-    Card cards[5];
-    uint32_t index = 0;
-    for (int e = 4; e < 53; ++e) {
-        cards[4] = packCard(e);
-        for (int d = 3; d < e; ++d) {
-            cards[3] = packCard(d);
-            for (int c = 2; c < d; ++c) {
-                cards[2] = packCard(c);
-                for (int b = 1; b < c; ++b) {
-                    cards[1] = packCard(b);
-                    for (int a = 0; a < b; ++a) {
-                        cards[0] = packCard(a);
-                        fastTable[handkey::indexOf(cards)] = handTable[index++];
+    int r[5];
+    for (r[0] = 1; r[0] <= 14; ++r[0])
+        for (r[1] = r[0]; r[1] <= 14; ++r[1])
+            for (r[2] = r[1]; r[2] <= 14; ++r[2])
+                for (r[3] = r[2]; r[3] <= 14; ++r[3])
+                    for (r[4] = r[3]; r[4] <= 14; ++r[4]) {
+                        if (r[3] == kJokerRank || (r[0] == r[4])) continue;  // two jokers, five of a rank
+                        // The n-th card of a rank takes the n-th suit: repeated ranks never clash.
+                        Card cards[5];
+                        bool distinct = true;
+                        for (int i = 0; i < 5; ++i) {
+                            int seen = 0;
+                            for (int j = 0; j < i; ++j) seen += r[j] == r[i];
+                            distinct = distinct && seen == 0;
+                            cards[i] = r[i] == kJokerRank ? Card{kJokerRank, kJokerSuit, 1}
+                                                          : Card{static_cast<uint8_t>(r[i]), static_cast<uint8_t>(3 + seen), 1};
+                        }
+                        if (distinct) {
+                            fastTable[handkey::indexOf(cards)] = packedValue(cards);  // one suit: a flush
+                            cards[0].suit = 4;  // the lowest rank is never the joker
+                        }
+                        fastTable[handkey::indexOf(cards)] = packedValue(cards);
                     }
-                }
-            }
-        }
-    }
 }
 
 }  // namespace
