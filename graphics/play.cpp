@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "advice/advice.h"
 #include "console/console.h"
 #include "console/screen.h"
 #include "engine/cards.h"
@@ -287,6 +288,10 @@ void HoldAndDraw() {
             ShowHelp("BUCK", kHoldStatus);
             RedrawHint();
             play.shownAt = 0;
+        } else if (key == console::keyF3) {
+            ShowAdvice(kHoldStatus);
+            RedrawHint();
+            play.shownAt = 0;
         } else if (key == console::keyEnter || key == '+') {
             theDraw();
             return;
@@ -341,6 +346,20 @@ void ShowHelp(const std::string& topic, std::string_view statusText) {
     RestoreCrtMode();
     console::directVideo = savedDirectVideo;
     viewer::viewDocument("GEMDRAW.HLP", topic, false, false);
+    BackToTheTable(statusText);
+}
+
+void ShowAdvice(std::string_view statusText) {
+    RestoreCrtMode();
+    console::directVideo = savedDirectVideo;
+    console::fullScreenWindow();
+    console::textAttr = console::colours.normal;
+    console::clearWindow();
+    advice::ShowHoldAdvice();
+    BackToTheTable(statusText);
+}
+
+void BackToTheTable(std::string_view statusText) {
     console::directVideo = false;
     SetGraphMode(tableSetup.graphicsMode);
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "advice/advice.h"
 #include "console/boxes.h"
 #include "console/console.h"
 #include "console/screen.h"
@@ -203,6 +204,8 @@ void HoldAndDraw() {
             viewer::viewDocument("GEMDRAW.HLP", "BUCK", false, true);
         } else if (key == keyF2) {
             tester::OpenTester();
+        } else if (key == keyF3) {
+            advice::ShowHoldAdvice();
         } else if (key == keyEnter || key == '+') {
             Draw();
             return;
