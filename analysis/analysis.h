@@ -25,7 +25,7 @@
 #include <string>
 
 #include "engine/cards.h"
-#include "engine/money.h"
+#include "rules/money.h"
 #include "rules/rules.h"
 
 namespace analysis {
@@ -65,8 +65,8 @@ using OutcomeCounts = std::array<uint32_t, kOutcomes>;
 struct Pays {
     rules::PayoffTable payoffs{};  // coins per coin, index = hand class - 3
     int minPairRank = 12;          // 1 = Two .. 13 = Ace
-    engine::Money jackpotBonus = 0;
-    engine::Money coinValue = 1.0;
+    rules::Money jackpotBonus = 0;
+    rules::Money coinValue = 1.0;
     int coins = 5;  // 1..5
 };
 

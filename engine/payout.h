@@ -3,14 +3,18 @@
 
 #include <cstdint>
 
-#include "engine/money.h"
+#include "rules/money.h"
 
 namespace engine {
 
 extern int16_t coinsPlayed;
-extern Money payout;
+extern rules::Money payout;
 
-void TakeFromStake(Money amount);
+// Whether a hand of this value pays: a pair of at least the lowest paying rank,
+// or any better hand.
+inline bool HandPays(int handValue, int minPairRank) { return handValue >= 200 + minPairRank; }
+
+void TakeFromStake(rules::Money amount);
 void ComputePayout();
 void CreditPayout();
 

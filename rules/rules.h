@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/money.h"
+#include "rules/money.h"
 
 namespace rules {
 
@@ -17,13 +17,22 @@ struct TableRules {
     uint8_t delayFactor = 3;
     uint8_t soundEffects = 1;
     PayoffTable payoffs{};
-    engine::Money jackpotBonus = 0;
-    engine::Money coinValue = 1.0;
-    engine::Money stake = 500.0;
+    rules::Money jackpotBonus = 0;
+    rules::Money coinValue = 1.0;
+    rules::Money stake = 500.0;
     uint8_t minPairRank = 12;
 };
 extern TableRules tableRules;
 extern bool delaysOn;  // companion flag, not kept in the file
+
+// The ranges in which amounts read from the rules file are held, so that every
+// screen shows them whole. Each takes in all that the adjust screen accepts;
+// the stake reaches further, to what play can make of it and the graphics
+// table's stake field still shows inside its frame.
+constexpr int32_t kLowestPayoff = -9999, kHighestPayoff = 99999;  // a 5-character field
+constexpr rules::Money kHighestCoin = 100.00;
+constexpr rules::Money kHighestBonus = 9999999.99;
+constexpr rules::Money kLowestStake = -9999999.99, kHighestStake = 99999999.99;
 
 // The 15-character payoff row names, index 0 (Two Pairs) .. 9 (Royal Flush).
 extern const std::array<const char*, 10> payoffRowName;

@@ -1,9 +1,9 @@
 #include <set>
 #include <string>
 
+#include "console/flags.h"
 #include "engine/evaluate.h"
 #include "engine/payout.h"
-#include "shell/flags.h"
 #include "tests/graphics/gtable_fixture.h"
 
 using testing_support::GraphicsTable;
@@ -262,12 +262,29 @@ TEST_F(Panels, SuggestedHoldsKeepTheSetAndTheJoker) {
 
 TEST_F(GraphicsTable, GraphicsThatCannotStartFallBackToTheTextTable) {
     console::adapterSetting.adapter = console::Adapter::CGA;
-    shell::displayMode = 1;
-    shell::graphicsAvailable = true;
+    console::displayMode = 1;
+    console::graphicsAvailable = true;
     graphics::PlayGraphicsTable();
-    EXPECT_EQ(shell::displayMode, 0);
-    EXPECT_FALSE(shell::graphicsAvailable);
+    EXPECT_EQ(console::displayMode, 0);
+    EXPECT_FALSE(console::graphicsAvailable);
     EXPECT_FALSE(graphics::graphicsOpen());
 }
 
 }  // namespace
+
+// A shorter amount after a longer one covers what the longer one drew, and
+// no amount in the stake's range reaches the screen's frame.
+TEST_F(Panels, AShorterStakeLeavesNoStaleDigitsAndTheFrameStays) {
+    openTable(console::Adapter::VGA);
+    graphics::ShowStakeValue(5.00);
+    const IndexedImage fresh = screen();
+    // (The last is beyond what the field shows; it is cut at the frame.)
+    for (double longer : {1000000.00, -9999999.99, 99999999.99, -123456789012.34}) {
+        graphics::ShowStakeValue(longer);
+        const int maxX = graphics::tableSetup.maxX;
+        const auto at = graphics::layout.stakePos;
+        for (int y = at.y; y <= at.y + 30; ++y) ASSERT_EQ(shown(maxX, y), 15) << longer << " at y " << y;
+        graphics::ShowStakeValue(5.00);
+        EXPECT_EQ(difference(screen(), fresh), "") << longer;
+    }
+}
