@@ -194,7 +194,7 @@ std::string handText(const engine::Card* five, unsigned mask) {
 
 void printAdviceHeading(const Settings& s) {
     if (s.tsv) {
-        std::printf("hand\trank\thold\tdrawn\tev_per_coin\tev_dollars");
+        std::printf("hand\trank\thold\tdrawn\tev_per_coin\tev_per_bet_dollars");
         for (const char* k : groupKey) std::printf("\t%s", k);
         std::printf("\n");
     }
@@ -207,7 +207,7 @@ void printAdvice(const engine::Card* five, const Settings& s, bool first) {
     if (!s.tsv) {
         if (!first) std::printf("\n");
         std::printf("%s: %s\n", hand.c_str(), rulesLine(s).c_str());
-        std::printf("rank  %-14s  drawn     EV/coin          EV $", "hold");
+        std::printf("rank  %-14s  drawn  %10s  %12s", "hold", "EV/coin", "EV/bet $");
         for (const char* h : groupHeading) std::printf(" %7s", h);
         std::printf("\n");
     }
