@@ -6,14 +6,12 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
-#include <iostream>
-#include <sstream>
 
 #include "analysis/analysis.h"
 #include "analysis/paytable.h"
 #include "analysis/ruin.h"
 #include "analysis/tables.h"
-#include "engine/card_text.h"
+#include "engine/hand_text.h"
 #include "engine/cards.h"
 
 namespace analysis {
@@ -157,59 +155,42 @@ std::string rulesLine(const Settings& s) {
            std::to_string(s.coins) + (s.coins == 1 ? " coin" : " coins") + " of $" + money(s.rules.coinValue);
 }
 
-// Five cards from the words of one hand, or false with the error.
-bool parseHand(const std::vector<std::string>& tokens, engine::Card* five, std::string& error) {
-    std::vector<engine::Card> cards;
-    for (const auto& tok : tokens) {
-        engine::Card c;
-        if (!engine::parseCardText(tok, c)) {
-            error = "bad card '" + tok + "'";
-            return false;
-        }
-        for (const engine::Card& seen : cards) {
-            if (seen.rank == c.rank && seen.suit == c.suit) {
-                error = c.rank == engine::kJokerRank ? "two jokers '" + tok + "'" : "card given twice '" + tok + "'";
-                return false;
-            }
-        }
-        cards.push_back(c);
-    }
-    if (cards.size() != 5) {
-        error = "a hand is five cards, not " + std::to_string(cards.size());
-        return false;
-    }
-    std::copy(cards.begin(), cards.end(), five);
-    return true;
-}
-
 std::string handText(const engine::Card* five, unsigned mask) {
     std::string text;
     for (int p = 0; p < 5; ++p) {
         if (!(mask >> p & 1)) continue;
         if (!text.empty()) text += ' ';
-        text += engine::cardText(five[p]);
+        engine::appendCardText(text, five[p]);
     }
     return text.empty() ? "nothing" : text;
 }
 
-void printAdviceHeading(const Settings& s) {
-    if (s.tsv) {
-        std::printf("hand\trank\thold\tdrawn\tev_per_coin\tev_per_bet_dollars");
-        for (const char* k : groupKey) std::printf("\t%s", k);
-        std::printf("\n");
-    }
+// printf into a string.
+template <typename... Args>
+void appendf(std::string& out, const char* format, Args... args) {
+    char buf[256];
+    std::snprintf(buf, sizeof buf, format, args...);
+    out += buf;
 }
 
-void printAdvice(const engine::Card* five, const Settings& s, bool first) {
+void appendAdviceHeading(std::string& out, const Settings& s) {
+    if (!s.tsv) return;
+    out += "hand\trank\thold\tdrawn\tev_per_coin\tev_per_bet_dollars";
+    for (const char* k : groupKey) appendf(out, "\t%s", k);
+    out += '\n';
+}
+
+// The 32 holds of one hand, best first, each line ended.
+void appendAdvice(std::string& out, const engine::Card* five, const Settings& s, bool first) {
     const Pays pays = paysOf(s.rules, s.coins);
     const Advice a = adviseHand(five, pays);
     const std::string hand = handText(five, 31);
     if (!s.tsv) {
-        if (!first) std::printf("\n");
-        std::printf("%s: %s\n", hand.c_str(), rulesLine(s).c_str());
-        std::printf("rank  %-14s  drawn  %10s  %12s", "hold", "EV/coin", "EV/bet $");
-        for (const char* h : groupHeading) std::printf(" %7s", h);
-        std::printf("\n");
+        if (!first) out += '\n';
+        appendf(out, "%s: %s\n", hand.c_str(), rulesLine(s).c_str());
+        appendf(out, "rank  %-14s  drawn  %10s  %12s", "hold", "EV/coin", "EV/bet $");
+        for (const char* h : groupHeading) appendf(out, " %7s", h);
+        out += '\n';
     }
     int rank = 1;
     for (int i = 0; i < kHolds; ++i) {
@@ -219,52 +200,45 @@ void printAdvice(const engine::Card* five, const Settings& s, bool first) {
         for (int o = 0; o < kOutcomes; ++o) group[static_cast<size_t>(groupOf(o, pays))] += a.counts[m][o];
         const std::string held = handText(five, m);
         if (s.tsv) {
-            std::printf("%s\t%d\t%s\t%d\t%.12f\t%.10f", hand.c_str(), rank, held.c_str(), cardsDrawn(m),
-                        a.value[m].perCoin, a.value[m].dollars);
-            for (uint64_t g : group) std::printf("\t%llu", static_cast<unsigned long long>(g));
+            appendf(out, "%s\t%d\t%s\t%d\t%.12f\t%.10f", hand.c_str(), rank, held.c_str(), cardsDrawn(m),
+                    a.value[m].perCoin, a.value[m].dollars);
+            for (uint64_t g : group) appendf(out, "\t%llu", static_cast<unsigned long long>(g));
         } else {
-            std::printf("%4d  %-14s  %5d  %10.6f  %12.4f", rank, held.c_str(), cardsDrawn(m), a.value[m].perCoin,
-                        a.value[m].dollars);
-            for (uint64_t g : group) std::printf(" %7llu", static_cast<unsigned long long>(g));
+            appendf(out, "%4d  %-14s  %5d  %10.6f  %12.4f", rank, held.c_str(), cardsDrawn(m), a.value[m].perCoin,
+                    a.value[m].dollars);
+            for (uint64_t g : group) appendf(out, " %7llu", static_cast<unsigned long long>(g));
         }
-        std::printf("\n");
+        out += '\n';
     }
-}
-
-std::vector<std::string> splitWords(const std::string& text) {
-    std::istringstream in(text);
-    std::vector<std::string> words;
-    for (std::string w; in >> w;) words.push_back(w);
-    return words;
 }
 
 int runAdvise(const std::vector<std::string>& tokens, const Settings& s) {
-    engine::Card five[5];
-    std::string error;
+    std::array<engine::Card, 5> five;
+    std::string error, out;
     if (tokens.size() == 1 && tokens[0] == "-") {
-        bool anyBad = false, first = true;
-        printAdviceHeading(s);
-        for (std::string input; std::getline(std::cin, input);) {
-            if (!input.empty() && input.back() == '\r') input.pop_back();
-            const auto words = splitWords(input);
-            if (words.empty()) continue;
-            if (!parseHand(words, five, error)) {
-                anyBad = true;
-                std::printf("error: %s\n", error.c_str());
-                continue;
+        appendAdviceHeading(out, s);
+        std::fputs(out.c_str(), stdout);
+        bool first = true;
+        return engine::AnswerEachLine([&](std::string_view line, std::string& answer) {
+            if (!engine::parseHandText(line, five, error)) {
+                answer += error;
+                return false;
             }
-            printAdvice(five, s, first);
+            appendAdvice(answer, five.data(), s, first);
+            answer.pop_back();  // the line end comes from the reader
             first = false;
-        }
-        std::fflush(stdout);
-        return anyBad ? 2 : 0;
+            return true;
+        });
     }
-    if (!parseHand(tokens, five, error)) {
+    std::string words;
+    for (const auto& t : tokens) words += (words.empty() ? "" : " ") + t;
+    if (!engine::parseHandText(words, five, error)) {
         std::fprintf(stderr, "gemdraw: %s\n", error.c_str());
         return 2;
     }
-    printAdviceHeading(s);
-    printAdvice(five, s, true);
+    appendAdviceHeading(out, s);
+    appendAdvice(out, five.data(), s, true);
+    std::fputs(out.c_str(), stdout);
     std::fflush(stdout);
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "shell/program.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 
 #include "adjust/adjust.h"
@@ -11,10 +13,12 @@
 #include "engine/cards.h"
 #include "graphics/play.h"
 #include "platform/printer.h"
+#include "platform/textfile.h"
 #include "rules/rules.h"
 #include "shell/menu.h"
 #include "shell/opening.h"
 #include "shell/options.h"
+#include "tester/simulate.h"
 #include "tester/tester.h"
 #include "texttable/play.h"
 #include "viewer/viewer.h"
@@ -22,6 +26,10 @@
 namespace shell {
 
 namespace {
+
+// The exit status "Q" leaves: 1 when the rules could not be saved.
+int quitStatus = 0;
+std::string report;
 
 std::string upper(std::string s) {
     console::upperCase(s);
@@ -32,7 +40,10 @@ void resetProgramState() {
     console::resetFlags();
     // A hook installed before the program starts stays: ours goes in front of it.
     console::resetTermination();
+    quitStatus = 0;
+    report.clear();
     menuChoice = 3;
+    menuNotice.clear();
     console::resetConsole();
     console::resetScreenToolkit();
     console::resetBoxes();
@@ -40,6 +51,7 @@ void resetProgramState() {
     engine::resetCards();
     texttable::resetTextPlay();
     engine::setFixedSeed(false, 0);
+    tester::setTestThreads(0);
     viewer::resetViewer();
     platform::setPrinterFile("");
 }
@@ -57,9 +69,19 @@ void applyRunOptions(const std::vector<std::string>& args) {
         if (end && *end == '\0') engine::setFixedSeed(true, n);
     }
     if (auto v = longOptionValue(args, "printer")) platform::setPrinterFile(*v);
+    if (auto v = longOptionValue(args, "threads")) tester::setTestThreads(std::atoi(v->c_str()));
 }
 
 }  // namespace
+
+// Where the help and information documents are read from, so that a player
+// whose copy cannot find them sees where it looked.
+std::string documentsLine() {
+    const std::string help = platform::findDataFile("GEMDRAW.HLP");
+    if (help.find('/') != std::string::npos) return "Documents: " + help.substr(0, help.rfind('/')) + "\n";
+    if (::access(help.c_str(), R_OK) == 0) return "Documents: the current directory\n";
+    return "Documents: not found (set GEMDRAW_DATA to the directory of GEMDRAW.HLP)\n";
+}
 
 LaunchOptions scanLaunchOptions(const std::vector<std::string>& args) {
     LaunchOptions o;
@@ -71,6 +93,8 @@ LaunchOptions scanLaunchOptions(const std::vector<std::string>& args) {
     o.version = hasLongOption(args, "version");
     o.forceTerminal = hasLongOption(args, "terminal");
     o.forceWindow = hasLongOption(args, "window");
+    if (auto v = longOptionValue(args, "renderer"))
+        o.renderer = *v == "software" ? platform::WindowRenderer::Software : platform::WindowRenderer::Accelerated;
     return o;
 }
 
@@ -85,7 +109,19 @@ std::string usageText() {
            "  -B   black-and-white colours\n"
            "  -V   write the card names in words on the text table\n"
            "\n" +
-           optionsHelp();
+           optionsHelp() +
+           "\n"
+           "Files (in the current directory):\n"
+           "  GEMDRAW.PKR          the table rules and your stake: read at start and on U,\n"
+           "                       written on Q (and when the terminal or window is closed)\n"
+           "  LPT1.TXT             printouts, when there is no print spooler\n"
+           "\n"
+           "Environment:\n"
+           "  GEMDRAW_DATA         the directory of GEMDRAW.HLP and GEMDRAW.INF\n"
+           "  GEMDRAW_STDERR       a file for standard error while the terminal shows the game\n"
+           "\n"
+           "Keys: the help (S on the menu, F1 on every screen) and the manual page gemdraw(6).\n" +
+           documentsLine();
 }
 
 std::string versionText() { return "gemdraw (Marsh Gem video poker) Release 1.0\n"; }
@@ -123,9 +159,21 @@ void DetectTextAdapter() {
 }
 
 void QuitForTheNight() {
-    rules::WriteRulesFile();
+    const std::string file = rules::kRulesFileName;
+    if (!rules::rulesFileUnreadable.empty()) {
+        // Told at start-up: the file that could not be read is kept as it is.
+        if (console::hungUp()) report = file + " was kept as it was: it could not be read (" + rules::rulesFileUnreadable + ")";
+    } else if (const platform::FileResult r = rules::WriteRulesFile(); !r) {
+        const std::string why = file + " could not be written: " + r.reason;
+        // Nobody is there to answer: say it once the screen is put back.
+        if (console::hungUp()) report = why;
+        else if (!AskQuitWithoutSaving(why)) return;  // back to the menu
+        quitStatus = 1;
+    }
     console::exitHandler();
 }
+
+const std::string& exitReport() { return report; }
 
 void UseLastNightsRules() {
     rules::ReadRulesFile();
@@ -157,7 +205,12 @@ int RunProgram(const std::vector<std::string>& args) {
         rules::ApplyGenerous();
         rules::ApplyDefaults();
         tester::ClearOccurrenceTotals();
+        // Temporary files a killed save left go; a file that cannot be read is told once.
+        platform::removeStaleTemporaries(rules::kRulesFileName);
         rules::ReadRulesFile();
+        if (!rules::rulesFileUnreadable.empty())
+            menuNotice = std::string(rules::kRulesFileName) + " could not be read: " + rules::rulesFileUnreadable +
+                         "\nIt is kept as it is: \"Q\" will not write over it.";
         // The stored sound setting only counts through "U".
         rules::tableRules.soundEffects = console::soundOn ? 1 : 0;
         // Which table "G" opens.
@@ -197,7 +250,7 @@ int RunProgram(const std::vector<std::string>& args) {
     }
     console::runTerminationHook();
     console::present();
-    return exitCode;
+    return exitCode != 0 ? exitCode : quitStatus;
 }
 
 }  // namespace shell
