@@ -38,7 +38,9 @@ std::optional<double> parseDollars(std::string_view text) {
     const std::string_view whole = text.substr(0, point);
     const std::string_view cents = point == std::string_view::npos ? std::string_view{} : text.substr(point + 1);
     auto digits = [](std::string_view d) { return std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; }); };
-    if (whole.empty() || whole.size() > 12 || cents.size() > 2 || !digits(whole) || !digits(cents)) return std::nullopt;
+    // "0.25", ".25", "25", "25.5": digits on at least one side of the point.
+    if (whole.size() > 12 || cents.size() > 2 || !digits(whole) || !digits(cents)) return std::nullopt;
+    if (whole.empty() && cents.empty()) return std::nullopt;
     if (point != std::string_view::npos && cents.empty()) return std::nullopt;
     double v = 0;
     for (char c : whole) v = v * 10 + (c - '0');
