@@ -270,6 +270,13 @@ struct Progress {
     }
 };
 
+// A chance in per cent: four decimals, or three digits when it is smaller.
+std::string percent(double p) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, p > 0 && p < 1e-6 ? "%.3g" : "%.4f", 100 * p);
+    return buf;
+}
+
 std::string oneIn(double p) {
     if (p <= 0) return "-";
     char buf[32];
@@ -369,8 +376,8 @@ int runAnalyze(const Settings& s) {
         } else {
             std::printf("\nBankroll $%s: %lld bets of $%s, %ld hands\n", money(*s.bankroll).c_str(),
                         static_cast<long long>(bets), money(bet).c_str(), s.hands);
-            std::printf("  chance of losing it within %ld hands: %.4f %%\n", s.hands, 100 * lostWithin);
-            std::printf("  chance of ever losing it: %.4f %%%s\n", 100 * lostEver,
+            std::printf("  chance of losing it within %ld hands: %s %%\n", s.hands, percent(lostWithin).c_str());
+            std::printf("  chance of ever losing it: %s %%%s\n", percent(lostEver).c_str(),
                         ever.oneLessRoot <= 0 ? " (the table does not favour the player)"
                                               : (ever.exact ? "" : " at most (a hand can lose more than its bet)"));
             for (double c : chances) {
