@@ -354,10 +354,15 @@ std::vector<uint8_t> fastTable;  // by handkey::indexOf
 std::once_flag handTableOnce;
 std::atomic<bool> handTableReady{false};
 
-// The table by index, read from the lookup from cards (built first): every
-// hand in combination-index order.
+// Both tables in one walk over every hand. A hand's value depends only on
+// what its lookup key holds (its ranks, and whether its natural cards share
+// a suit), so each key is evaluated once, by the first hand that has it, and
+// the others copy it: a few thousand evaluations instead of 2,869,685.
 void fillHandTable() {
     handTable.assign(kHandCount, 0);
+    fastTable.assign(handkey::kSize, 0);
+    std::vector<uint8_t> known(handkey::kSize, 0);
+    // The pack in a table of its own: the walk reads it 2.9 million times.
     std::array<Card, 53> pack;
     for (int i = 0; i < 53; ++i) pack[static_cast<size_t>(i)] = packCard(i);
     Card cards[5];
@@ -372,15 +377,19 @@ void fillHandTable() {
                     cards[1] = pack[static_cast<size_t>(b)];
                     for (int a = 0; a < b; ++a) {
                         cards[0] = pack[static_cast<size_t>(a)];
-                        handTable[index++] = fastTable[handkey::indexOf(cards)];
+                        const uint32_t key = handkey::indexOf(cards);
+                        if (!known[key]) {
+                            const int16_t v = handValueOfCards(cards);
+                            fastTable[key] = static_cast<uint8_t>((v / 100) << 4 | (v % 100));
+                            known[key] = 1;
+                        }
+                        handTable[index++] = fastTable[key];
                     }
                 }
             }
         }
     }
 }
-
-void fillFastTable();
 
 }  // namespace
 
@@ -392,7 +401,6 @@ uint32_t comboIndex(const int* ascending) {
 void buildHandTable() {
     if (handTableReady.load(std::memory_order_acquire)) return;
     std::call_once(handTableOnce, [] {
-        fillFastTable();
         fillHandTable();
         handTableReady.store(true, std::memory_order_release);
         handkey::table.store(fastTable.data(), std::memory_order_release);
@@ -422,49 +430,7 @@ uint32_t handIndexOfCards(const Card* five) {
 }
 
 // ---------------------------------------------------------------------------
-// The lookup from cards: its table, filled from the table by index.
-
-namespace {
-
-uint8_t packedValue(const Card* five) {
-    const int16_t v = handValueOfCards(five);
-    return static_cast<uint8_t>((v / 100) << 4 | (v % 100));
-}
-
-// A hand's byte depends only on its key (its ranks, and whether its natural
-// cards share a suit), so one hand of each key fills the table: every
-// multiset of five ranks with at most one joker and four of a rank, once with
-// mixed suits and, where the ranks all differ, once as a flush. About ten
-// thousand evaluations instead of every hand of the pack, so the first lookup
-// of a run (the tester's first test, a first analysis) waits milliseconds.
-void fillFastTable() {
-    fastTable.assign(handkey::kSize, 0);
-    int r[5];
-    for (r[0] = 1; r[0] <= 14; ++r[0])
-        for (r[1] = r[0]; r[1] <= 14; ++r[1])
-            for (r[2] = r[1]; r[2] <= 14; ++r[2])
-                for (r[3] = r[2]; r[3] <= 14; ++r[3])
-                    for (r[4] = r[3]; r[4] <= 14; ++r[4]) {
-                        if (r[3] == kJokerRank || (r[0] == r[4])) continue;  // two jokers, five of a rank
-                        // The n-th card of a rank takes the n-th suit: repeated ranks never clash.
-                        Card cards[5];
-                        bool distinct = true;
-                        for (int i = 0; i < 5; ++i) {
-                            int seen = 0;
-                            for (int j = 0; j < i; ++j) seen += r[j] == r[i];
-                            distinct = distinct && seen == 0;
-                            cards[i] = r[i] == kJokerRank ? Card{kJokerRank, kJokerSuit, 1}
-                                                          : Card{static_cast<uint8_t>(r[i]), static_cast<uint8_t>(3 + seen), 1};
-                        }
-                        if (distinct) {
-                            fastTable[handkey::indexOf(cards)] = packedValue(cards);  // one suit: a flush
-                            cards[0].suit = 4;  // the lowest rank is never the joker
-                        }
-                        fastTable[handkey::indexOf(cards)] = packedValue(cards);
-                    }
-}
-
-}  // namespace
+// The lookup from cards: its table is filled with the table by index.
 
 namespace handkey {
 
