@@ -11,11 +11,14 @@
 #include "engine/payout.h"
 #include "graphics/bgi.h"
 #include "graphics/cards.h"
+#include "graphics/panel.h"
 #include "graphics/table.h"
 #include "rules/rules.h"
 #include "shell/flags.h"
 #include "shell/program.h"
 #include "shell/screens.h"
+#include "stats/stats.h"
+#include "stats/trainer.h"
 #include "viewer/viewer.h"
 
 namespace graphics {
@@ -56,6 +59,13 @@ void dealInto(int place) {
     engine::DealTick();
     DrawCardFace(place, engine::rankLabel, engine::hand.place[place].suit);
     engine::PacingPause();
+}
+
+// A short notice on the message line, then the line as it was.
+void flashNotice(const std::string& text) {
+    ShowStatus(text);
+    stats::pauseForNotice();
+    ShowStatus(kHoldStatus);
 }
 
 void theDraw() {
@@ -263,6 +273,7 @@ uint8_t TakeBet(uint16_t cursorShape) {
 void HoldAndDraw() {
     play.selected = 1;
     play.shownAt = 0;
+    if (const std::string notice = stats::takeNotice(); !notice.empty()) flashNotice(notice);
     for (;;) {
         if (play.selected != play.shownAt) {
             ShowBuck(play.selected);
@@ -287,10 +298,17 @@ void HoldAndDraw() {
             ShowHelp("BUCK", kHoldStatus);
             RedrawHint();
             play.shownAt = 0;
+        } else if (key == console::keyF4) {
+            flashNotice(stats::toggleTrainer());
+        } else if (key == console::keyF5) {
+            ShowPanel("Statistics", stats::statisticsPanelLines(), "\x1b");
         } else if (key == console::keyEnter || key == '+') {
+            if (!stats::approveDraw(ShowPanel)) continue;
             theDraw();
+            stats::countDrawnHand();
             return;
         } else if (key == console::keyEsc) {
+            stats::countAbandonedHand();
             play.tableOpen = false;  // the hand is abandoned; its bet stays taken
             return;
         }

@@ -8,6 +8,7 @@
 #include "platform/terminal.h"
 #include "platform/window.h"
 #include "shell/program.h"
+#include "stats/stats.h"
 
 namespace engine {
 // The command-line hand check; returns the exit code, or -1 when the
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (int rc = engine::RunEvaluateCommand(args); rc >= 0) return rc;
+    if (int rc = stats::RunStatsCommand(args); rc >= 0) return rc;
 
     std::unique_ptr<platform::Backend> backend;
     std::string whyWindow, whyTerminal;

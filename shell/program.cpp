@@ -11,6 +11,8 @@
 #include "shell/flags.h"
 #include "shell/menu.h"
 #include "shell/screens.h"
+#include "stats/stats.h"
+#include "stats/trainer.h"
 #include "texttable/play.h"
 #include "viewer/viewer.h"
 
@@ -51,6 +53,8 @@ void resetProgramState() {
     console::resetScreenToolkit();
     console::resetBoxes();
     rules::resetRules();
+    stats::resetStats();
+    stats::resetTrainer();
     engine::resetCards();
     texttable::resetTextPlay();
     engine::setFixedSeed(false, 0);
@@ -71,6 +75,8 @@ void applyRunOptions(const std::vector<std::string>& args) {
             if (!n.empty() && end && *end == '\0') engine::setFixedSeed(true, v);
         } else if (startsWith(a, "--printer=")) {
             platform::setPrinterFile(a.substr(10));
+        } else if (a == "--trainer") {
+            stats::trainerOn = true;
         }
     }
 }
@@ -114,6 +120,11 @@ std::string usageText() {
            "                       egamono, cga or mda, optionally in text mode M\n"
            "  --seed=N             derive every shuffle from N (reproducible games)\n"
            "  --printer=FILE       print to FILE instead of the print spooler\n"
+           "  --trainer            start with the trainer on (F4 on the table turns it\n"
+           "                       on and off): a misplayed hold is shown before the draw\n"
+           "  --stats [--tsv]      print the player's statistics (tab-separated with --tsv)\n"
+           "  --stats --reset      start the all-time statistics afresh; the old file is\n"
+           "                       kept under a dated name\n"
            "  --evaluate CARDS     evaluate five cards, e.g. --evaluate AS KS QS JS JK;\n"
            "                       '--evaluate -' reads one hand a line from standard input\n"
            "  --version            show the version\n"
@@ -204,6 +215,8 @@ int RunProgram(const std::vector<std::string>& args) {
         rules::ApplyGenerous();
         rules::ApplyDefaults();
         rules::ReadRulesFile();
+        // The player's statistics, kept beside the rules file.
+        stats::startCounting();
         // 10. The stored sound setting only counts through "U".
         rules::tableRules.soundEffects = console::soundOn ? 1 : 0;
         // 11.

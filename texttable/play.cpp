@@ -4,6 +4,7 @@
 
 #include "console/boxes.h"
 #include "console/console.h"
+#include "console/panel.h"
 #include "console/screen.h"
 #include "engine/cards.h"
 #include "engine/evaluate.h"
@@ -11,6 +12,8 @@
 #include "rules/rules.h"
 #include "shell/flags.h"
 #include "shell/screens.h"
+#include "stats/stats.h"
+#include "stats/trainer.h"
 #include "tester/tester.h"
 #include "texttable/layout.h"
 
@@ -101,6 +104,13 @@ void markForDrawing(int i) {
     ShowHoldLabels(i);
 }
 
+// A short notice on the message line, then the line as it was.
+void flashNotice(const std::string& text) {
+    ShowStatus(text);
+    stats::pauseForNotice();
+    ShowStatus(kHoldStatus);
+}
+
 int rightOf(int i) { return i == 5 ? 1 : i + 1; }
 int leftOf(int i) { return i == 1 ? 5 : i - 1; }
 
@@ -181,6 +191,7 @@ uint8_t TakeBet(uint16_t cursorShape) {
 void HoldAndDraw() {
     using namespace console;
     selected = 1;
+    if (const std::string notice = stats::takeNotice(); !notice.empty()) flashNotice(notice);
     for (;;) {
         ShowBuck(selected);
         const uint8_t key = upperKey(readKeyCode());
@@ -203,11 +214,18 @@ void HoldAndDraw() {
             viewer::viewDocument("GEMDRAW.HLP", "BUCK", false, true);
         } else if (key == keyF2) {
             tester::OpenTester();
+        } else if (key == keyF4) {
+            flashNotice(stats::toggleTrainer());
+        } else if (key == keyF5) {
+            console::showPanel("Statistics", stats::statisticsPanelLines(), "\x1b");
         } else if (key == keyEnter || key == '+') {
+            if (!stats::approveDraw(console::showPanel)) continue;
             Draw();
+            stats::countDrawnHand();
             return;
         } else if (key == keyEsc) {
             // The hand is abandoned; its bet stays taken.
+            stats::countAbandonedHand();
             tableOpen = false;
             return;
         }
