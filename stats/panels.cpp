@@ -35,7 +35,7 @@ std::vector<std::string> statisticsPanelLines() {
         lines.push_back(l + "  " + (r < right.size() ? right[r] : ""));
     }
     lines.push_back("");
-    lines.push_back(std::string(31, ' ') + "Esc=Close");
+    lines.push_back(std::string((76 - 9) / 2, ' ') + "Esc=Close");
     return lines;
 }
 
