@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <deque>
 
+#include "console/screen.h"
+
 namespace console {
 
 std::array<uint16_t, kScreenCells> videoMemory{};
@@ -49,9 +51,56 @@ void newLine() {
     }
 }
 
+// The PC's keyboard buffer held 15 keys (an extended key is one, though it
+// takes two bytes here); a key typed into a full buffer beeped and was lost.
+// Without the bound, keys typed during a slow deal would play hands unseen.
+constexpr size_t kKeyBufferKeys = 15;
+
+size_t keysIn(const std::deque<uint8_t>& bytes) {
+    size_t count = 0;
+    for (size_t i = 0; i < bytes.size(); i += bytes[i] == 0 ? 2 : 1) ++count;
+    return count;
+}
+
+// Moves what the back end delivered into the buffer, key by key; true when a
+// key found the buffer full.
+bool admit(std::deque<uint8_t>& incoming) {
+    bool dropped = false;
+    size_t held = keysIn(st.keys);
+    for (size_t i = 0; i < incoming.size();) {
+        const size_t len = incoming[i] == 0 && i + 1 < incoming.size() ? 2 : 1;
+        if (held < kKeyBufferKeys) {
+            st.keys.insert(st.keys.end(), incoming.begin() + static_cast<long>(i),
+                           incoming.begin() + static_cast<long>(i + len));
+            ++held;
+        } else {
+            dropped = true;
+        }
+        i += len;
+    }
+    incoming.clear();
+    return dropped;
+}
+
+// Waits for input at most timeoutMs (negative: until some comes).
+void takeInput(int timeoutMs) {
+    auto& be = platform::backend();
+    std::deque<uint8_t> incoming;
+    be.waitInput(timeoutMs, incoming);
+    if (!admit(incoming) || !soundOn) return;
+    // The full-buffer beep; what is typed meanwhile meets the same full buffer.
+    be.toneOn(440);
+    const uint64_t end = be.monotonicMs() + 125;
+    for (uint64_t now = be.monotonicMs(); now < end; now = be.monotonicMs()) {
+        be.waitInput(static_cast<int>(end - now), incoming);
+        admit(incoming);
+    }
+    be.toneOff();
+}
+
 void pump(int timeoutMs) {
     present();
-    platform::backend().waitInput(timeoutMs, st.keys);
+    takeInput(timeoutMs);
 }
 
 }  // namespace
@@ -167,7 +216,7 @@ void delayMs(int ms) {
     for (;;) {
         uint64_t now = be.monotonicMs();
         if (now >= deadline) break;
-        be.waitInput(static_cast<int>(deadline - now), st.keys);
+        takeInput(static_cast<int>(deadline - now));
     }
 }
 

@@ -161,7 +161,7 @@ void labelsOf(const Card& c, std::string& rank, std::string& suit) {
     static const char* const faces[] = {"J", "Q", "K", "A"};
     if (c.rank == kJokerRank) {
         rank = "JK";
-        suit = "R";
+        suit.assign(1, 'R');
         return;
     }
     if (c.rank >= 1 && c.rank <= 9) rank = std::to_string(c.rank + 1);

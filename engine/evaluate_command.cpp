@@ -76,7 +76,10 @@ bool evaluateTokens(const std::vector<std::string>& tokens, std::string& line) {
     EvaluateHand();
     const Evaluation& e = evaluation;
     line.clear();
-    for (const Card& c : cards) line += (line.empty() ? "" : " ") + cardText(c);
+    for (const Card& c : cards) {
+        if (!line.empty()) line += ' ';
+        line += cardText(c);
+    }
     line += '\t';
     line += handClassIdentifier[static_cast<size_t>(e.handValue / 100)];
     line += "\t\"" + e.handName + "\"\t\"" + e.handDetail + "\"\t" + std::to_string(e.handValue) + '\t';

@@ -233,9 +233,17 @@ KeyDecoder::Step KeyDecoder::decodeOne(size_t& used, std::deque<uint8_t>& keys, 
                 used = 4;
                 return Step::Done;
             }
+            // Count at most one parameter byte past the limit, so that the
+            // same bytes decide whether they arrive in one read or several.
             size_t i = 2;
-            while (i < n && i < 2 + kMaxSequence && p[i] >= 0x20 && p[i] <= 0x3F) ++i;
-            if (i == n && i < 2 + kMaxSequence) {
+            while (i < n && i - 2 <= kMaxSequence && p[i] >= 0x20 && p[i] <= 0x3F) ++i;
+            if (i - 2 > kMaxSequence) {
+                // Line noise, not a key: the rest of it is skipped as it comes.
+                skipping_ = true;
+                used = i;
+                return Step::Done;
+            }
+            if (i == n) {
                 if (!final) return Step::NeedMore;
                 used = n;  // cut off: nothing to make of it
                 return Step::Done;
@@ -245,7 +253,7 @@ KeyDecoder::Step KeyDecoder::decodeOne(size_t& used, std::deque<uint8_t>& keys, 
                 used = i + 1;
                 return Step::Done;
             }
-            used = i;  // malformed or overlong: drop what was read of it
+            used = i;  // malformed: drop what was read of it
             return Step::Done;
         }
         if (next == 'O') {
@@ -359,13 +367,30 @@ KeyDecoder::Step KeyDecoder::decodeOne(size_t& used, std::deque<uint8_t>& keys, 
 void KeyDecoder::feed(const uint8_t* bytes, size_t count, std::deque<uint8_t>& keys) {
     pending_.append(reinterpret_cast<const char*>(bytes), count);
     while (!pending_.empty()) {
+        if (skipping_ && skipOverlong()) continue;
         size_t used = 0;
         if (decodeOne(used, keys, false) == Step::NeedMore) break;
         pending_.erase(0, used);
     }
 }
 
+bool KeyDecoder::skipOverlong() {
+    const auto b = static_cast<uint8_t>(pending_[0]);
+    if (b >= 0x20 && b <= 0x3F) {
+        pending_.erase(0, 1);
+        return true;
+    }
+    skipping_ = false;
+    if (b >= 0x40 && b <= 0x7E) {  // its final byte ends it
+        pending_.erase(0, 1);
+        return true;
+    }
+    return false;  // anything else is a key of its own
+}
+
 void KeyDecoder::flush(std::deque<uint8_t>& keys) {
+    // A pause ends whatever sequence was under way.
+    skipping_ = false;
     while (!pending_.empty()) {
         size_t used = 0;
         decodeOne(used, keys, true);

@@ -26,7 +26,11 @@ public:
 private:
     enum class Step { Done, NeedMore };
     Step decodeOne(size_t& used, std::deque<uint8_t>& keys, bool final);
+    // Drops one byte of an overlong sequence; false when the sequence is over
+    // and the byte is left to decode.
+    bool skipOverlong();
     std::string pending_;
+    bool skipping_ = false;
 };
 
 // The PC scan code of a key typed with Alt (Alt+A is 30, Alt+1 is 120), or 0.

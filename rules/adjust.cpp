@@ -201,7 +201,9 @@ std::optional<double> parseAmount(std::string_view t) {
     }
     if (digits == 0 || points > 1) return std::nullopt;
     // from_chars does not depend on the locale; give it digits on both sides.
-    std::string s = t.front() == '.' ? "0" + std::string(t) : std::string(t);
+    std::string s;
+    if (t.front() == '.') s += '0';
+    s += t;
     if (s.back() == '.') s += '0';
     double v = 0;
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::fixed);
@@ -289,7 +291,7 @@ void AdjustRules() {
         setCursorShape(hiddenCursor);
         trimBoth(text);
         upperCase(text);
-        if (text.empty()) text = "0";
+        if (text.empty()) text += '0';
         // Whatever ended the edit, Esc included, the text counts.
         ApplyRuleText(current, text);
         textAttr = brightTableText();

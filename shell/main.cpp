@@ -7,6 +7,7 @@
 
 #include "platform/terminal.h"
 #include "platform/window.h"
+#include "shell/options.h"
 #include "shell/program.h"
 #include "stats/stats.h"
 
@@ -18,6 +19,10 @@ int RunEvaluateCommand(const std::vector<std::string>& args);
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (const std::string problem = shell::checkLongOptions(args); !problem.empty()) {
+        std::fputs(problem.c_str(), stderr);
+        return 2;
+    }
     const shell::LaunchOptions o = shell::scanLaunchOptions(args);
     if (o.help) {
         std::fputs(shell::usageText().c_str(), stdout);
@@ -26,10 +31,6 @@ int main(int argc, char** argv) {
     if (o.version) {
         std::fputs(shell::versionText().c_str(), stdout);
         return 0;
-    }
-    if (!o.badOption.empty()) {
-        std::fprintf(stderr, "gemdraw: bad option '%s' (see gemdraw --help)\n", o.badOption.c_str());
-        return 2;
     }
     if (int rc = engine::RunEvaluateCommand(args); rc >= 0) return rc;
     if (int rc = stats::RunStatsCommand(args); rc >= 0) return rc;

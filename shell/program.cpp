@@ -10,6 +10,7 @@
 #include "rules/rules.h"
 #include "shell/flags.h"
 #include "shell/menu.h"
+#include "shell/options.h"
 #include "shell/screens.h"
 #include "stats/stats.h"
 #include "stats/trainer.h"
@@ -37,8 +38,6 @@ std::string upper(std::string s) {
     return s;
 }
 
-bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
-
 void resetProgramState() {
     running = true;
     textOnly = false;
@@ -62,23 +61,20 @@ void resetProgramState() {
     platform::setPrinterFile("");
 }
 
-// Long options that the program acts on while it runs.
+// Long options that the program acts on while it runs; the entry has
+// already refused malformed ones.
 void applyRunOptions(const std::vector<std::string>& args) {
-    for (const auto& a : args) {
-        if (startsWith(a, "--adapter=")) {
-            console::AdapterSetting s;
-            if (console::parseAdapter(a.substr(10), s)) console::adapterSetting = s;
-        } else if (startsWith(a, "--seed=")) {
-            const std::string n = a.substr(7);
-            char* end = nullptr;
-            unsigned long long v = std::strtoull(n.c_str(), &end, 10);
-            if (!n.empty() && end && *end == '\0') engine::setFixedSeed(true, v);
-        } else if (startsWith(a, "--printer=")) {
-            platform::setPrinterFile(a.substr(10));
-        } else if (a == "--trainer") {
-            stats::trainerOn = true;
-        }
+    if (auto v = longOptionValue(args, "adapter")) {
+        console::AdapterSetting s;
+        if (console::parseAdapter(*v, s)) console::adapterSetting = s;
     }
+    if (auto v = longOptionValue(args, "seed"); v && !v->empty()) {
+        char* end = nullptr;
+        const unsigned long long n = std::strtoull(v->c_str(), &end, 10);
+        if (end && *end == '\0') engine::setFixedSeed(true, n);
+    }
+    if (auto v = longOptionValue(args, "printer")) platform::setPrinterFile(*v);
+    if (hasLongOption(args, "trainer")) stats::trainerOn = true;
 }
 
 }  // namespace
@@ -86,19 +82,13 @@ void applyRunOptions(const std::vector<std::string>& args) {
 LaunchOptions scanLaunchOptions(const std::vector<std::string>& args) {
     LaunchOptions o;
     for (const auto& a : args) {
-        if (a == "--help" || a == "-h" || a == "-?" || a == "/?") o.help = true;
-        else if (a == "--version") o.version = true;
-        else if (a == "--terminal") o.forceTerminal = true;
-        else if (a == "--window") o.forceWindow = true;
+        if (a == "-h" || a == "-?" || a == "/?") o.help = true;
         else if (upper(a) == "-T" || upper(a) == "/T") o.textOnly = true;
-        else if (startsWith(a, "--adapter=")) {
-            console::AdapterSetting s;
-            if (!console::parseAdapter(a.substr(10), s)) o.badOption = a;
-        } else if (startsWith(a, "--seed=")) {
-            const std::string n = a.substr(7);
-            if (n.empty() || n.find_first_not_of("0123456789") != std::string::npos || n.size() > 19) o.badOption = a;
-        }
     }
+    o.help = o.help || hasLongOption(args, "help");
+    o.version = hasLongOption(args, "version");
+    o.forceTerminal = hasLongOption(args, "terminal");
+    o.forceWindow = hasLongOption(args, "window");
     return o;
 }
 
@@ -112,23 +102,8 @@ std::string usageText() {
            "  -T   text only: never use the graphics table (and no window)\n"
            "  -B   black-and-white colours\n"
            "  -V   write the card names in words on the text table\n"
-           "\n"
-           "Options:\n"
-           "  --terminal           play in this terminal\n"
-           "  --window             play in a window of its own\n"
-           "  --adapter=NAME[,M]   emulate a display adapter: vga (default), ega, ega64,\n"
-           "                       egamono, cga or mda, optionally in text mode M\n"
-           "  --seed=N             derive every shuffle from N (reproducible games)\n"
-           "  --printer=FILE       print to FILE instead of the print spooler\n"
-           "  --trainer            start with the trainer on (F4 on the table turns it\n"
-           "                       on and off): a misplayed hold is shown before the draw\n"
-           "  --stats [--tsv]      print the player's statistics (tab-separated with --tsv)\n"
-           "  --stats --reset      start the all-time statistics afresh; the old file is\n"
-           "                       kept under a dated name\n"
-           "  --evaluate CARDS     evaluate five cards, e.g. --evaluate AS KS QS JS JK;\n"
-           "                       '--evaluate -' reads one hand a line from standard input\n"
-           "  --version            show the version\n"
-           "  --help               show this text\n";
+           "\n" +
+           optionsHelp();
 }
 
 std::string versionText() { return "gemdraw (Marsh Gem video poker) Release 1.0\n"; }

@@ -16,7 +16,6 @@ struct LaunchOptions {
     bool forceTerminal = false;
     bool forceWindow = false;
     bool textOnly = false;  // "-T": also means: do not open a window
-    std::string badOption;  // a malformed long option, reported by the entry
 };
 LaunchOptions scanLaunchOptions(const std::vector<std::string>& args);
 std::string usageText();

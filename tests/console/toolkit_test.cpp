@@ -211,3 +211,30 @@ TEST_F(ConsoleTest, TextCards) {
     }
     EXPECT_EQ(console::getCursorShape(), console::hiddenCursor);
 }
+
+// Keys that arrive while the program is busy fill a buffer of 15 keys, as the
+// PC's did; the rest are dropped with a beep instead of acting unseen later.
+TEST_F(ConsoleTest, TheKeyBufferHoldsFifteenKeysAndBeepsOnTheRest) {
+    std::string burst;
+    for (int i = 0; i < 10; ++i) burst += ext(72);  // Up: two bytes, one key
+    burst += std::string(10, 'a');
+    h.typeAfter(0, burst);
+    console::delayMs(500);
+    std::vector<uint8_t> got;
+    while (console::keyWaiting()) got.push_back(console::readKeyCode());
+    std::vector<uint8_t> want(10, console::keyUp);
+    want.insert(want.end(), 5, 'a');
+    EXPECT_EQ(got, want);
+    ASSERT_EQ(h.tones.size(), 1u);
+    EXPECT_EQ(h.tones[0].hz, 440);
+
+    // With room again, keys are taken; under -N a full buffer drops them silently.
+    console::soundOn = false;
+    h.typeAfter(0, std::string(16, 'b'));
+    console::delayMs(500);
+    size_t taken = 0;
+    while (console::keyWaiting()) taken += console::readKeyCode() == 'b';
+    EXPECT_EQ(taken, 15u);
+    EXPECT_EQ(h.tones.size(), 1u);
+    console::soundOn = true;
+}

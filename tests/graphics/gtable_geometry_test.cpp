@@ -40,7 +40,15 @@ TEST_P(GeometryOnAdapter, CardsAndPipsFollowTheScreen) {
 INSTANTIATE_TEST_SUITE_P(Screens, GeometryOnAdapter,
                          ::testing::Values(ScreenCase{console::Adapter::EGA, 80, 93, 20, 16, 140},
                                            ScreenCase{console::Adapter::VGA, 80, 120, 20, 20, 192},
-                                           ScreenCase{console::Adapter::EGAMono, 80, 93, 20, 16, 140}));
+                                           ScreenCase{console::Adapter::EGAMono, 80, 93, 20, 16, 140}),
+                         [](const auto& info) {
+                             switch (info.param.adapter) {
+                                 case console::Adapter::EGA: return "EGA";
+                                 case console::Adapter::VGA: return "VGA";
+                                 case console::Adapter::EGAMono: return "EGAMono";
+                                 default: return "Other";
+                             }
+                         });
 
 TEST(CardGeometry, ComesFromTheScreenSizeAndAspect) {
     // The EGA with 64 KB: 640x200 with tall pixels.

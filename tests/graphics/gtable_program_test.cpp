@@ -1,5 +1,6 @@
 // The graphics table in whole-program runs on the headless back end.
 #include <gtest/gtest.h>
+#include <cctype>
 
 #include "console/console.h"
 #include "console/screen.h"
@@ -274,6 +275,15 @@ TEST_P(WithoutGraphics, TheMenuOpensTheTextTable) {
     EXPECT_TRUE(graphics::cardImages.pip[3].empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Switches, WithoutGraphics, ::testing::Values("-T", "--adapter=cga", "--adapter=mda"));
+INSTANTIATE_TEST_SUITE_P(Switches, WithoutGraphics, ::testing::Values("-T", "--adapter=cga", "--adapter=mda"),
+                         [](const auto& info) {
+                             // "-T" -> "T", "--adapter=cga" -> "adapter_cga"
+                             std::string name;
+                             for (char c : std::string(info.param)) {
+                                 if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+                                 else if (!name.empty()) name += '_';
+                             }
+                             return name;
+                         });
 
 }  // namespace

@@ -117,6 +117,42 @@ TEST(KeyDecoder, WaitsForTheRestOfASequenceUntilFlushed) {
     EXPECT_FALSE(d.pending());
 }
 
+// However a read splits a sequence, it gives the same keys as in one piece:
+// at every single cut, and byte by byte. Long parameter runs sit around the
+// length beyond which a sequence counts as line noise and is skipped whole.
+TEST(KeyDecoder, EverySequenceDecodesTheSameWholeOrSplitAtAnyByte) {
+    std::vector<std::string> sequences = {
+        "\x1b[A", "\x1bOA", "\x1b[24~", "\x1b[1;5P", "\x1bO2P", "\x1b[[C", "\x1b" "a",
+        "\x1b\r", "\x1bOk", "\xe2\x96\x91", "\xc3\xa9", "\x1b[<0;3;4M", "\x1b[99~",
+    };
+    for (size_t params : {30u, 31u, 32u, 33u, 34u, 80u}) {
+        sequences.push_back("\x1b[" + std::string(params, '1') + "~");
+        sequences.push_back("\x1b[" + std::string(params, ';') + "A");
+    }
+    for (const auto& seq : sequences) {
+        const std::string bytes = seq + "x";  // a key after it must survive
+        const auto whole = decode(bytes);
+        ASSERT_FALSE(whole.empty());
+        EXPECT_EQ(whole.back(), 'x') << testing::PrintToString(seq);
+        for (size_t cut = 1; cut < bytes.size(); ++cut) {
+            KeyDecoder d;
+            std::deque<uint8_t> keys;
+            d.feed(bytes.substr(0, cut), keys);
+            d.feed(bytes.substr(cut), keys);
+            d.flush(keys);
+            EXPECT_EQ(std::vector<uint8_t>(keys.begin(), keys.end()), whole)
+                << testing::PrintToString(seq) << " cut at " << cut;
+        }
+        KeyDecoder d;
+        std::deque<uint8_t> keys;
+        for (char c : bytes) d.feed(std::string(1, c), keys);
+        d.flush(keys);
+        EXPECT_EQ(std::vector<uint8_t>(keys.begin(), keys.end()), whole) << testing::PrintToString(seq) << " byte by byte";
+    }
+    // Line noise is dropped whole, up to its final byte; nothing of it becomes a key.
+    EXPECT_EQ(decode("\x1b[" + std::string(40, '5') + "~x"), std::vector<uint8_t>{'x'});
+}
+
 // Random bytes in random pieces: never a crash, a bare 0 is always followed by
 // its scan code, and how the bytes were cut up does not change the keys.
 TEST(KeyDecoder, RandomBytesDecodeTheSameWhateverTheChunking) {

@@ -513,7 +513,8 @@ TEST_P(AdjustRandomKeys, LeaveEveryRuleInRange) {
     EXPECT_EQ(violations, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(GraphicsAvailable, AdjustRandomKeys, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(Graphics, AdjustRandomKeys, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Available" : "Unavailable"; });
 
 TEST(AdjustScreen, AStakeOwedStaysAndBeepsWhenPassed) {
     TempDir dir;

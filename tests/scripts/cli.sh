@@ -25,8 +25,16 @@ check "--version" [ "$(cat out)" = "gemdraw (Marsh Gem video poker) Release 1.0"
 
 "$bin" --seed=seven >out 2>err
 rc=$?
-check "a bad option ends with 2" [ "$rc" = 2 ]
-check "a bad option is named" grep -q "bad option '--seed=seven'" err
+check "a bad value ends with 2" [ "$rc" = 2 ]
+check "a bad value is named with what is allowed" grep -q "bad value in '--seed=seven': N is a whole number" err
+
+# A mistyped option stops before anything runs, even with a table to play on.
+"$bin" -T --sed=5 </dev/null >out 2>err
+rc=$?
+check "an unknown option ends with 2" [ "$rc" = 2 ]
+check "an unknown option is named" grep -qx "gemdraw: unknown option '--sed=5'" err
+check "an unknown option lists the options in one line" grep -q "^gemdraw: the options are --terminal .* --help$" err
+check "an unknown option prints nothing to standard output" [ ! -s out ]
 
 # No tty (and no display for a window): a plain reason, exit 1, no rules file.
 env -u DISPLAY -u WAYLAND_DISPLAY "$bin" -T </dev/null >out 2>err

@@ -28,7 +28,7 @@ TEST(StatsFile, AGameKilledAtAnyMomentLeavesAFileThatReads) {
     std::uniform_int_distribution<int> waitMs(1, 40);
     const auto start = std::chrono::steady_clock::now();
     uint64_t lastHands = 0;
-    int kills = 0, counted = 0;
+    int kills = 0, counted = 0, missed = 0;
     // A second or so of kills, and enough of them after hands were counted to
     // show something; a slow machine gets longer, but never without end.
     while (std::chrono::steady_clock::now() - start < std::chrono::seconds(1) || counted < 5) {
@@ -43,7 +43,9 @@ TEST(StatsFile, AGameKilledAtAnyMomentLeavesAFileThatReads) {
             testing_support::run(h, {"--seed=" + std::to_string(kills), "-T", "-N"});
             _exit(0);
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(waitMs(rng) + 5 * counted));
+        // Kills that came before a hand was counted make the next wait longer,
+        // so a slow (sanitized, loaded) machine still gets hands counted.
+        std::this_thread::sleep_for(std::chrono::milliseconds(waitMs(rng) + 20 * missed));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
@@ -54,7 +56,12 @@ TEST(StatsFile, AGameKilledAtAnyMomentLeavesAFileThatReads) {
         ASSERT_NE(l.result, stats::LoadResult::Unreadable);
         // The file only ever grows: each game goes on from the last one's count.
         EXPECT_GE(l.figures.hands, lastHands);
-        if (l.figures.hands > lastHands) ++counted;
+        if (l.figures.hands > lastHands) {
+            ++counted;
+            missed = 0;
+        } else {
+            ++missed;
+        }
         lastHands = l.figures.hands;
     }
     EXPECT_FALSE(std::filesystem::exists(dir.file("GEMDRAW.STA.bad")));

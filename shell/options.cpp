@@ -1,0 +1,156 @@
+#include "shell/options.h"
+
+#include <algorithm>
+
+#include "console/console.h"
+
+namespace shell {
+
+namespace {
+
+bool isAdapter(std::string_view v) {
+    console::AdapterSetting s;
+    return console::parseAdapter(v, s);
+}
+
+bool isSeed(std::string_view v) {
+    return v.size() <= 19 && std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Every long option, in the order --help lists them. One entry per option.
+const LongOption table[] = {
+    {.name = "terminal", .shape = "--terminal", .help = "play in this terminal"},
+    {.name = "window", .shape = "--window", .help = "play in a window of its own"},
+    {.name = "adapter",
+     .takes = OptionTakes::Value,
+     .valid = isAdapter,
+     .allowed = "NAME is vga, ega, ega64, egamono, cga or mda, optionally followed by ,M: "
+                "a text mode 0 to 3 (7 on egamono and mda)",
+     .shape = "--adapter=NAME[,M]",
+     .help = "emulate a display adapter: vga (default), ega, ega64,\n"
+             "egamono, cga or mda, optionally in text mode M"},
+    {.name = "seed",
+     .takes = OptionTakes::Value,
+     .valid = isSeed,
+     .allowed = "N is a whole number of at most 19 digits",
+     .shape = "--seed=N",
+     .help = "derive every shuffle from N (reproducible games)"},
+    {.name = "printer",
+     .takes = OptionTakes::Value,
+     .shape = "--printer=FILE",
+     .help = "print to FILE instead of the print spooler"},
+    {.name = "evaluate",
+     .takes = OptionTakes::Words,
+     .shape = "--evaluate CARDS|-",
+     .help = "evaluate five cards, e.g. --evaluate AS KS QS JS JK;\n"
+             "'--evaluate -' reads one hand a line from standard input"},
+    {.name = "trainer",
+     .shape = "--trainer",
+     .help = "start with the trainer on (F4 on the table turns it on\n"
+             "and off): a misplayed hold is shown before the draw"},
+    {.name = "stats", .shape = "--stats", .help = "print the player's all-time statistics"},
+    {.name = "tsv", .shape = "--tsv", .help = "with --stats: tab-separated figures, for scripts"},
+    {.name = "reset",
+     .shape = "--reset",
+     .help = "with --stats: start the all-time statistics afresh,\n"
+             "keeping the old file under a dated name"},
+    {.name = "version", .shape = "--version", .help = "show the version"},
+    {.name = "help", .shape = "--help", .help = "show this text"},
+};
+
+const LongOption* find(std::string_view name) {
+    for (const auto& o : table)
+        if (name == o.name) return &o;
+    return nullptr;
+}
+
+// "--name=value" -> name, value; "--name" -> name, nothing.
+struct Split {
+    std::string_view name;
+    std::optional<std::string_view> value;
+};
+Split split(std::string_view arg) {
+    arg.remove_prefix(2);
+    const size_t eq = arg.find('=');
+    if (eq == std::string_view::npos) return {arg, std::nullopt};
+    return {arg.substr(0, eq), arg.substr(eq + 1)};
+}
+
+bool isLong(const std::string& a) { return a.size() >= 2 && a[0] == '-' && a[1] == '-'; }
+
+std::string withList(const std::string& first) {
+    return "gemdraw: " + first + "\ngemdraw: the options are " + optionsOneLine() + "\n";
+}
+
+}  // namespace
+
+std::span<const LongOption> longOptions() { return table; }
+
+std::string checkLongOptions(const std::vector<std::string>& args) {
+    for (const auto& a : args) {
+        if (!isLong(a)) continue;
+        const Split s = split(a);
+        const LongOption* o = find(s.name);
+        if (!o) return withList("unknown option '" + a + "'");
+        const std::string dashed = "--" + std::string(s.name);
+        switch (o->takes) {
+            case OptionTakes::Nothing:
+                if (s.value) return withList("option '" + dashed + "' takes no value");
+                break;
+            case OptionTakes::Words:
+                if (s.value) return withList("option '" + dashed + "' takes no '=': " + o->shape);
+                break;
+            case OptionTakes::Value:
+                if (!s.value || s.value->empty()) return withList("option '" + dashed + "' needs a value");
+                if (o->valid && !o->valid(*s.value))
+                    return "gemdraw: bad value in '" + a + "': " + o->allowed + "\n";
+                break;
+        }
+    }
+    return "";
+}
+
+std::string optionsOneLine() {
+    std::string line;
+    for (const auto& o : table) {
+        if (!line.empty()) line += ' ';
+        line += o.shape;
+    }
+    return line;
+}
+
+std::string optionsHelp() {
+    constexpr size_t column = 23;  // where the help text starts
+    std::string text = "Options:\n";
+    for (const auto& o : table) {
+        std::string left = std::string("  ") + o.shape;
+        left.resize(std::max(column, left.size() + 1), ' ');
+        std::string_view help = o.help;
+        for (bool first = true;; first = false) {
+            const size_t nl = help.find('\n');
+            text += first ? left : std::string(column, ' ');
+            text += help.substr(0, nl);
+            text += '\n';
+            if (nl == std::string_view::npos) break;
+            help.remove_prefix(nl + 1);
+        }
+    }
+    return text;
+}
+
+bool hasLongOption(const std::vector<std::string>& args, std::string_view name) {
+    return std::any_of(args.begin(), args.end(),
+                       [&](const std::string& a) { return isLong(a) && split(a).name == name; });
+}
+
+std::optional<std::string> longOptionValue(const std::vector<std::string>& args, std::string_view name) {
+    std::optional<std::string> value;
+    for (const auto& a : args) {
+        if (!isLong(a)) continue;
+        const Split s = split(a);
+        if (s.name == name && s.value) value = std::string(*s.value);
+    }
+    return value;
+}
+
+}  // namespace shell

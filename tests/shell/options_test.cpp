@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include "shell/options.h"
+
+namespace {
+
+std::string firstLine(const std::string& s) { return s.substr(0, s.find('\n')); }
+
+}  // namespace
+
+TEST(LongOptions, RefusesWhatIsNotInTheTableOrMalformed) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* first;  // the first line printed; "" for no problem
+        bool listsOptions;
+    };
+    const Case cases[] = {
+        {{}, "", false},
+        {{"--terminal", "--adapter=cga,1", "--seed=0", "--printer=out.txt", "--version", "--help"}, "", false},
+        {{"--evaluate", "AS", "KS", "QS", "JS", "JK", "--window"}, "", false},
+        {{"--evaluate", "-", "-t", "/N"}, "", false},
+        // The PC switches, known or not, are not long options.
+        {{"-X", "/bogus", "-seed=5", "S"}, "", false},
+        {{"--sed=5"}, "gemdraw: unknown option '--sed=5'", true},
+        {{"--terminal", "--bogus"}, "gemdraw: unknown option '--bogus'", true},
+        {{"--Terminal"}, "gemdraw: unknown option '--Terminal'", true},
+        {{"--"}, "gemdraw: unknown option '--'", true},
+        {{"--seed"}, "gemdraw: option '--seed' needs a value", true},
+        {{"--printer="}, "gemdraw: option '--printer' needs a value", true},
+        {{"--seed", "5"}, "gemdraw: option '--seed' needs a value", true},
+        {{"--window=yes"}, "gemdraw: option '--window' takes no value", true},
+        {{"--evaluate=AS"}, "gemdraw: option '--evaluate' takes no '=': --evaluate CARDS|-", true},
+        {{"--seed=seven"}, "gemdraw: bad value in '--seed=seven': N is a whole number of at most 19 digits", false},
+        {{"--seed=12345678901234567890"}, "gemdraw: bad value in '--seed=12345678901234567890': N is a whole number of at most 19 digits", false},
+        {{"--adapter=foo"},
+         "gemdraw: bad value in '--adapter=foo': NAME is vga, ega, ega64, egamono, cga or mda, optionally followed by ,M: "
+         "a text mode 0 to 3 (7 on egamono and mda)",
+         false},
+        {{"--adapter=mda,3"}, "gemdraw: bad value in '--adapter=mda,3': NAME is vga", false},
+        // Only the first problem is told.
+        {{"--seed=x", "--bogus"}, "gemdraw: bad value in '--seed=x'", false},
+    };
+    for (const auto& c : cases) {
+        std::string name;
+        for (const auto& a : c.args) name += a + " ";
+        const std::string problem = shell::checkLongOptions(c.args);
+        EXPECT_EQ(firstLine(problem).substr(0, std::string(c.first).size()), c.first) << name;
+        EXPECT_EQ(problem.empty(), *c.first == '\0') << name;
+        const std::string list = "\ngemdraw: the options are --terminal --window --adapter=NAME[,M] --seed=N";
+        EXPECT_EQ(problem.find(list) != std::string::npos, c.listsOptions) << name << problem;
+    }
+}
+
+TEST(LongOptions, ValuesAndPresenceAreReadByName) {
+    const std::vector<std::string> args = {"--seed=1", "-S", "--printer=a=b", "--seed=22", "--evaluate", "AS"};
+    EXPECT_EQ(shell::longOptionValue(args, "seed"), "22");           // the last one counts
+    EXPECT_EQ(shell::longOptionValue(args, "printer"), "a=b");       // only the first '=' splits
+    EXPECT_EQ(shell::longOptionValue(args, "adapter"), std::nullopt);
+    EXPECT_EQ(shell::longOptionValue(args, "evaluate"), std::nullopt);
+    EXPECT_TRUE(shell::hasLongOption(args, "evaluate"));
+    EXPECT_TRUE(shell::hasLongOption(args, "seed"));
+    EXPECT_FALSE(shell::hasLongOption(args, "se"));
+    EXPECT_FALSE(shell::hasLongOption(args, "S"));
+}
+
+TEST(LongOptions, HelpGivesEveryOptionItsLineAndContinuations) {
+    const std::string help = shell::optionsHelp();
+    for (const auto& o : shell::longOptions()) {
+        const std::string shape = std::string("\n  ") + o.shape + " ";
+        EXPECT_NE(help.find(shape), std::string::npos) << o.name;
+    }
+    // A continuation line starts under the first line's text.
+    EXPECT_NE(help.find("\n  --evaluate CARDS|-   evaluate five cards, e.g. --evaluate AS KS QS JS JK;\n"
+                        "                       '--evaluate -' reads one hand a line from standard input\n"),
+              std::string::npos);
+}
