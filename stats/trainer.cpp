@@ -48,21 +48,20 @@ bool approveDraw(PanelShower show) {
 }
 
 std::vector<std::string> trainerPanelLines(const Judgement& j) {
-    const double bet = engine::coinsPlayed * rules::tableRules.coinValue;
-    const double costBets = j.bestPerBet - j.playedPerBet;
+    const double costCoins = (j.bestPerBet - j.playedPerBet) * engine::coinsPlayed;
     char buf[200];
     std::vector<std::string> lines;
-    std::snprintf(buf, sizeof buf, "Best hold:  %-24s EV %8.4f per bet", holdText(j.dealt, j.bestMask).c_str(),
+    std::snprintf(buf, sizeof buf, "Best hold:  %-20s EV %.4f per bet", holdText(j.dealt, j.bestMask).c_str(),
                   j.bestPerBet);
     lines.push_back(buf);
-    std::snprintf(buf, sizeof buf, "Your hold:  %-24s EV %8.4f per bet", holdText(j.dealt, j.heldMask).c_str(),
+    std::snprintf(buf, sizeof buf, "Your hold:  %-20s EV %.4f per bet", holdText(j.dealt, j.heldMask).c_str(),
                   j.playedPerBet);
     lines.push_back(buf);
-    std::snprintf(buf, sizeof buf, "This hold costs %.4f coins, $%s on average.", costBets * engine::coinsPlayed,
-                  engine::FormatMoney(costBets * bet, 0).c_str());
+    std::snprintf(buf, sizeof buf, "On average your hold costs %.4f coins = $%.4f", costCoins,
+                  costCoins * rules::tableRules.coinValue);
     lines.push_back(buf);
     lines.push_back("");
-    lines.push_back("Enter=Draw with your hold anyway     Esc=Back to holding");
+    lines.push_back("Enter=Draw with your hold anyway    Esc=Back to holding");
     return lines;
 }
 

@@ -20,10 +20,14 @@
 #include "rules/rules.h"
 #include "stats/stats.h"
 #include "stats/trainer.h"
+#include "tests/stats/stats_box.h"
 #include "tests/support/harness.h"
 
 using testing_support::run;
 using testing_support::TempDir;
+using testing_support::boxFigure;
+using testing_support::money;
+using testing_support::percent;
 
 namespace {
 
@@ -74,32 +78,6 @@ long long cents(double m) { return std::llround(m * 100.0); }
 std::vector<uint8_t> frame() {
     const auto fb = graphics::framebuffer();
     return {fb.pixels, fb.pixels + fb.width * fb.height};
-}
-
-std::string money(double v) { return engine::FormatMoney(v, 0); }
-std::string percent(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.2f%%", v);
-    return buf;
-}
-
-// The session and all-time values the box shows on the row of label.
-std::pair<std::string, std::string> boxFigure(const platform::Headless& h, const std::string& label) {
-    for (int r = 1; r <= 25; ++r) {
-        const std::string row = h.row(r);
-        const size_t at = row.find("║ " + label + " ");
-        const size_t right = row.find("  " + label + " ");
-        const size_t from = at != std::string::npos ? at + std::string("║ ").size() + label.size()
-                            : right != std::string::npos ? right + 2 + label.size()
-                                                         : std::string::npos;
-        if (from == std::string::npos) continue;
-        std::istringstream in(row.substr(from));
-        std::pair<std::string, std::string> v;
-        in >> v.first >> v.second;
-        return v;
-    }
-    ADD_FAILURE() << "no row " << label;
-    return {};
 }
 
 // One visit to the text table: the hands with these bets (the first one
