@@ -1,6 +1,5 @@
 // gemdraw --stats, run as the real program in a directory of its own.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <ctime>
@@ -16,19 +15,10 @@ using testing_support::TempDir;
 
 namespace {
 
-struct Outcome {
-    std::string out;
-    int exitCode;
-};
+using Outcome = testing_support::CommandOutcome;
 
 Outcome gemdraw(const std::string& args) {
-    FILE* p = popen((std::string(GEM_BINARY) + " " + args + " 2>&1").c_str(), "r");
-    if (!p) return {"", -1};
-    std::string out;
-    char buf[512];
-    while (size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-    const int status = pclose(p);
-    return {out, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+    return testing_support::runShell(std::string(GEM_BINARY) + " " + args + " 2>&1");
 }
 
 std::string readText(const std::filesystem::path& p) {
@@ -72,19 +62,19 @@ TEST(StatsCommand, PrintsTheAllTimeFiguresForPeopleAndForScripts) {
                              "\nnet\t-4.75\n", "\nreturn-percent\t90.91\n", "\naccuracy-percent\t98.25\n",
                              "\nmisplays\t4\n", "\nmisplay-cost\t0.88\n", "\npaying-pair\t9\n", "\nfull-house\t1\n",
                              "\nroyal-flush\t0\n"})
-        EXPECT_NE(tsv.out.find(line), std::string::npos) << line << " in\n" << tsv.out;
+        EXPECT_NE(tsv.output.find(line), std::string::npos) << line << " in\n" << tsv.output;
 
     const Outcome people = gemdraw("--stats");
     EXPECT_EQ(people.exitCode, 0);
-    EXPECT_NE(people.out.find("\nReturn                            90.91%\n"), std::string::npos) << people.out;
-    EXPECT_NE(people.out.find("\nFull House                             1\n"), std::string::npos) << people.out;
+    EXPECT_NE(people.output.find("\nReturn                            90.91%\n"), std::string::npos) << people.output;
+    EXPECT_NE(people.output.find("\nFull House                             1\n"), std::string::npos) << people.output;
 
     // Nothing kept yet: every figure is zero and the percentages are empty.
     std::filesystem::remove(stats::kStatsFileName);
     const Outcome none = gemdraw("--stats --tsv");
     EXPECT_EQ(none.exitCode, 0);
-    EXPECT_NE(none.out.find("\nhands\t0\n"), std::string::npos);
-    EXPECT_NE(none.out.find("\nreturn-percent\t\n"), std::string::npos);
+    EXPECT_NE(none.output.find("\nhands\t0\n"), std::string::npos);
+    EXPECT_NE(none.output.find("\nreturn-percent\t\n"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(stats::kStatsFileName));
 }
 
@@ -93,12 +83,12 @@ TEST(StatsCommand, ResetKeepsTheOldFileUnderADatedNameAndNeverWritesOverOne) {
     writeFile(sample());
     const std::string before = readText(stats::kStatsFileName);
     const Outcome first = gemdraw("--stats --reset");
-    EXPECT_EQ(first.exitCode, 0) << first.out;
+    EXPECT_EQ(first.exitCode, 0) << first.output;
     const std::string kept = std::string(stats::kStatsFileName) + "." + today();
     EXPECT_EQ(readText(kept), before);
     EXPECT_FALSE(std::filesystem::exists(stats::kStatsFileName));
-    EXPECT_NE(first.out.find(kept), std::string::npos);
-    EXPECT_NE(gemdraw("--stats --tsv").out.find("\nhands\t0\n"), std::string::npos);
+    EXPECT_NE(first.output.find(kept), std::string::npos);
+    EXPECT_NE(gemdraw("--stats --tsv").output.find("\nhands\t0\n"), std::string::npos);
 
     stats::Figures other;
     other.hands = 1;
@@ -113,8 +103,21 @@ TEST(StatsCommand, ADamagedFileIsToldSetAsideAndEndsWithOne) {
     std::ofstream(stats::kStatsFileName) << "gemdraw-statistics 1\nhands 12\n";
     const Outcome o = gemdraw("--stats");
     EXPECT_EQ(o.exitCode, 1);
-    EXPECT_NE(o.out.find("GEMDRAW.STA: 'abandoned' is missing; it is kept as GEMDRAW.STA.bad"), std::string::npos)
-        << o.out;
+    EXPECT_NE(o.output.find("GEMDRAW.STA: 'abandoned' is missing; it is kept as GEMDRAW.STA.bad"), std::string::npos)
+        << o.output;
     EXPECT_EQ(readText("GEMDRAW.STA.bad"), "gemdraw-statistics 1\nhands 12\n");
     EXPECT_EQ(gemdraw("--stats").exitCode, 0);
+}
+
+TEST(StatsCommand, TheHelpTheReadmeAndTheUsageTellOfTheTrainerAndTheStatistics) {
+    const std::string usage = gemdraw("--help").output;
+    const std::string help = readText(std::string(GEM_SOURCE_DIR) + "/GEMDRAW.HLP");
+    const std::string readme = readText(std::string(GEM_SOURCE_DIR) + "/README.md");
+    for (const char* word : {"--trainer", "--stats", "--tsv", "--reset"}) {
+        EXPECT_NE(usage.find(std::string("  ") + word + " "), std::string::npos) << word;
+        EXPECT_NE(help.find(word), std::string::npos) << word;
+        EXPECT_NE(readme.find(word), std::string::npos) << word;
+    }
+    for (const char* key : {"   F4  ", "   F5  ", "GEMDRAW.STA"}) EXPECT_NE(help.find(key), std::string::npos) << key;
+    for (const char* key : {"| F4 |", "| F5 |", "GEMDRAW.STA"}) EXPECT_NE(readme.find(key), std::string::npos) << key;
 }

@@ -1,6 +1,9 @@
 #include "tests/support/harness.h"
 
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstdio>
 
 #include <fstream>
 #include <random>
@@ -25,6 +28,16 @@ void writeRulesFile(const rules::TableRules& r, const std::filesystem::path& fil
     const auto record = rules::encodeRecord(r);
     std::ofstream(file, std::ios::binary)
         .write(reinterpret_cast<const char*>(record.data()), static_cast<std::streamsize>(record.size()));
+}
+
+CommandOutcome runShell(const std::string& command) {
+    FILE* p = popen(command.c_str(), "r");
+    if (!p) return {"", -1};
+    std::string out;
+    char buf[512];
+    while (size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+    const int status = pclose(p);
+    return {out, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
 }
 
 int run(platform::Headless& h, const std::vector<std::string>& args) {
