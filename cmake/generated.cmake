@@ -21,4 +21,5 @@ add_custom_command(
   DEPENDS fontgen ${GEM_FONT_VGA8} ${GEM_FONT_TRIPLEX} ${GEM_FONT_UNIFONT}
   COMMENT "Generating the built-in fonts"
   VERBATIM)
-target_sources(gemcore PRIVATE ${GEM_GENERATED_DIR}/graphics_fonts.cpp ${GEM_GENERATED_DIR}/textfont.cpp)
+target_sources(gem_graphics PRIVATE ${GEM_GENERATED_DIR}/graphics_fonts.cpp)
+target_sources(gem_platform PRIVATE ${GEM_GENERATED_DIR}/textfont.cpp)

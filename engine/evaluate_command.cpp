@@ -9,6 +9,7 @@
 
 #include "engine/cards.h"
 #include "engine/evaluate.h"
+#include "engine/evaluate_command.h"
 #include "rules/rules.h"
 
 namespace engine {

@@ -6,16 +6,16 @@
 namespace engine {
 
 int16_t coinsPlayed = 0;
-Money payout = 0;
+rules::Money payout = 0;
 
-void TakeFromStake(Money amount) { rules::tableRules.stake -= amount; }
+void TakeFromStake(rules::Money amount) { rules::tableRules.stake -= amount; }
 
 void ComputePayout() {
     const auto& r = rules::tableRules;
     payout = 0;
     const int value = evaluation.handValue;
     if (value < 200 + r.minPairRank) return;
-    const Money bet = coinsPlayed * r.coinValue;
+    const rules::Money bet = coinsPlayed * r.coinValue;
     if (value < 300) {
         payout = bet;  // a paying pair gives the bet back
         return;

@@ -3,14 +3,14 @@
 
 #include <cstdint>
 
-#include "engine/money.h"
+#include "rules/money.h"
 
 namespace engine {
 
 extern int16_t coinsPlayed;
-extern Money payout;
+extern rules::Money payout;
 
-void TakeFromStake(Money amount);
+void TakeFromStake(rules::Money amount);
 void ComputePayout();
 void CreditPayout();
 

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/flags.h"
 #include "console/screen.h"
+#include "console/termination.h"
 #include "engine/cards.h"
 #include "engine/evaluate.h"
 #include "engine/payout.h"
@@ -14,9 +16,6 @@
 #include "graphics/panel.h"
 #include "graphics/table.h"
 #include "rules/rules.h"
-#include "shell/flags.h"
-#include "shell/program.h"
-#include "shell/screens.h"
 #include "stats/stats.h"
 #include "stats/trainer.h"
 #include "viewer/viewer.h"
@@ -83,7 +82,7 @@ void theDraw() {
 
 void ResetCardImages() {
     cardImages = CardImages{};
-    viewer::graphicsImagesAllocated = false;
+    viewer::view.graphicsImagesAllocated = false;
     buckImage.clear();
     highlightedColumn = 0;
     buckAt = 0;
@@ -121,16 +120,16 @@ bool OpenGraphics() {
 
 void CloseGraphicsTable() {
     CloseGraph();
-    shell::terminationHook = shell::exitHandler;
+    console::terminationHook = console::exitHandler;
 }
 
 void PlayGraphicsTable() {
-    shell::displayMode = OpenGraphics() ? 1 : 0;
-    if (shell::displayMode == 0) {
-        shell::graphicsAvailable = false;
+    console::displayMode = OpenGraphics() ? 1 : 0;
+    if (console::displayMode == 0) {
+        console::graphicsAvailable = false;
         return;
     }
-    shell::terminationHook = CloseGraphicsTable;
+    console::terminationHook = CloseGraphicsTable;
     savedDirectVideo = console::directVideo;
     console::directVideo = false;
 
@@ -146,7 +145,7 @@ void PlayGraphicsTable() {
             if (engine::hand.place[i].held == 0) ClearCardPlace(i);
     }
     // The image buffers now hold their pictures for the rest of the run.
-    viewer::graphicsImagesAllocated = true;
+    viewer::view.graphicsImagesAllocated = true;
 
     play.firstHand = true;
     play.tableOpen = TakeFirstBet();
@@ -200,7 +199,7 @@ uint8_t TakeBet(uint16_t cursorShape) {
     const int x = GetX(), y = GetY();
     TextSettingsType settings;
     GetTextSettings(settings);
-    const engine::Money undo = rules::tableRules.stake;
+    const rules::Money undo = rules::tableRules.stake;
 
     engine::coinsPlayed = 0;
     ShowCoinsPlayed();
@@ -316,12 +315,12 @@ void HoldAndDraw() {
 }
 
 void PayOut() {
-    engine::Money shown = rules::tableRules.stake;
+    rules::Money shown = rules::tableRules.stake;
     engine::ComputePayout();
     engine::CreditPayout();
-    const engine::Money stake = rules::tableRules.stake;
+    const rules::Money stake = rules::tableRules.stake;
     if (rules::delaysOn) {
-        const engine::Money step = engine::coinsPlayed * rules::tableRules.coinValue;
+        const rules::Money step = engine::coinsPlayed * rules::tableRules.coinValue;
         // Half a cent of slack, so that sums of coins that binary fractions
         // cannot hold exactly still reach the final figure.
         for (int n = 0; n < 21 && !console::keyWaiting(); ++n) {

@@ -1,14 +1,16 @@
-// The graphics table's play loop (PlayGraphicsTable and ResetCardImages are
-// named for the main loop in shell/screens.h).
+// The graphics table's play loop.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "shell/screens.h"
-
 namespace graphics {
+
+// The graphics table, from the menu's "G" until Esc.
+void PlayGraphicsTable();
+// Empties the image caches at start-up, so that the first "G" draws them afresh.
+void ResetCardImages();
 
 struct PlayState {
     uint8_t lastCoinsPlayed = 0;  // the graphics table's own; starts at 0 for the run

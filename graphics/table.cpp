@@ -185,8 +185,8 @@ std::string payoffLine(int row) {
 }
 
 std::string moneyCell(int row, int column) {
-    const engine::Money coin = rules::tableRules.coinValue;
-    const engine::Money amount = rules::tableRules.payoffs[row] * (column * coin);
+    const rules::Money coin = rules::tableRules.coinValue;
+    const rules::Money amount = rules::tableRules.payoffs[row] * (column * coin);
     char buf[64];
     if (coin < 1.0 && amount < 100000) std::snprintf(buf, sizeof buf, "%8.2f", amount);
     else std::snprintf(buf, sizeof buf, "%8lld", static_cast<long long>(std::llround(amount)));
@@ -195,7 +195,7 @@ std::string moneyCell(int row, int column) {
     return cell;
 }
 
-std::string coinText(engine::Money coinValue) {
+std::string coinText(rules::Money coinValue) {
     char buf[64];
     if (coinValue < 1.0) std::snprintf(buf, sizeof buf, "%3.2f", coinValue);
     else std::snprintf(buf, sizeof buf, "%3lld", static_cast<long long>(std::llround(coinValue)));
@@ -253,14 +253,14 @@ void ShowCoinsPlayed() {
 }
 
 void ShowBetAmount() {
-    const std::string text = engine::FormatMoney(engine::coinsPlayed * rules::tableRules.coinValue, 6);
+    const std::string text = rules::FormatMoney(engine::coinsPlayed * rules::tableRules.coinValue, 6);
     showMoneyField(layout.betAmountPos, text, text);
 }
 
 void ShowStake() { ShowStakeValue(rules::tableRules.stake); }
 
-void ShowStakeValue(engine::Money amount) {
-    const std::string text = engine::FormatMoney(amount, 10);
+void ShowStakeValue(rules::Money amount) {
+    const std::string text = rules::FormatMoney(amount, 10);
     showMoneyField(layout.stakePos, text, trimmed(text));
 }
 

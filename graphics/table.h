@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/money.h"
 #include "graphics/bgi.h"
 #include "graphics/cards.h"
+#include "rules/money.h"
 
 namespace graphics {
 
@@ -48,7 +48,7 @@ constexpr const char* kHoldStatus = "Esc=Exit F1=Help \x11\xC4 \xC4\x10/SpaceBar
 std::string columnHeader();
 std::string payoffLine(int row);               // name, payoff and " for 1"
 std::string moneyCell(int row, int column);    // 8 characters
-std::string coinText(engine::Money coinValue);  // ".25", "1", "100"
+std::string coinText(rules::Money coinValue);  // ".25", "1", "100"
 int yellow();  // the maximum colour - 1, or the maximum colour when that is 0
 
 void DrawGraphicsTable();
@@ -58,7 +58,7 @@ void HighlightCoinColumn(int column, bool force);
 void ShowCoinsPlayed();
 void ShowBetAmount();
 void ShowStake();
-void ShowStakeValue(engine::Money amount);
+void ShowStakeValue(rules::Money amount);
 void DrawHoldBox(int place);
 void ShowBuck(int place);
 void ShowResult();

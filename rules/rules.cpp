@@ -4,10 +4,9 @@
 #include <cstring>
 #include <vector>
 
+#include "console/flags.h"
 #include "console/screen.h"
 #include "platform/files.h"
-#include "shell/flags.h"
-#include "tester/tester.h"
 
 
 namespace rules {
@@ -33,9 +32,8 @@ void ApplyStingy() {
 }
 
 void ApplyDefaults() {
-    tableRules.graphicsOn = shell::graphicsAvailable ? 1 : 0;
+    tableRules.graphicsOn = console::graphicsAvailable ? 1 : 0;
     tableRules.stake = 500.00;
-    tester::ClearOccurrenceTotals();
     tableRules.delayFactor = 3;
     delaysOn = true;
     tableRules.soundEffects = console::soundOn ? 1 : 0;

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/money.h"
+#include "rules/money.h"
 
 namespace rules {
 
@@ -17,9 +17,9 @@ struct TableRules {
     uint8_t delayFactor = 3;
     uint8_t soundEffects = 1;
     PayoffTable payoffs{};
-    engine::Money jackpotBonus = 0;
-    engine::Money coinValue = 1.0;
-    engine::Money stake = 500.0;
+    rules::Money jackpotBonus = 0;
+    rules::Money coinValue = 1.0;
+    rules::Money stake = 500.0;
     uint8_t minPairRank = 12;
 };
 extern TableRules tableRules;

@@ -5,17 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/evaluate_command.h"
 #include "platform/terminal.h"
 #include "platform/window.h"
 #include "shell/options.h"
 #include "shell/program.h"
 #include "stats/stats.h"
-
-namespace engine {
-// The command-line hand check; returns the exit code, or -1 when the
-// arguments do not ask for it.
-int RunEvaluateCommand(const std::vector<std::string>& args);
-}
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);

@@ -4,7 +4,7 @@
 #include "console/console.h"
 #include "console/screen.h"
 #include "engine/cards.h"
-#include "shell/screens.h"
+#include "shell/opening.h"
 #include "shell/titles.h"
 
 namespace shell {

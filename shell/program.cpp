@@ -2,36 +2,28 @@
 
 #include <cstdlib>
 
+#include "adjust/adjust.h"
 #include "console/boxes.h"
 #include "console/console.h"
+#include "console/flags.h"
 #include "console/screen.h"
+#include "console/termination.h"
 #include "engine/cards.h"
+#include "graphics/play.h"
 #include "platform/printer.h"
 #include "rules/rules.h"
-#include "shell/flags.h"
 #include "shell/menu.h"
+#include "shell/opening.h"
 #include "shell/options.h"
-#include "shell/screens.h"
 #include "stats/stats.h"
 #include "stats/trainer.h"
+#include "tester/tester.h"
 #include "texttable/play.h"
 #include "viewer/viewer.h"
 
 namespace shell {
 
-bool running = true;
-bool textOnly = false;
-bool blackAndWhite = false;
-bool cardText = false;
-bool graphicsAvailable = false;
-uint8_t displayMode = 0;
-
-TerminationHook terminationHook = nullptr;
-
 namespace {
-
-// The hook installed before ours; it runs after ours.
-TerminationHook previousHook = nullptr;
 
 std::string upper(std::string s) {
     console::upperCase(s);
@@ -39,14 +31,9 @@ std::string upper(std::string s) {
 }
 
 void resetProgramState() {
-    running = true;
-    textOnly = false;
-    blackAndWhite = false;
-    cardText = false;
-    graphicsAvailable = false;
-    displayMode = 0;
+    console::resetFlags();
     // A hook installed before the program starts stays: ours goes in front of it.
-    previousHook = nullptr;
+    console::resetTermination();
     menuChoice = 3;
     console::resetConsole();
     console::resetScreenToolkit();
@@ -108,30 +95,14 @@ std::string usageText() {
 
 std::string versionText() { return "gemdraw (Marsh Gem video poker) Release 1.0\n"; }
 
-void exitHandler() {
-    console::setCursorShape(console::normalCursor);
-    running = false;
-    terminationHook = previousHook;
-}
-
-void runTerminationHook() {
-    // Each hook hands over to the one before it until none is left.
-    int guard = 0;
-    while (terminationHook && guard++ < 8) {
-        TerminationHook h = terminationHook;
-        h();
-        if (terminationHook == h) break;
-    }
-}
-
 void ParseSwitches(const std::vector<std::string>& args) {
     for (const auto& a : args) {
         const std::string u = upper(a);
         if (u == "-S" || u == "/S") console::directVideo = false;
         else if (u == "-N" || u == "/N") console::soundOn = false;
-        else if (u == "-T" || u == "/T") textOnly = true;
-        else if (u == "-B" || u == "/B") blackAndWhite = true;
-        else if (u == "-V" || u == "/V") cardText = true;
+        else if (u == "-T" || u == "/T") console::textOnly = true;
+        else if (u == "-B" || u == "/B") console::blackAndWhite = true;
+        else if (u == "-V" || u == "/V") console::cardText = true;
     }
 }
 
@@ -149,8 +120,8 @@ void DetectTextAdapter() {
         console::waitForRetrace = !ega;
         console::colourDisplay = !(mode == 2 || mode == 7 || mode == 15 || egaMono);
     }
-    if (blackAndWhite) console::colourDisplay = false;
-    console::fillColourScheme(console::colourDisplay, blackAndWhite);
+    if (console::blackAndWhite) console::colourDisplay = false;
+    console::fillColourScheme(console::colourDisplay, console::blackAndWhite);
     console::normalCursor = console::getCursorShape();
     console::snowCheck = console::waitForRetrace;
     console::breakCheck = false;
@@ -158,13 +129,13 @@ void DetectTextAdapter() {
 
 void QuitForTheNight() {
     rules::WriteRulesFile();
-    exitHandler();
+    console::exitHandler();
 }
 
 void UseLastNightsRules() {
     rules::ReadRulesFile();
-    rules::ShowLastNightsRules();
-    if (graphicsAvailable) displayMode = rules::tableRules.graphicsOn;
+    adjust::ShowLastNightsRules();
+    if (console::graphicsAvailable) console::displayMode = rules::tableRules.graphicsOn;
 }
 
 int RunProgram(const std::vector<std::string>& args) {
@@ -172,50 +143,52 @@ int RunProgram(const std::vector<std::string>& args) {
     applyRunOptions(args);
     int exitCode = 0;
     try {
-        // 1. Console, graphics and printer services.
+        // The console, graphics and printer services.
         console::resetConsole();
-        // 2. Our hook, keeping the one before it.
-        previousHook = terminationHook;
-        terminationHook = exitHandler;
-        // 3.-5.
+        // Our termination hook, in front of the one installed before it.
+        console::installExitHandler();
+        // The switches, then what the display can do: graphics (unless "-T"),
+        // the text adapter, the colours and the cursor shape.
         ParseSwitches(args);
-        graphicsAvailable = textOnly ? false : DetectGraphics();
+        console::graphicsAvailable = console::textOnly ? false : DetectGraphics();
         DetectTextAdapter();
-        // 6. Screen copy method.
+        // How screen rectangles are copied: through video memory unless "-S".
         console::chooseCopyMethod(console::directVideo);
-        // 7.
+        // A plain, empty screen.
         console::selectPlain();
         console::clearWindow();
-        // 8.-9.
+        // The rules: the Generous preset with the defaults (which start the
+        // tester with no totals), then last night's file when there is one.
         rules::ApplyGenerous();
         rules::ApplyDefaults();
+        tester::ClearOccurrenceTotals();
         rules::ReadRulesFile();
         // The player's statistics, kept beside the rules file.
         stats::startCounting();
-        // 10. The stored sound setting only counts through "U".
+        // The stored sound setting only counts through "U".
         rules::tableRules.soundEffects = console::soundOn ? 1 : 0;
-        // 11.
-        displayMode = graphicsAvailable ? rules::tableRules.graphicsOn : 0;
-        // 12.
+        // Which table "G" opens.
+        console::displayMode = console::graphicsAvailable ? rules::tableRules.graphicsOn : 0;
+        // The first "G" draws the graphics table's images afresh.
         graphics::ResetCardImages();
-        // 13. The opening show on the felt.
+        // The opening show on the felt, with the cursor hidden.
         console::setCursorShape(console::hiddenCursor);
         console::setBackground(console::colours.feltColour);
         console::clearWindow();
         OpeningShow();
         console::setCursorShape(console::normalCursor);
-        // 14.
+        // Ctrl-Break does not stop the program; the main loop.
         console::breakCheck = false;
-        running = true;
-        while (running) {
+        console::running = true;
+        while (console::running) {
             switch (MainMenu()) {
                 case 'S': viewer::viewDocument("GEMDRAW.HLP", "", true, false); break;
                 case 'U': UseLastNightsRules(); break;
                 case 'G':
-                    if (displayMode == 1) graphics::PlayGraphicsTable();
+                    if (console::displayMode == 1) graphics::PlayGraphicsTable();
                     else texttable::PlayTextTable();
                     break;
-                case 'A': rules::AdjustRules(); break;
+                case 'A': adjust::AdjustRules(); break;
                 case 'R': viewer::viewDocument("GEMDRAW.INF", "", false, false); break;
                 case 'Q': QuitForTheNight(); break;
                 default: break;
@@ -225,11 +198,11 @@ int RunProgram(const std::vector<std::string>& args) {
         exitCode = t.exitCode;
     } catch (...) {
         // A run-time error: the exit chain still puts the cursor back.
-        runTerminationHook();
+        console::runTerminationHook();
         console::present();
         throw;
     }
-    runTerminationHook();
+    console::runTerminationHook();
     console::present();
     return exitCode;
 }

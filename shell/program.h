@@ -21,13 +21,6 @@ LaunchOptions scanLaunchOptions(const std::vector<std::string>& args);
 std::string usageText();
 std::string versionText();
 
-// The termination chain. exitHandler is the program's own hook; a screen may
-// install a temporary hook in front of it that hands back to exitHandler.
-using TerminationHook = void (*)();
-extern TerminationHook terminationHook;
-void exitHandler();
-void runTerminationHook();
-
 void ParseSwitches(const std::vector<std::string>& args);
 void DetectTextAdapter();
 bool DetectGraphics();

@@ -29,7 +29,7 @@ bool has(const std::vector<std::string>& args, const char* what) {
 }  // namespace
 
 std::vector<FigureRow> figureRows(const Figures& f, bool forScripts) {
-    auto money = [](double v) { return engine::FormatMoney(v, 0); };
+    auto money = [](double v) { return rules::FormatMoney(v, 0); };
     std::vector<FigureRow> rows = {
         {"Hands played", "hands", std::to_string(f.hands)},
         {"Hands given up", "abandoned", std::to_string(f.abandoned)},

@@ -111,7 +111,7 @@ void addHand(Figures& f, const HandResult& h) {
     }
 }
 
-engine::Money net(const Figures& f) { return f.paid - f.bet; }
+rules::Money net(const Figures& f) { return f.paid - f.bet; }
 double returnPercent(const Figures& f) { return f.bet > 0 ? 100.0 * f.paid / f.bet : 0.0; }
 double accuracyPercent(const Figures& f) { return f.evBest > 0 ? 100.0 * f.evPlayed / f.evBest : 0.0; }
 

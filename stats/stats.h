@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/money.h"
+#include "rules/money.h"
 
 namespace stats {
 
 struct Figures {
     uint64_t hands = 0;      // hands dealt, drawn or given up
     uint64_t abandoned = 0;  // of them, given up with Esc before the draw (the bet is lost)
-    engine::Money bet = 0;   // dollars
-    engine::Money paid = 0;  // dollars
+    rules::Money bet = 0;   // dollars
+    rules::Money paid = 0;  // dollars
     std::array<uint64_t, 13> wins{};  // [2..12] by HandClass: final hands that paid
     // Over the drawn hands, in dollars: what the holds played were worth on
     // average and what the best holds were worth; a misplay is a hold worth
@@ -31,8 +31,8 @@ struct Figures {
 
 // One finished hand, as the tables report it.
 struct HandResult {
-    engine::Money bet = 0;
-    engine::Money paid = 0;
+    rules::Money bet = 0;
+    rules::Money paid = 0;
     int finalClass = 0;  // HandClass of the final hand; 0 when abandoned
     bool paying = false;
     bool abandoned = false;
@@ -45,7 +45,7 @@ void addHand(Figures& f, const HandResult& hand);
 
 // Figures worked out from the counts; 0 where nothing was bet or no best play
 // is known yet.
-engine::Money net(const Figures& f);
+rules::Money net(const Figures& f);
 double returnPercent(const Figures& f);
 double accuracyPercent(const Figures& f);
 

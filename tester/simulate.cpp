@@ -69,7 +69,7 @@ void prepareSimulation(Simulation& sim, const engine::Hand& hand, int coins) {
 
     // What each outcome pays, worked out by the payout rules themselves.
     const int16_t savedCoins = engine::coinsPlayed;
-    const engine::Money savedPayout = engine::payout;
+    const rules::Money savedPayout = engine::payout;
     const int16_t savedValue = engine::evaluation.handValue;
     engine::coinsPlayed = static_cast<int16_t>(coins);
     for (int o = 2; o < kOutcomes; ++o) {
@@ -159,10 +159,10 @@ void dealTestHands(Simulation& sim, uint64_t count, Counts& into) {
     into.won = into.hands - into.outcomes[0];
 }
 
-engine::Money gainOf(const Simulation& sim, const Counts& counts, engine::Money bet) {
-    engine::Money gain = -static_cast<engine::Money>(counts.hands) * bet;
+rules::Money gainOf(const Simulation& sim, const Counts& counts, rules::Money bet) {
+    rules::Money gain = -static_cast<rules::Money>(counts.hands) * bet;
     for (int o = 2; o < kOutcomes; ++o)
-        gain += static_cast<engine::Money>(counts.outcomes[static_cast<size_t>(o)]) * sim.payoutOf[static_cast<size_t>(o)];
+        gain += static_cast<rules::Money>(counts.outcomes[static_cast<size_t>(o)]) * sim.payoutOf[static_cast<size_t>(o)];
     return gain;
 }
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/cards.h"
-#include "engine/money.h"
+#include "rules/money.h"
 
 namespace tester {
 
@@ -22,7 +22,7 @@ struct Simulation {
     std::array<engine::Card, 48> pool{};  // the cards not dealt in the hand
     std::vector<int8_t> outcomeOf;      // by combination index; -1 until evaluated
     bool allKnown = false;
-    std::array<engine::Money, kOutcomes> payoutOf{};
+    std::array<rules::Money, kOutcomes> payoutOf{};
 };
 
 struct Counts {
@@ -44,6 +44,6 @@ void dealTestHands(Simulation& sim, uint64_t count, Counts& into);
 int outcomeOfCards(const std::array<engine::Card, 6>& cards);
 
 // What the test stake gains over these counts with this bet (may be negative).
-engine::Money gainOf(const Simulation& sim, const Counts& counts, engine::Money bet);
+rules::Money gainOf(const Simulation& sim, const Counts& counts, rules::Money bet);
 
 }  // namespace tester

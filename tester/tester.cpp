@@ -9,17 +9,17 @@
 #include "console/screen.h"
 #include "engine/cards.h"
 #include "engine/evaluate.h"
-#include "engine/money.h"
 #include "engine/payout.h"
+#include "rules/money.h"
 #include "rules/rules.h"
-#include "shell/screens.h"
 #include "tester/simulate.h"
+#include "viewer/viewer.h"
 
 namespace tester {
 
 namespace {
 
-using engine::Money;
+using rules::Money;
 
 constexpr uint64_t kMaxTestHands = 1000000000;
 constexpr uint64_t kChunk = 1 << 16;  // hands between looks at the keyboard
@@ -97,7 +97,7 @@ void showOccurrenceCells() {
 void showCurrentValues() {
     console::textAttr = console::colours.reverse;
     at(cells.stake);
-    console::writeText(engine::FormatMoney(rules::tableRules.stake, 14));
+    console::writeText(rules::FormatMoney(rules::tableRules.stake, 14));
     at(cells.hands);
     console::writeText(count(current.testHands, 10));
     at(cells.won);
@@ -105,7 +105,7 @@ void showCurrentValues() {
     at(cells.lost);
     console::writeText(count(current.testHands - current.wonCount, 10));
     at(cells.testStake);
-    console::writeText(engine::FormatMoney(current.testStake, 12));
+    console::writeText(rules::FormatMoney(current.testStake, 12));
 }
 
 void showPreviousValues() {
@@ -136,7 +136,7 @@ void showPreviousValues() {
     console::writeText(count(previous.prevLost, 10) + " " + fmt("%6.2f", lostPct) + "%");
     at(cells.prevGain);
     console::writeText(std::string(previous.prevGain >= 0 ? "Gain" : "Loss") + " $  " +
-                       engine::FormatMoney(previous.prevGain, 12));
+                       rules::FormatMoney(previous.prevGain, 12));
 }
 
 void refreshFigures() {

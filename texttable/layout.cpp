@@ -45,7 +45,7 @@ int labelWidth(const engine::Card& c) {
     return static_cast<int>(rank.size() + suit.size());
 }
 
-engine::Money cellAmount(int line, int column) {
+rules::Money cellAmount(int line, int column) {
     return rules::tableRules.payoffs[static_cast<size_t>(line)] * column * rules::tableRules.coinValue;
 }
 
@@ -108,10 +108,10 @@ void drawCoinPanel() {
 
 }  // namespace
 
-std::string MoneyCell(engine::Money amount) {
+std::string MoneyCell(rules::Money amount) {
     std::string text;
     if (rules::tableRules.coinValue < 1.00 && amount < 100000) {
-        text = engine::FormatMoney(amount, 8);
+        text = rules::FormatMoney(amount, 8);
     } else {
         char buf[64];
         std::snprintf(buf, sizeof buf, "%8.0f", std::round(amount));
@@ -122,10 +122,10 @@ std::string MoneyCell(engine::Money amount) {
 }
 
 std::string CoinText() {
-    const engine::Money coin = rules::tableRules.coinValue;
+    const rules::Money coin = rules::tableRules.coinValue;
     std::string text;
     if (coin < 1.00) {
-        text = engine::FormatMoney(coin, 0);
+        text = rules::FormatMoney(coin, 0);
     } else {
         char buf[64];
         std::snprintf(buf, sizeof buf, "%3.0f", std::round(coin));
@@ -184,14 +184,14 @@ void ShowCoinsPlayed() {
 void ShowBetAmount() {
     textAttr = colours.highlight;
     console::writeAt(layout.betAmountPos.col, layout.betAmountPos.row,
-                     engine::FormatMoney(engine::coinsPlayed * rules::tableRules.coinValue, 6));
+                     rules::FormatMoney(engine::coinsPlayed * rules::tableRules.coinValue, 6));
 }
 
 void ShowStake() { ShowStakeValue(rules::tableRules.stake); }
 
-void ShowStakeValue(engine::Money amount) {
+void ShowStakeValue(rules::Money amount) {
     textAttr = colours.highlight;
-    console::writeAt(layout.stakePos.col, layout.stakePos.row, engine::FormatMoney(amount, 9));
+    console::writeAt(layout.stakePos.col, layout.stakePos.row, rules::FormatMoney(amount, 9));
 }
 
 void ShowHoldLabels(int i) {

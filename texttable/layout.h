@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/money.h"
+#include "rules/money.h"
 
 namespace texttable {
 
@@ -49,7 +49,7 @@ extern int buckShownAt;        // card place the buck was last drawn under
 extern bool firstHand;
 
 // Texts of the panels, as they are written.
-std::string MoneyCell(engine::Money amount);  // at least 8 characters, "$" in front when room
+std::string MoneyCell(rules::Money amount);  // at least 8 characters, "$" in front when room
 std::string CoinText();                       // ".25", "1", "100"
 std::string PayoffHeader();                   // the 48-character merged column header
 std::string PayoffLine(int i);                // name, payoff, " for 1" (columns 2-28)
@@ -59,7 +59,7 @@ void HighlightCoinColumn(int j);
 void ShowCoinsPlayed();
 void ShowBetAmount();
 void ShowStake();
-void ShowStakeValue(engine::Money amount);
+void ShowStakeValue(rules::Money amount);
 void ShowHoldLabels(int i);
 void ShowAllHoldLabels();
 void PaintHoldState(int i);

@@ -4,18 +4,18 @@
 
 #include "console/boxes.h"
 #include "console/console.h"
+#include "console/flags.h"
 #include "console/panel.h"
 #include "console/screen.h"
 #include "engine/cards.h"
 #include "engine/evaluate.h"
 #include "engine/payout.h"
 #include "rules/rules.h"
-#include "shell/flags.h"
-#include "shell/screens.h"
 #include "stats/stats.h"
 #include "stats/trainer.h"
 #include "tester/tester.h"
 #include "texttable/layout.h"
+#include "viewer/viewer.h"
 
 namespace texttable {
 
@@ -29,7 +29,7 @@ using engine::coinsPlayed;
 
 engine::Card& cardAt(int i) { return engine::hand.place[static_cast<size_t>(i)]; }
 
-engine::Money coinValue() { return rules::tableRules.coinValue; }
+rules::Money coinValue() { return rules::tableRules.coinValue; }
 
 void showBet() {
     ShowCoinsPlayed();
@@ -94,7 +94,7 @@ bool isBettingKey(uint8_t k) {
 void holdCard(int i) {
     cardAt(i).held = 1;
     PaintHoldState(i);
-    if (shell::cardText) WriteCardText(i);
+    if (console::cardText) WriteCardText(i);
     ShowHoldLabels(i);
 }
 
@@ -115,7 +115,7 @@ int rightOf(int i) { return i == 5 ? 1 : i + 1; }
 int leftOf(int i) { return i == 1 ? 5 : i - 1; }
 
 // Amounts compared in whole cents, so a coin such as 0.10 counts its last step.
-long long cents(engine::Money m) { return std::llround(m * 100.0); }
+long long cents(rules::Money m) { return std::llround(m * 100.0); }
 
 }  // namespace
 
@@ -145,7 +145,7 @@ void PlayTextTable() {
         lastCoinsPlayed = static_cast<uint8_t>(coinsPlayed);
         engine::StartHand();
         DealCards(5);
-        if (shell::cardText) WriteCardText(0);
+        if (console::cardText) WriteCardText(0);
         ShowAllHoldLabels();
         ShowHint();
         HoldAndDraw();
@@ -168,7 +168,7 @@ bool TakeFirstBet() {
 
 uint8_t TakeBet(uint16_t cursorShape) {
     console::saveCursorPos();
-    const engine::Money undo = rules::tableRules.stake;
+    const rules::Money undo = rules::tableRules.stake;
     coinsPlayed = 0;
     ShowCoinsPlayed();
     ShowBetAmount();
@@ -242,7 +242,7 @@ void Draw() {
         console::setCursorShape(console::hiddenCursor);
         console::drawTextCard(kCardRow, cardColumn(i), engine::rankLabel, engine::suitLabel, true);
         engine::PacingPause();
-        if (shell::cardText) WriteCardText(i);
+        if (console::cardText) WriteCardText(i);
     }
     engine::EvaluateHand();
     ShowResult();
@@ -250,11 +250,11 @@ void Draw() {
 }
 
 void PayOut() {
-    engine::Money shown = rules::tableRules.stake;
+    rules::Money shown = rules::tableRules.stake;
     engine::ComputePayout();
     engine::CreditPayout();
     if (rules::delaysOn) {
-        const engine::Money step = coinsPlayed * coinValue();
+        const rules::Money step = coinsPlayed * coinValue();
         // A waiting key ends the count-up and stays for the next bet.
         for (int n = 0; n < 21 && !console::keyWaiting(); ++n) {
             if (cents(shown + step) > cents(rules::tableRules.stake)) break;

@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Writes GEMDRAW.HLP and GEMDRAW.INF at the repository root from their UTF-8
 sources in tools/documents: code page 437 bytes, CR LF line ends, at most 79
-columns a line (the viewer shows a line on one screen row)."""
+columns a line (the viewer shows a line on one screen row).
+
+With --check nothing is written: the exit code is 1 when a shipped document
+differs from what its source gives."""
 import pathlib
 import sys
 
@@ -11,6 +14,10 @@ LOW_GLYPHS = {"♥": 3, "♦": 4, "♣": 5, "♠": 6, "►": 0x10, "◄": 0x11,
               "↑": 0x18, "↓": 0x19, "←": 0x1B}
 
 root = pathlib.Path(__file__).resolve().parent.parent
+check = sys.argv[1:] == ["--check"]
+if sys.argv[1:] and not check:
+    print(f"usage: {sys.argv[0]} [--check]", file=sys.stderr)
+    sys.exit(2)
 ok = True
 for name in ("GEMDRAW.HLP", "GEMDRAW.INF"):
     source = root / "tools" / "documents" / (name + ".txt")
@@ -30,5 +37,10 @@ for name in ("GEMDRAW.HLP", "GEMDRAW.INF"):
                     print(f"{source}:{number}: {ch!r} is not in code page 437", file=sys.stderr)
                     ok = False
         out += b"\r\n"
-    (root / name).write_bytes(bytes(out))
+    target = root / name
+    if not check:
+        target.write_bytes(bytes(out))
+    elif not target.exists() or target.read_bytes() != bytes(out):
+        print(f"{target} differs from {source}: run {sys.argv[0]}", file=sys.stderr)
+        ok = False
 sys.exit(0 if ok else 1)

@@ -79,11 +79,11 @@ bool printingStatus(bool open, bool close, bool checkKey) {
 }
 
 void printDocument() {
-    if (!documentLoaded || !printerReady()) return;
+    if (!view.documentLoaded || !printerReady()) return;
     bool go = printingStatus(true, false, false);
     int lineOnPage = 0;
     int page = 1;
-    for (size_t i = 0; i < lines.size() && go; ++i) {
+    for (size_t i = 0; i < view.lines.size() && go; ++i) {
         if (++lineOnPage == 55) {
             formFeed();
             lineOnPage = 1;
@@ -95,7 +95,7 @@ void printDocument() {
             printLine("Page # " + std::to_string(page));
             printLine("");
         }
-        std::string copy = lines[i].text;
+        std::string copy = view.lines[i].text;
         printableText(copy);
         printLine(copy);
         go = printingStatus(false, false, true);

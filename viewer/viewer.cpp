@@ -10,15 +10,7 @@
 
 namespace viewer {
 
-std::string currentDocName;
-std::vector<LineRecord> lines;
-uint16_t lineCount = 0;
-bool documentLoaded = false;
-bool documentComplete = false;
-int topLine = 1;
-std::string searchText;
-int commandPos = 65;
-bool graphicsImagesAllocated = false;
+ViewerState view;
 
 namespace {
 
@@ -27,15 +19,10 @@ using namespace console;
 constexpr int kTextRows = 23;
 constexpr const char* kKeyLine = " Esc=Exit \x18\x19/Up/Dn=Scroll F9=Print all F10=Print form  Command: ";
 
-size_t memoryUsed = 0;
-int topRecord = 0;  // line number shown on the first text row; 0: none
-bool redraw = true;
-uint16_t loadCursorShape = hiddenCursor;
-
 uint8_t documentAttr() { return static_cast<uint8_t>(colours.tableText | 0x0F); }
 
 void writeDocumentLine(int number) {
-    const std::string& text = lines[static_cast<size_t>(number - 1)].text;
+    const std::string& text = view.lines[static_cast<size_t>(number - 1)].text;
     writeText(std::string_view(text).substr(0, kShownColumns));
     clearToLineEnd();
 }
@@ -54,10 +41,10 @@ void drawFrameOfViewer() {
     setCursorShape(hiddenCursor);
     fullScreenWindow();
     textAttr = colours.reverse;
-    writeAt(1, 1, currentDocName == "GEMDRAW.HLP" ? " Help" : " Other Games");
+    writeAt(1, 1, view.currentDocName == "GEMDRAW.HLP" ? " Help" : " Other Games");
     clearToLineEnd();
     writeAt(1, 25, kKeyLine);
-    commandPos = cursorCol();
+    view.commandPos = cursorCol();
     clearToLineEnd();
     bodyWindow();
     textAttr = documentAttr();
@@ -103,7 +90,7 @@ void orderScreen() {
 // Top-of-file and end-of-file checks: true when the move must not be made.
 bool stoppedAt(bool atLimit, const char* message) {
     fullScreenWindow();
-    gotoCell(commandPos, 25);
+    gotoCell(view.commandPos, 25);
     selectInverse();
     if (atLimit) {
         writeText(message);
@@ -113,18 +100,18 @@ bool stoppedAt(bool atLimit, const char* message) {
     bodyWindow();
     return atLimit;
 }
-bool topOfFile() { return stoppedAt(topLine == 1, "Top of file!"); }
-bool endOfFile() { return stoppedAt(topLine + (kTextRows - 1) >= lineCount, "End of file!"); }
+bool topOfFile() { return stoppedAt(view.topLine == 1, "Top of file!"); }
+bool endOfFile() { return stoppedAt(view.topLine + (kTextRows - 1) >= view.lineCount, "End of file!"); }
 
 void showFromTopLine() {
     setCursorShape(hiddenCursor);
-    if (topLine > lineCount) topLine = lineCount - (kTextRows - 1);
-    if (topLine < 1) topLine = 1;
+    if (view.topLine > view.lineCount) view.topLine = view.lineCount - (kTextRows - 1);
+    if (view.topLine < 1) view.topLine = 1;
     textAttr = documentAttr();
-    if (redraw) {
-        topRecord = lineCount > 0 ? topLine : 0;
+    if (view.redraw) {
+        view.topRecord = view.lineCount > 0 ? view.topLine : 0;
         int row = 1;
-        for (int n = topLine; topRecord != 0 && n <= lineCount && row <= kTextRows; ++n, ++row) {
+        for (int n = view.topLine; view.topRecord != 0 && n <= view.lineCount && row <= kTextRows; ++n, ++row) {
             gotoCell(1, row);
             writeDocumentLine(n);
         }
@@ -132,25 +119,25 @@ void showFromTopLine() {
             gotoCell(1, row);
             clearToLineEnd();
         }
-        redraw = false;
-    } else if (topRecord != 0 && topLine == topRecord - 1) {
-        topRecord = topLine;
+        view.redraw = false;
+    } else if (view.topRecord != 0 && view.topLine == view.topRecord - 1) {
+        view.topRecord = view.topLine;
         gotoCell(1, 1);
         insertLine();
-        writeDocumentLine(topLine);
-    } else if (topRecord != 0 && topLine == topRecord + 1) {
-        topRecord = topLine;
+        writeDocumentLine(view.topLine);
+    } else if (view.topRecord != 0 && view.topLine == view.topRecord + 1) {
+        view.topRecord = view.topLine;
         gotoCell(1, 1);
         deleteLine();
         gotoCell(1, kTextRows);
-        if (topLine + kTextRows - 1 <= lineCount) writeDocumentLine(topLine + kTextRows - 1);
+        if (view.topLine + kTextRows - 1 <= view.lineCount) writeDocumentLine(view.topLine + kTextRows - 1);
         else clearToLineEnd();
     }
 }
 
 uint8_t readCommand() {
     fullScreenWindow();
-    gotoCell(commandPos, 25);
+    gotoCell(view.commandPos, 25);
     setCursorShape(normalCursor);
     uint8_t k;
     do {
@@ -163,37 +150,37 @@ uint8_t readCommand() {
 }
 
 void browse() {
-    topLine = 1;
-    if (!searchText.empty()) {
-        for (const auto& line : lines) {
-            if (line.text.find(searchText) != std::string::npos) {
-                topLine = line.lineNumber;
+    view.topLine = 1;
+    if (!view.searchText.empty()) {
+        for (const auto& line : view.lines) {
+            if (line.text.find(view.searchText) != std::string::npos) {
+                view.topLine = line.lineNumber;
                 break;
             }
         }
     }
-    redraw = true;
+    view.redraw = true;
     for (;;) {
         showFromTopLine();
         const uint8_t k = readCommand();
         if (k == keyEsc) break;
         switch (k) {
             case keyUp:
-                if (!topOfFile()) --topLine;
+                if (!topOfFile()) --view.topLine;
                 break;
             case keyDown:
-                if (!endOfFile()) ++topLine;
+                if (!endOfFile()) ++view.topLine;
                 break;
             case keyPgUp:
                 if (!topOfFile()) {
-                    topLine -= kTextRows;
-                    redraw = true;
+                    view.topLine -= kTextRows;
+                    view.redraw = true;
                 }
                 break;
             case keyPgDn:
                 if (!endOfFile()) {
-                    topLine += kTextRows;
-                    redraw = true;
+                    view.topLine += kTextRows;
+                    view.redraw = true;
                 }
                 break;
             case keyF9: printDocument(); break;
@@ -201,36 +188,42 @@ void browse() {
             default: break;
         }
     }
-    setCursorShape(loadCursorShape);
+    setCursorShape(view.loadCursorShape);
 }
+
+// With the graphics table on, a document kept in memory must leave the room
+// the table needs on the heap: 7096 bytes for its own use, and 12904 more for
+// its five image buffers until they are allocated.
+constexpr size_t kGraphicsTableRoom = 7096;
+constexpr size_t kImageBuffersRoom = 12904;
 
 // Whether a complete document may stay in memory for the next call.
 bool mayKeep() {
-    if (!documentComplete) return false;
+    if (!view.documentComplete) return false;
     if (!rules::tableRules.graphicsOn) return true;
-    return documentMemoryFree() > (graphicsImagesAllocated ? 7096u : 20000u);
+    return documentMemoryFree() > kGraphicsTableRoom + (view.graphicsImagesAllocated ? 0 : kImageBuffersRoom);
 }
 
 }  // namespace
 
-size_t documentMemoryFree() { return memoryUsed >= kDocumentMemory ? 0 : kDocumentMemory - memoryUsed; }
+size_t documentMemoryFree() { return view.memoryUsed >= kDocumentMemory ? 0 : kDocumentMemory - view.memoryUsed; }
 
 void releaseDocument() {
-    lines.clear();
-    lines.shrink_to_fit();
-    lineCount = 0;
-    memoryUsed = 0;
-    topRecord = 0;
-    documentLoaded = false;
-    documentComplete = false;
+    view.lines.clear();
+    view.lines.shrink_to_fit();
+    view.lineCount = 0;
+    view.memoryUsed = 0;
+    view.topRecord = 0;
+    view.documentLoaded = false;
+    view.documentComplete = false;
 }
 
 bool loadDocument(const std::string& fileName) {
     std::string errorText = "Can't find or load file ( " + fileName + " )";
-    loadCursorShape = getCursorShape();
+    view.loadCursorShape = getCursorShape();
     setCursorShape(hiddenCursor);
-    documentLoaded = false;
-    documentComplete = false;
+    view.documentLoaded = false;
+    view.documentComplete = false;
     platform::TextFile file;
     if (!platform::openTextFile(file, platform::findDataFile(fileName))) {
         errorScreen(errorText);
@@ -252,25 +245,25 @@ bool loadDocument(const std::string& fileName) {
             return false;
         }
         const size_t cost = text.size() + kLineCost;
-        if (documentMemoryFree() < cost || lineCount == UINT16_MAX) {
+        if (documentMemoryFree() < cost || view.lineCount == UINT16_MAX) {
             errorScreen("Not enough memory");
             platform::closeTextFile(file);
-            documentLoaded = true;
+            view.documentLoaded = true;
             return true;
         }
         LineRecord rec;
         rec.size = static_cast<uint16_t>(text.size() + 1);
-        rec.lineNumber = static_cast<uint16_t>(lineCount + 1);
+        rec.lineNumber = static_cast<uint16_t>(view.lineCount + 1);
         rec.text = text;
-        lines.push_back(std::move(rec));
-        memoryUsed += cost;
-        ++lineCount;
-        documentLoaded = true;
+        view.lines.push_back(std::move(rec));
+        view.memoryUsed += cost;
+        ++view.lineCount;
+        view.documentLoaded = true;
     }
     platform::closeTextFile(file);
-    documentLoaded = true;
-    documentComplete = true;
-    setCursorShape(loadCursorShape);
+    view.documentLoaded = true;
+    view.documentComplete = true;
+    setCursorShape(view.loadCursorShape);
     return true;
 }
 
@@ -281,16 +274,16 @@ void viewDocument(const std::string& fileName, const std::string& startText, boo
         callersShadow = screenShadow;
         saveRect(1, 1, 80, 25);
     }
-    topRecord = 0;
-    searchText = startText.substr(0, 20);
+    view.topRecord = 0;
+    view.searchText = startText.substr(0, 20);
     const std::string name = fileName.substr(0, 80);
-    if (name != currentDocName && documentLoaded) releaseDocument();
-    currentDocName = name;
+    if (name != view.currentDocName && view.documentLoaded) releaseDocument();
+    view.currentDocName = name;
 
     drawFrameOfViewer();
     const bool goingOn = showTerms ? termsScreen() : true;
     if (goingOn) {
-        if (documentLoaded || loadDocument(currentDocName)) {
+        if (view.documentLoaded || loadDocument(view.currentDocName)) {
             browse();
         } else {
             orderScreen();
@@ -299,22 +292,13 @@ void viewDocument(const std::string& fileName, const std::string& startText, boo
         }
     }
     fullScreenWindow();
-    if (documentLoaded && !mayKeep()) releaseDocument();
+    if (view.documentLoaded && !mayKeep()) releaseDocument();
     if (saveScreen) {
         restoreRect(1, 1, 80, 25);
         screenShadow = callersShadow;
     }
 }
 
-void resetViewer() {
-    releaseDocument();
-    currentDocName.clear();
-    searchText.clear();
-    topLine = 1;
-    commandPos = 65;
-    redraw = true;
-    loadCursorShape = hiddenCursor;
-    graphicsImagesAllocated = false;
-}
+void resetViewer() { view = ViewerState{}; }
 
 }  // namespace viewer

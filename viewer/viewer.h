@@ -8,9 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "shell/screens.h"
+#include "console/screen.h"
 
 namespace viewer {
+
+// Shows fileName from the first line holding startText (from the top when
+// there is none), after the terms notice when showTerms; with saveScreen the
+// caller's screen comes back afterwards, as the help opened with F1 needs.
+void viewDocument(const std::string& fileName, const std::string& startText, bool showTerms, bool saveScreen);
 
 // One line of the document in memory.
 struct LineRecord {
@@ -19,24 +24,35 @@ struct LineRecord {
     uint16_t lineNumber = 0;
 };
 
-// The document in memory (one at a time).
-extern std::string currentDocName;
-extern std::vector<LineRecord> lines;  // in file order: line n is lines[n - 1]
-extern uint16_t lineCount;
-extern bool documentLoaded;
-extern bool documentComplete;
-extern int topLine;
-extern std::string searchText;
-extern int commandPos;
-
 // Memory for documents: the PC kept its lines on the free heap, about this
 // much; each line costs its record (16 bytes) and its text.
 constexpr size_t kDocumentMemory = 64000;
 constexpr size_t kLineCost = 16;
 size_t documentMemoryFree();
-// Set by the graphics table once all its image buffers are allocated: the
-// viewer may then keep a document with less memory left over.
-extern bool graphicsImagesAllocated;
+
+// The viewer's state for the whole run; resetViewer starts it afresh.
+struct ViewerState {
+    // The document in memory (one at a time).
+    std::string currentDocName;
+    std::vector<LineRecord> lines;  // in file order: line n is lines[n - 1]
+    uint16_t lineCount = 0;
+    bool documentLoaded = false;
+    bool documentComplete = false;
+    size_t memoryUsed = 0;  // what the lines cost, out of kDocumentMemory
+
+    // Browsing.
+    int topLine = 1;    // the line wanted on the first text row
+    int topRecord = 0;  // the line shown there now; 0: none
+    bool redraw = true;
+    std::string searchText;
+    int commandPos = 65;  // the column after "Command: " on the key line
+    uint16_t loadCursorShape = console::hiddenCursor;  // put back after browsing
+
+    // Set by the graphics table once all its image buffers are allocated: the
+    // viewer may then keep a document with less memory left over.
+    bool graphicsImagesAllocated = false;
+};
+extern ViewerState view;
 
 // Screen columns a document line may use: writing the 80th would move the
 // console on to the next row (and scroll on the last), so longer lines are

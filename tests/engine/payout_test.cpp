@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/evaluate.h"
-#include "engine/money.h"
 #include "engine/payout.h"
+#include "rules/money.h"
 #include "rules/rules.h"
 
 using namespace engine;
+using rules::FormatMoney;
+using rules::Money;
 
 namespace {
 

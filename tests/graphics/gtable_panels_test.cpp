@@ -1,9 +1,9 @@
 #include <set>
 #include <string>
 
+#include "console/flags.h"
 #include "engine/evaluate.h"
 #include "engine/payout.h"
-#include "shell/flags.h"
 #include "tests/graphics/gtable_fixture.h"
 
 using testing_support::GraphicsTable;
@@ -262,11 +262,11 @@ TEST_F(Panels, SuggestedHoldsKeepTheSetAndTheJoker) {
 
 TEST_F(GraphicsTable, GraphicsThatCannotStartFallBackToTheTextTable) {
     console::adapterSetting.adapter = console::Adapter::CGA;
-    shell::displayMode = 1;
-    shell::graphicsAvailable = true;
+    console::displayMode = 1;
+    console::graphicsAvailable = true;
     graphics::PlayGraphicsTable();
-    EXPECT_EQ(shell::displayMode, 0);
-    EXPECT_FALSE(shell::graphicsAvailable);
+    EXPECT_EQ(console::displayMode, 0);
+    EXPECT_FALSE(console::graphicsAvailable);
     EXPECT_FALSE(graphics::graphicsOpen());
 }
 

@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "console/console.h"
+#include "console/flags.h"
 #include "engine/cards.h"
 #include "engine/evaluate.h"
 #include "engine/payout.h"
@@ -11,7 +12,6 @@
 #include "graphics/play.h"
 #include "graphics/table.h"
 #include "rules/rules.h"
-#include "shell/flags.h"
 #include "tests/graphics/framebuffer_view.h"
 #include "tests/support/golden.h"
 #include "tests/support/harness.h"
@@ -65,7 +65,7 @@ TEST(GraphicsImages, TheViewerLearnsWhenTheImageBuffersAreFilled) {
     testing_support::TempDir dir;
     platform::Headless h;
     h.type("g");
-    h.then([&] { EXPECT_TRUE(viewer::graphicsImagesAllocated); });
+    h.then([&] { EXPECT_TRUE(viewer::view.graphicsImagesAllocated); });
     h.type("\x1b");
     h.type("q");
     EXPECT_EQ(testing_support::run(h), 0);

@@ -3,7 +3,9 @@
 #include <cctype>
 
 #include "console/console.h"
+#include "console/flags.h"
 #include "console/screen.h"
+#include "console/termination.h"
 #include "engine/cards.h"
 #include "engine/payout.h"
 #include "graphics/bgi.h"
@@ -11,7 +13,6 @@
 #include "graphics/play.h"
 #include "graphics/table.h"
 #include "rules/rules.h"
-#include "shell/flags.h"
 #include "shell/program.h"
 #include "tests/graphics/framebuffer_view.h"
 #include "tests/support/golden.h"
@@ -243,13 +244,13 @@ TEST(GraphicsPlay, EndingTheProgramWithTheTableOpenClosesGraphicsFirst) {
     h.type("g\r");
     h.then([&] {
         EXPECT_TRUE(graphics::graphicsOpen());
-        EXPECT_EQ(shell::terminationHook, &graphics::CloseGraphicsTable);
+        EXPECT_EQ(console::terminationHook, &graphics::CloseGraphicsTable);
     });
     EXPECT_NE(run(h, {"--seed=4", "-N"}), 0);  // the script runs out in the hold phase
     EXPECT_FALSE(graphics::graphicsOpen());
     EXPECT_FALSE(h.inGraphics());
-    EXPECT_EQ(shell::terminationHook, nullptr);
-    EXPECT_FALSE(shell::running);
+    EXPECT_EQ(console::terminationHook, nullptr);
+    EXPECT_FALSE(console::running);
     EXPECT_EQ(h.cursorShape(), console::normalCursor);
     EXPECT_FALSE(std::filesystem::exists(dir.file("GEMDRAW.PKR")));
 }
@@ -261,8 +262,8 @@ TEST_P(WithoutGraphics, TheMenuOpensTheTextTable) {
     platform::Headless h;
     h.type("g");
     h.then([&] {
-        EXPECT_EQ(shell::displayMode, 0);
-        EXPECT_FALSE(shell::graphicsAvailable);
+        EXPECT_EQ(console::displayMode, 0);
+        EXPECT_FALSE(console::graphicsAvailable);
         EXPECT_FALSE(h.inGraphics());
         EXPECT_FALSE(graphics::graphicsOpen());
         bool prompt = false;

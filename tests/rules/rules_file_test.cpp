@@ -6,10 +6,10 @@
 #include <iterator>
 #include <random>
 
+#include "console/flags.h"
 #include "console/screen.h"
 #include "platform/files.h"
 #include "rules/rules.h"
-#include "shell/flags.h"
 #include "tests/support/harness.h"
 
 using testing_support::TempDir;
@@ -45,7 +45,7 @@ TEST(Presets, DefaultsFollowTheStartUpFlagsAndLeaveThePresetAlone) {
     for (const bool graphics : {false, true}) {
         for (const bool sound : {false, true}) {
             SCOPED_TRACE(testing::Message() << "graphics " << graphics << ", sound " << sound);
-            shell::graphicsAvailable = graphics;
+            console::graphicsAvailable = graphics;
             console::soundOn = sound;
             rules::resetRules();
             rules::ApplyStingy();
@@ -70,7 +70,7 @@ TEST(Presets, DefaultsFollowTheStartUpFlagsAndLeaveThePresetAlone) {
             EXPECT_EQ(t.jackpotBonus, 4700.0);
         }
     }
-    shell::graphicsAvailable = false;
+    console::graphicsAvailable = false;
     console::soundOn = true;
 }
 

@@ -5,7 +5,7 @@
 #include "console/boxes.h"
 #include "engine/cards.h"
 #include "platform/cp437.h"
-#include "shell/screens.h"
+#include "shell/opening.h"
 #include "shell/titles.h"
 #include "tests/support/console_fixture.h"
 #include "tests/support/harness.h"

@@ -4,8 +4,9 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "console/flags.h"
 #include "console/screen.h"
-#include "shell/flags.h"
+#include "console/termination.h"
 #include "shell/menu.h"
 #include "tests/support/harness.h"
 
@@ -24,8 +25,8 @@ int outerHookCalls = 0;
 bool outerHookSawCursorBack = false;
 void outerHook() {
     ++outerHookCalls;
-    outerHookSawCursorBack = console::getCursorShape() == console::normalCursor && !shell::running;
-    shell::terminationHook = nullptr;
+    outerHookSawCursorBack = console::getCursorShape() == console::normalCursor && !console::running;
+    console::terminationHook = nullptr;
 }
 
 }  // namespace
@@ -64,7 +65,7 @@ TEST(Startup, EveryEndPutsTheCursorBackAndHandsOverToTheEarlierHook) {
         platform::Headless h;
         outerHookCalls = 0;
         outerHookSawCursorBack = false;
-        shell::terminationHook = outerHook;
+        console::terminationHook = outerHook;
         if (end == End::Quit) h.type("q");
         if (end == End::RunTimeError) h.then([] { throw std::runtime_error("fault at the menu"); });
         if (end == End::RunTimeError) {
@@ -76,7 +77,7 @@ TEST(Startup, EveryEndPutsTheCursorBackAndHandsOverToTheEarlierHook) {
         const int n = static_cast<int>(end);
         EXPECT_EQ(outerHookCalls, 1) << n;
         EXPECT_TRUE(outerHookSawCursorBack) << n;
-        EXPECT_EQ(shell::terminationHook, nullptr) << n;
+        EXPECT_EQ(console::terminationHook, nullptr) << n;
         EXPECT_EQ(h.cursorShape(), console::normalCursor) << n;
         EXPECT_EQ(std::filesystem::exists(dir.file("GEMDRAW.PKR")), end == End::Quit) << n;
     }

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "console/boxes.h"
+#include "console/flags.h"
 #include "console/screen.h"
 #include "rules/rules.h"
-#include "shell/flags.h"
 #include "shell/menu.h"
 #include "tests/support/harness.h"
 
@@ -28,7 +28,7 @@ Flags runWith(const std::vector<std::string>& args) {
     EXPECT_EQ(restore, console::restoreRow);
     console::chooseCopyMethod(!console::directVideo);
     EXPECT_NE(save, console::saveRow);
-    return {console::directVideo, console::soundOn, shell::textOnly, shell::blackAndWhite, shell::cardText};
+    return {console::directVideo, console::soundOn, console::textOnly, console::blackAndWhite, console::cardText};
 }
 
 }  // namespace
@@ -73,15 +73,15 @@ TEST(Switches, TextOnlyNeverUsesGraphics) {
         platform::Headless h;
         h.type("q");
         run(h, {"-T"});
-        EXPECT_FALSE(shell::graphicsAvailable);
-        EXPECT_EQ(shell::displayMode, 0);
+        EXPECT_FALSE(console::graphicsAvailable);
+        EXPECT_EQ(console::displayMode, 0);
 
         // With graphics to be had, the stored setting picks the table.
         platform::Headless g;
         g.type("q");
         run(g, {});
-        EXPECT_TRUE(shell::graphicsAvailable);
-        EXPECT_EQ(shell::displayMode, stored);
+        EXPECT_TRUE(console::graphicsAvailable);
+        EXPECT_EQ(console::displayMode, stored);
     }
 }
 
@@ -124,7 +124,7 @@ TEST(Adapters, DetectionRules) {
         EXPECT_EQ(console::waitForRetrace, c.retrace) << c.adapter;
         EXPECT_EQ(console::snowCheck, c.retrace) << c.adapter;
         EXPECT_EQ(console::colourDisplay, c.colour) << c.adapter;
-        EXPECT_EQ(shell::graphicsAvailable, c.graphics) << c.adapter;
+        EXPECT_EQ(console::graphicsAvailable, c.graphics) << c.adapter;
         EXPECT_EQ(console::colours.tableText, c.colour ? 0x20 : 0x07) << c.adapter;
         EXPECT_EQ(console::colours.feltColour, c.colour ? 2 : 0) << c.adapter;
         EXPECT_EQ(console::colours.redCard, c.colour ? 0x74 : 0x70) << c.adapter;

@@ -8,12 +8,12 @@
 #include <string>
 #include <utility>
 
-#include "engine/money.h"
+#include "rules/money.h"
 #include "platform/headless.h"
 
 namespace testing_support {
 
-inline std::string money(double v) { return engine::FormatMoney(v, 0); }
+inline std::string money(double v) { return rules::FormatMoney(v, 0); }
 inline std::string percent(double v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.2f%%", v);

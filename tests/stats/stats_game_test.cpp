@@ -15,7 +15,7 @@
 #include "console/screen.h"
 #include "engine/cards.h"
 #include "engine/evaluate.h"
-#include "engine/money.h"
+#include "rules/money.h"
 #include "graphics/bgi.h"
 #include "rules/rules.h"
 #include "stats/stats.h"

@@ -1,5 +1,5 @@
-// Golden images of the graphics screen: small paletted PNG files, written and
-// read without any library, and the comparison that keeps them honest.
+// Golden images of the graphics screen: small paletted PNG files (zlib does
+// the compression), and the comparison that keeps them honest.
 #pragma once
 
 #include <array>
@@ -23,8 +23,8 @@ extern const std::array<std::array<uint8_t, 3>, 16> egaPalette;
 
 // A 4-bit paletted PNG, deflate-compressed. False when the file cannot be written.
 bool writePng(const std::filesystem::path& file, const IndexedImage& image);
-// Reads a paletted PNG of bit depth 1, 2, 4 or 8 (any filter, any deflate
-// blocks). False, with the reason, for anything else.
+// Reads a paletted PNG of bit depth 1, 2, 4 or 8 (any filter). False, with
+// the reason, for anything else.
 bool readPng(const std::filesystem::path& file, IndexedImage& image, std::string& why);
 
 // Compares image with tests/data/golden/NAME.png. A missing golden is written

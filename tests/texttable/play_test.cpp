@@ -30,7 +30,7 @@ protected:
     int coinSounds() const { return tonesAt(528) / 2; }
     int beeps() const { return tonesAt(440); }
     int payoutTicks() const { return tonesAt(728) / 2; }
-    static engine::Money stake() { return rules::tableRules.stake; }
+    static rules::Money stake() { return rules::tableRules.stake; }
     // Types the keys (an extended key is 0 and its scan code) for the reads to come.
     void keys(const std::string& bytes) {
         for (size_t i = 0; i < bytes.size(); ++i) {
@@ -90,8 +90,8 @@ TEST_F(PlayTest, EveryBettingKey) {
         EXPECT_EQ(coinSounds(), c.sounds);
         EXPECT_EQ(beeps(), c.beeps);
         EXPECT_EQ(u8(layout.coinCountPos.col, 24, 1), std::to_string(c.coins));
-        EXPECT_EQ(u8(layout.betAmountPos.col, 24, 6), engine::FormatMoney(c.coins, 6));
-        EXPECT_EQ(u8(layout.stakePos.col, 24, 9), engine::FormatMoney(stake(), 9));
+        EXPECT_EQ(u8(layout.betAmountPos.col, 24, 6), rules::FormatMoney(c.coins, 6));
+        EXPECT_EQ(u8(layout.stakePos.col, 24, 9), rules::FormatMoney(stake(), 9));
         if (c.coins > 0) {
             EXPECT_TRUE(columnIs(c.coins, kReverse));
         }
@@ -155,7 +155,7 @@ TEST_F(PlayTest, TheFirstBetIsOneCoinWhateverTheLastBetWas) {
 }
 
 TEST_F(PlayTest, HoldKeysShadeLabelAndMoveTheBuck) {
-    shell::cardText = true;
+    console::cardText = true;
     setHand({"KS", "TH", "JK", "2C", "AD"});
     WriteCardText(0);
     ShowAllHoldLabels();
@@ -197,7 +197,7 @@ TEST_F(PlayTest, HoldKeysShadeLabelAndMoveTheBuck) {
         EXPECT_EQ(buckShownAt, 3);
     });
     keys("\x1b");
-    const engine::Money before = stake();
+    const rules::Money before = stake();
     tableOpen = true;
     HoldAndDraw();
     EXPECT_EQ(buckAt, (std::vector<int>{1, 5, 1, 2, 3, 4, 3}));
@@ -323,12 +323,12 @@ TEST_F(PlayTest, TheCountUpStepsOneBetAtATimeAtMost21Times) {
         }
         // 100, one bet more at each step, then the exact new stake if the steps fell short.
         std::vector<std::string> want;
-        for (int k = 0; k <= c.ticks; ++k) want.push_back(engine::FormatMoney(100 + k * c.coins, 9));
-        if (want.back() != engine::FormatMoney(100 + c.paid, 9)) want.push_back(engine::FormatMoney(100 + c.paid, 9));
+        for (int k = 0; k <= c.ticks; ++k) want.push_back(rules::FormatMoney(100 + k * c.coins, 9));
+        if (want.back() != rules::FormatMoney(100 + c.paid, 9)) want.push_back(rules::FormatMoney(100 + c.paid, 9));
         EXPECT_EQ(shown, want);
         EXPECT_EQ(payoutTicks(), c.ticks);
         EXPECT_DOUBLE_EQ(stake(), 100 + c.paid);
-        EXPECT_EQ(u8(layout.stakePos.col, 24, 9), engine::FormatMoney(100 + c.paid, 9));
+        EXPECT_EQ(u8(layout.stakePos.col, 24, 9), rules::FormatMoney(100 + c.paid, 9));
         // Each step: the tick of 91 ms and a wait of 250 ms.
         EXPECT_EQ(h.monotonicMs() - t0, static_cast<uint64_t>(c.ticks) * 341);
         if (c.ticks > 1) {

@@ -89,7 +89,7 @@ TEST(RandomKeys, NeverCrashAndTheMoneyAddsUpAtEveryKey) {
         ASSERT_EQ(cents(rules::tableRules.stake), cents(settled - coins * coin)) << "after " << checks << " keys";
         if (now != Phase::Menu) {
             // What the table shows agrees with what it holds.
-            ASSERT_EQ(h.text(texttable::layout.stakePos.col, 24, 9), engine::FormatMoney(rules::tableRules.stake, 9));
+            ASSERT_EQ(h.text(texttable::layout.stakePos.col, 24, 9), rules::FormatMoney(rules::tableRules.stake, 9));
             ASSERT_EQ(h.text(texttable::layout.coinCountPos.col, 24, 1), std::to_string(engine::coinsPlayed));
         }
         lastPhase = now;

@@ -9,12 +9,12 @@
 #include <initializer_list>
 #include <string>
 
+#include "console/flags.h"
 #include "engine/cards.h"
 #include "engine/evaluate.h"
 #include "engine/payout.h"
 #include "platform/cp437.h"
 #include "rules/rules.h"
-#include "shell/flags.h"
 #include "tests/support/console_fixture.h"
 #include "texttable/layout.h"
 #include "texttable/play.h"
@@ -36,12 +36,12 @@ protected:
         rules::resetRules();
         engine::resetCards();
         texttable::resetTextPlay();
-        shell::cardText = false;
+        console::cardText = false;
         rules::ApplyGenerous();
         rules::ApplyDefaults();
     }
     void TearDown() override {
-        shell::cardText = false;
+        console::cardText = false;
         ConsoleTest::TearDown();
     }
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/money.h"
+#include "rules/money.h"
 #include "rules/rules.h"
 #include "tests/support/harness.h"
 
@@ -83,7 +83,7 @@ TEST(TextTableGame, OneHandFromTheMenuAndBack) {
     h.then([&] { EXPECT_EQ(h.text(23, 14, 26), "Get on with the Poker Game"); });
     h.type("q");
     EXPECT_EQ(run(h, kArgs), 0);
-    EXPECT_EQ(engine::FormatMoney(readRules(dir).stake, 9), stakeShown);
+    EXPECT_EQ(rules::FormatMoney(readRules(dir).stake, 9), stakeShown);
 }
 
 TEST(TextTableGame, TheCoinFromTheRulesFileSetsThePanels) {
@@ -112,7 +112,7 @@ TEST(TextTableGame, TheCoinFromTheRulesFileSetsThePanels) {
         h.type("\r");
         h.then([&] {
             // One coin bet: the credit shows the coin value.
-            EXPECT_EQ(h.text(c.betCol, 24, 6), engine::FormatMoney(c.coin, 6)) << c.coin;
+            EXPECT_EQ(h.text(c.betCol, 24, 6), rules::FormatMoney(c.coin, 6)) << c.coin;
         });
         h.type("\x1b\x1bq");
         EXPECT_EQ(run(h, kArgs), 0);

@@ -37,7 +37,7 @@ TEST_F(ViewerTest, AMissingDocumentLeadsToTheOrderScreen) {
     });
     h.type(Esc);
     ASSERT_TRUE(view("NOSUCH.HLP"));
-    EXPECT_FALSE(viewer::documentLoaded);
+    EXPECT_FALSE(viewer::view.documentLoaded);
     EXPECT_FALSE(platform::cursorVisible(console::getCursorShape()));
 }
 
@@ -52,7 +52,7 @@ TEST_F(ViewerTest, AReadErrorShowsItsScreenAndKeepsNothing) {
     h.then([&] { expectOrderScreen(h); });
     h.type(Esc);
     ASSERT_TRUE(view("GEMDRAW.HLP"));
-    EXPECT_FALSE(viewer::documentLoaded);
+    EXPECT_FALSE(viewer::view.documentLoaded);
 }
 
 TEST_F(ViewerTest, BinaryBytesStayInsideTheTextWindow) {
@@ -79,8 +79,8 @@ TEST_F(ViewerTest, BinaryBytesStayInsideTheTextWindow) {
     }
     h.type(Esc);
     ASSERT_TRUE(view("GEMDRAW.HLP"));
-    EXPECT_TRUE(viewer::documentComplete);
-    for (const auto& line : viewer::lines) EXPECT_LE(line.text.size(), 255u);
+    EXPECT_TRUE(viewer::view.documentComplete);
+    for (const auto& line : viewer::view.lines) EXPECT_LE(line.text.size(), 255u);
 }
 
 TEST_F(ViewerTest, ALineOfAMegabyteShowsItsStart) {
@@ -91,9 +91,9 @@ TEST_F(ViewerTest, ALineOfAMegabyteShowsItsStart) {
     });
     h.type(Esc);
     ASSERT_TRUE(view("GEMDRAW.HLP"));
-    ASSERT_EQ(viewer::lineCount, 2);
-    EXPECT_EQ(viewer::lines[0].text.size(), 255u);
-    EXPECT_EQ(viewer::lines[0].size, 256);
+    ASSERT_EQ(viewer::view.lineCount, 2);
+    EXPECT_EQ(viewer::view.lines[0].text.size(), 255u);
+    EXPECT_EQ(viewer::view.lines[0].size, 256);
 }
 
 TEST_F(ViewerTest, AFileLargerThanDocumentMemoryShowsWhatFitted) {
@@ -105,12 +105,12 @@ TEST_F(ViewerTest, AFileLargerThanDocumentMemoryShowsWhatFitted) {
     h.type("x");
     h.then([&] {
         EXPECT_EQ(h.row(2), shownRow("Line 1"));
-        EXPECT_FALSE(viewer::documentComplete);
+        EXPECT_FALSE(viewer::view.documentComplete);
         EXPECT_LT(viewer::documentMemoryFree(), 16 + 10u);
-        EXPECT_EQ(viewer::lines.back().text, "Line " + std::to_string(viewer::lineCount));
+        EXPECT_EQ(viewer::view.lines.back().text, "Line " + std::to_string(viewer::view.lineCount));
     });
     h.type(Esc);
     ASSERT_TRUE(view("GEMDRAW.HLP"));
-    EXPECT_FALSE(viewer::documentLoaded);  // an incomplete document is not kept
+    EXPECT_FALSE(viewer::view.documentLoaded);  // an incomplete document is not kept
     EXPECT_EQ(viewer::documentMemoryFree(), viewer::kDocumentMemory);
 }

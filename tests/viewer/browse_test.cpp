@@ -136,8 +136,8 @@ TEST_F(ViewerTest, AnEmptyDocumentShowsAnEmptyWindowAndEveryMoveIsRefused) {
     h.type(Esc);
     ASSERT_TRUE(view("GEMDRAW.HLP"));
     EXPECT_EQ(printed, "\f");
-    EXPECT_TRUE(viewer::documentLoaded);
-    EXPECT_EQ(viewer::lineCount, 0);
+    EXPECT_TRUE(viewer::view.documentLoaded);
+    EXPECT_EQ(viewer::view.lineCount, 0);
 }
 
 TEST_F(ViewerTest, StartTextOpensAtTheFirstLineHoldingIt) {
@@ -167,8 +167,8 @@ TEST_F(ViewerTest, AnotherFileReleasesTheDocumentAndTheSameFileIsKept) {
     writeFile("GEMDRAW.INF", numbered(5, "Info "));
     h.type(Esc);
     ASSERT_TRUE(view("GEMDRAW.HLP"));
-    EXPECT_TRUE(viewer::documentComplete);
-    EXPECT_EQ(viewer::currentDocName, "GEMDRAW.HLP");
+    EXPECT_TRUE(viewer::view.documentComplete);
+    EXPECT_EQ(viewer::view.currentDocName, "GEMDRAW.HLP");
 
     // Kept in memory: a changed file is not read again for the same name.
     writeFile("GEMDRAW.HLP", numbered(5, "New help "));
@@ -179,7 +179,7 @@ TEST_F(ViewerTest, AnotherFileReleasesTheDocumentAndTheSameFileIsKept) {
     h.then([&] { EXPECT_EQ(h.row(2), shownRow("Info 1")); });
     h.type(Esc);
     ASSERT_TRUE(view("GEMDRAW.INF"));
-    EXPECT_EQ(viewer::lines.front().text, "Info 1");
+    EXPECT_EQ(viewer::view.lines.front().text, "Info 1");
 
     h.then([&] { EXPECT_EQ(h.row(2), shownRow("New help 1")); });
     h.type(Esc);
@@ -206,11 +206,11 @@ TEST_F(ViewerTest, WithTheGraphicsTableOnOnlyASmallDocumentStays) {
     for (const auto& c : cases) {
         SetUp();
         rules::tableRules.graphicsOn = c.graphicsOn;
-        viewer::graphicsImagesAllocated = c.imagesAllocated;
+        viewer::view.graphicsImagesAllocated = c.imagesAllocated;
         writeFile("GEMDRAW.HLP", c.doc);
         h.type(Esc);
         ASSERT_TRUE(view("GEMDRAW.HLP"));
-        EXPECT_EQ(viewer::documentLoaded, c.kept) << viewer::documentMemoryFree();
+        EXPECT_EQ(viewer::view.documentLoaded, c.kept) << viewer::documentMemoryFree();
     }
 }
 

@@ -46,7 +46,7 @@ TEST(MenuViewer, TheTermsComeFirstAndEscReturnsWithoutLoading) {
     h.type("\x1b");
     h.then([&] {
         EXPECT_EQ(h.text(22, 10, 37), kMenuHelpEntry);
-        EXPECT_FALSE(viewer::documentLoaded);
+        EXPECT_FALSE(viewer::view.documentLoaded);
     });
     h.type("s");
     h.type(" ");  // past the terms into the help
@@ -75,7 +75,7 @@ TEST(MenuViewer, TheShippedDocumentsAreFoundAndOpen) {
     h.type("r");
     h.then([&] {
         EXPECT_EQ(h.row(1), padded(" Other Games"));
-        EXPECT_TRUE(viewer::documentComplete);
+        EXPECT_TRUE(viewer::view.documentComplete);
         EXPECT_NE(h.row(2), std::string(80, ' '));
     });
     h.type("\x1b");
@@ -83,8 +83,8 @@ TEST(MenuViewer, TheShippedDocumentsAreFoundAndOpen) {
     h.type("\r");
     h.then([&] {
         EXPECT_EQ(h.row(1), padded(" Help"));
-        EXPECT_TRUE(viewer::documentComplete);
-        EXPECT_EQ(viewer::currentDocName, "GEMDRAW.HLP");
+        EXPECT_TRUE(viewer::view.documentComplete);
+        EXPECT_EQ(viewer::view.currentDocName, "GEMDRAW.HLP");
     });
     h.type("\x1b");
     h.type("q");

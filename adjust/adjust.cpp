@@ -1,4 +1,4 @@
-#include "rules/adjust.h"
+#include "adjust/adjust.h"
 
 #include <algorithm>
 #include <array>
@@ -10,13 +10,13 @@
 #include "console/boxes.h"
 #include "console/console.h"
 #include "console/field.h"
+#include "console/flags.h"
 #include "console/screen.h"
-#include "engine/money.h"
+#include "rules/money.h"
 #include "rules/rules.h"
-#include "shell/flags.h"
-#include "shell/screens.h"
+#include "viewer/viewer.h"
 
-namespace rules {
+namespace adjust {
 
 namespace {
 
@@ -80,12 +80,16 @@ struct Cell {
     int row = 0;
 };
 
-int firstField = 1;
-std::array<Cell, kRuleLines + 1> fieldPos{};
+// What the open screen has laid out; each screen starts it afresh.
+struct ScreenState {
+    int firstField = 1;  // line 1 (graphics) is left out when graphics are not available
+    std::array<Cell, kRuleLines + 1> fieldPos{};  // where each line's value stands; col 0: not shown
+};
+ScreenState screen;
 
 uint8_t brightTableText() { return static_cast<uint8_t>(console::colours.tableText | 0x0F); }
 
-void chooseFirstField() { firstField = shell::graphicsAvailable ? 1 : 2; }
+void chooseFirstField() { screen.firstField = console::graphicsAvailable ? 1 : 2; }
 
 std::string yesNo(uint8_t flag) { return flag ? "Y" : "N"; }
 
@@ -99,14 +103,14 @@ char rankLetter(uint8_t rank) { return rank >= 1 && rank <= 13 ? kRankLetters[ra
 
 // The value as the screens show it.
 std::string shownText(int line) {
-    const TableRules& r = tableRules;
+    const rules::TableRules& r = rules::tableRules;
     switch (line) {
         case kGraphicsLine: return yesNo(r.graphicsOn);
         case kDelayLine: return wholeNumber(r.delayFactor, 2, true);
         case kSoundLine: return yesNo(r.soundEffects);
-        case kBonusLine: return engine::FormatMoney(r.jackpotBonus, 10);
-        case kCoinLine: return engine::FormatMoney(r.coinValue, 10);
-        case kStakeLine: return engine::FormatMoney(r.stake, 10);
+        case kBonusLine: return rules::FormatMoney(r.jackpotBonus, 10);
+        case kCoinLine: return rules::FormatMoney(r.coinValue, 10);
+        case kStakeLine: return rules::FormatMoney(r.stake, 10);
         case kMinPairLine: return std::string(1, rankLetter(r.minPairRank));
         default: return wholeNumber(r.payoffs[line - kFirstPayoffLine], 5, false);
     }
@@ -115,12 +119,12 @@ std::string shownText(int line) {
 // The value as the field editor starts with it: right-aligned, then without
 // its leading blanks.
 std::string editText(int line) {
-    std::string t = line == kDelayLine ? wholeNumber(tableRules.delayFactor, 2, false) : shownText(line);
+    std::string t = line == kDelayLine ? wholeNumber(rules::tableRules.delayFactor, 2, false) : shownText(line);
     console::trimLeft(t);
     return t;
 }
 
-void setMoney(engine::Money& field, double value, bool allowed) {
+void setMoney(rules::Money& field, double value, bool allowed) {
     if (allowed) field = value;
     else console::beep();
 }
@@ -135,8 +139,8 @@ void beginRulesScreen(uint8_t screenAttr, const char* title) {
     clearWindow();
     textAttr = colours.reverse;
     writeBar(1, title);
+    screen = ScreenState{};
     chooseFirstField();
-    fieldPos.fill(Cell{});
 }
 
 void drawAdjustScreen() {
@@ -145,12 +149,12 @@ void drawAdjustScreen() {
     textAttr = colours.tableText;
     for (const Note& n : kNotes) writeAt(2, n.row, n.text);
     textAttr = brightTableText();
-    for (int line = firstField; line <= kRuleLines; ++line) {
+    for (int line = screen.firstField; line <= kRuleLines; ++line) {
         const RuleLine& l = kLines[line];
         writeAt(2, l.row, l.label);
-        fieldPos[line] = {cursorCol(), cursorRow()};
+        screen.fieldPos[line] = {cursorCol(), cursorRow()};
     }
-    for (int line = firstField; line <= kRuleLines; ++line) ShowRuleValue(line);
+    for (int line = screen.firstField; line <= kRuleLines; ++line) ShowRuleValue(line);
 
     textAttr = colours.reverse;
     writeBar(25, "Esc=Exit  F1=Help  \x18\x19/Home/End=Move cursor  F9=Set defaults");
@@ -213,15 +217,15 @@ std::optional<double> parseAmount(std::string_view t) {
 
 void ShowRuleValue(int line) {
     using namespace console;
-    if (line < 1 || line > kRuleLines || fieldPos[line].col == 0) return;
-    if (line == kGraphicsLine && !shell::graphicsAvailable) return;
-    gotoCell(fieldPos[line].col, fieldPos[line].row);
+    if (line < 1 || line > kRuleLines || screen.fieldPos[line].col == 0) return;
+    if (line == kGraphicsLine && !console::graphicsAvailable) return;
+    gotoCell(screen.fieldPos[line].col, screen.fieldPos[line].row);
     writeText(shownText(line));
     clearToLineEnd();
 }
 
 void ApplyRuleText(int line, const std::string& text) {
-    TableRules& r = tableRules;
+    rules::TableRules& r = rules::tableRules;
     const char first = text.empty() ? '\0' : text[0];
     switch (line) {
         case kGraphicsLine: r.graphicsOn = first == 'Y'; return;
@@ -266,21 +270,21 @@ void ChoosePreset() {
     do {
         k = upperKey(readKeyCode());
     } while (k != 'S' && k != 'G' && k != keyEsc);
-    if (k == 'G') ApplyGenerous();
-    if (k == 'S') ApplyStingy();
-    if (k != keyEsc) ApplyDefaults();
+    if (k == 'G') rules::ApplyGenerous();
+    if (k == 'S') rules::ApplyStingy();
+    if (k != keyEsc) rules::ApplyDefaults();
     restoreRect(5, 12, 70, 3);
     textAttr = brightTableText();
-    for (int line = firstField; line <= kRuleLines; ++line) ShowRuleValue(line);
+    for (int line = screen.firstField; line <= kRuleLines; ++line) ShowRuleValue(line);
 }
 
 void AdjustRules() {
     using namespace console;
     drawAdjustScreen();
-    int current = firstField;
+    int current = screen.firstField;
     for (;;) {
         const RuleLine& l = kLines[current];
-        const Cell at = fieldPos[current];
+        const Cell at = screen.fieldPos[current];
         textAttr = brightTableText();
         gotoCell(at.col, at.row);
         const std::string initial = editText(current);
@@ -300,11 +304,11 @@ void AdjustRules() {
         if (key == keyEsc) break;
         switch (key) {
             case keyUp:
-            case keyBackspace: current = current == firstField ? kRuleLines : current - 1; break;
+            case keyBackspace: current = current == screen.firstField ? kRuleLines : current - 1; break;
             case keyTab:
             case keyEnter:
-            case keyDown: current = current == kRuleLines ? firstField : current + 1; break;
-            case keyHome: current = firstField; break;
+            case keyDown: current = current == kRuleLines ? screen.firstField : current + 1; break;
+            case keyHome: current = screen.firstField; break;
             case keyEnd: current = kRuleLines; break;
             case keyF1:
                 viewer::viewDocument("GEMDRAW.HLP", "ADJUST", false, true);
@@ -314,8 +318,8 @@ void AdjustRules() {
             default: break;
         }
     }
-    delaysOn = tableRules.delayFactor != 0;
-    if (shell::graphicsAvailable) shell::displayMode = tableRules.graphicsOn;
+    rules::delaysOn = rules::tableRules.delayFactor != 0;
+    if (console::graphicsAvailable) console::displayMode = rules::tableRules.graphicsOn;
 }
 
 void ShowLastNightsRules() {
@@ -342,10 +346,10 @@ void ShowLastNightsRules() {
             const std::string coinNote(kCoinNote);
             note(coinNote.substr(0, coinNote.find('E')).c_str());
         }
-        if (line != kGraphicsLine || shell::graphicsAvailable) {
+        if (line != kGraphicsLine || console::graphicsAvailable) {
             textAttr = colours.normal;
             writeAt(2, row, kLines[line].label);
-            fieldPos[line] = {cursorCol(), cursorRow()};
+            screen.fieldPos[line] = {cursorCol(), cursorRow()};
             textAttr = colours.highlight;
             ShowRuleValue(line);
         }
@@ -358,4 +362,4 @@ void ShowLastNightsRules() {
     readKeyCode();
 }
 
-}  // namespace rules
+}  // namespace adjust

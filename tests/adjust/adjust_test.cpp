@@ -1,4 +1,3 @@
-#include "rules/adjust.h"
 
 #include <gtest/gtest.h>
 
@@ -9,12 +8,12 @@
 #include <random>
 #include <string>
 
+#include "adjust/adjust.h"
 #include "console/boxes.h"
+#include "console/flags.h"
 #include "console/screen.h"
 #include "platform/printer.h"
 #include "rules/rules.h"
-#include "shell/flags.h"
-#include "shell/screens.h"
 #include "tests/support/harness.h"
 
 using testing_support::run;
@@ -79,7 +78,7 @@ TEST(AdjustNumbers, WholeNumbersAndAmountsAreParsedStrictly) {
                                                        {"-", std::nullopt},
                                                        {"1-2", std::nullopt},
                                                        {"1 2", std::nullopt}}) {
-        EXPECT_EQ(rules::parseWholeNumber(c.text), c.value) << c.text;
+        EXPECT_EQ(adjust::parseWholeNumber(c.text), c.value) << c.text;
     }
     struct Amount {
         const char* text;
@@ -97,7 +96,7 @@ TEST(AdjustNumbers, WholeNumbersAndAmountsAreParsedStrictly) {
                                                          {"1.2.3", std::nullopt},
                                                          {"--1", std::nullopt},
                                                          {"1+", std::nullopt}}) {
-        EXPECT_EQ(rules::parseAmount(c.text), c.value) << c.text;
+        EXPECT_EQ(adjust::parseAmount(c.text), c.value) << c.text;
     }
 }
 
@@ -164,10 +163,10 @@ TEST(AdjustScreen, SoundAndGraphicsFlags) {
 
     runKeys(setLine(1, "n"));
     EXPECT_EQ(r().graphicsOn, 0);
-    EXPECT_EQ(shell::displayMode, 0);
+    EXPECT_EQ(console::displayMode, 0);
     runKeys("a" + kClear + "n" + kEsc + "a" + kClear + "y" + kEsc);
     EXPECT_EQ(r().graphicsOn, 1);
-    EXPECT_EQ(shell::displayMode, 1);
+    EXPECT_EQ(console::displayMode, 1);
 }
 
 TEST(AdjustScreen, LeavingSetsTheDelaysFromTheFactor) {
@@ -219,7 +218,7 @@ TEST(AdjustScreen, TextOnlyHasNoGraphicsLine) {
     EXPECT_TRUE(seen);
     EXPECT_EQ(r().minPairRank, 13);
     EXPECT_EQ(r().delayFactor, 8);
-    EXPECT_EQ(shell::displayMode, 0);
+    EXPECT_EQ(console::displayMode, 0);
 }
 
 TEST(AdjustScreen, PresetBox) {
@@ -431,7 +430,7 @@ TEST(LastNightsRules, TextOnlyKeepsTheTextTableAndHidesTheGraphicsLine) {
     h.type("x");
     run(h, {"-T"});
     EXPECT_EQ(r().graphicsOn, 1);
-    EXPECT_EQ(shell::displayMode, 0);
+    EXPECT_EQ(console::displayMode, 0);
 }
 
 // With graphics available, "U" sets the table to the file's graphics setting.
@@ -442,12 +441,12 @@ TEST(LastNightsRules, TheFileDecidesTheTable) {
     testing_support::writeRulesFile(stored);
     platform::Headless h;
     h.type("a" + kClear + "y" + kEsc);
-    h.then([&] { EXPECT_EQ(shell::displayMode, 1); });
+    h.then([&] { EXPECT_EQ(console::displayMode, 1); });
     h.type("u");
     h.then([&] { EXPECT_EQ(h.text(2, 3, 33), "Turn Game graphics on    [Y/N]? N"); });
     h.type("x");
     run(h);
-    EXPECT_EQ(shell::displayMode, 0);
+    EXPECT_EQ(console::displayMode, 0);
     EXPECT_EQ(r().graphicsOn, 0);
 }
 
@@ -463,7 +462,7 @@ TEST_P(AdjustRandomKeys, LeaveEveryRuleInRange) {
     console::resetScreenToolkit();
     console::resetBoxes();
     rules::resetRules();
-    shell::graphicsAvailable = GetParam();
+    console::graphicsAvailable = GetParam();
     rules::ApplyGenerous();
     rules::ApplyDefaults();
     // F1 opens the help, where random keys may print: keep it off the spooler.
@@ -499,7 +498,7 @@ TEST_P(AdjustRandomKeys, LeaveEveryRuleInRange) {
     int entries = 0;
     try {
         for (;;) {
-            rules::AdjustRules();
+            adjust::AdjustRules();
             ++entries;
             check();
         }

@@ -1,11 +1,11 @@
-#include "engine/money.h"
+#include "rules/money.h"
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
 
-namespace engine {
+namespace rules {
 
 std::string FormatMoney(Money amount, int width) {
     char buf[400];
@@ -27,4 +27,4 @@ std::string FormatMoney(Money amount, int width) {
     return text;
 }
 
-}  // namespace engine
+}  // namespace rules

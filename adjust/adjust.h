@@ -1,7 +1,5 @@
 // The adjust screen, where every table rule is edited in place, and the
 // read-only summary shown after the rules of last night's game are read.
-// AdjustRules and ShowLastNightsRules are named for the main loop in
-// shell/screens.h; the rest is here for the screens' own use and for tests.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +7,11 @@
 #include <string>
 #include <string_view>
 
-namespace rules {
+namespace adjust {
+
+// The menu's "A" and, after the rules file is read on "U", its summary.
+void AdjustRules();
+void ShowLastNightsRules();
 
 constexpr int kRuleLines = 17;
 
@@ -33,4 +35,4 @@ void ApplyRuleText(int line, const std::string& text);
 std::optional<int32_t> parseWholeNumber(std::string_view text);
 std::optional<double> parseAmount(std::string_view text);
 
-}  // namespace rules
+}  // namespace adjust

@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace engine {
+namespace rules {
 
 // Dollars; negative amounts are allowed (a stake may fall below zero).
 using Money = double;
@@ -11,4 +11,4 @@ using Money = double;
 // negative, right-aligned in width (a longer text is not cut).
 std::string FormatMoney(Money amount, int width);
 
-}  // namespace engine
+}  // namespace rules

@@ -1,0 +1,47 @@
+# Compiles one include at a time the way a folder's own sources are compiled,
+# and checks that each folder sees the floors below it and nothing above it or
+# beside it. Run by CTest: cmake -DCXX=... -DVIEWS=... -DWORK=... -P check_floors.cmake
+set(cases
+  # folder    header                 expected
+  "console    platform/backend.h     sees"
+  "console    rules/rules.h          blind"   # the console sits below the rules
+  "rules      console/flags.h        sees"
+  "rules      engine/cards.h         blind"   # the record sits below the engine
+  "rules      tester/tester.h        blind"
+  "engine     rules/money.h          sees"
+  "engine     viewer/viewer.h        blind"
+  "viewer     rules/rules.h          sees"
+  "tester     viewer/viewer.h        sees"
+  "tester     adjust/adjust.h        blind"   # the same floor
+  "tester     shell/program.h        blind"
+  "adjust     console/field.h        sees"
+  "texttable  tester/tester.h        sees"
+  "texttable  graphics/play.h        blind"   # the same floor
+  "graphics   console/termination.h  sees"
+  "graphics   shell/program.h        blind"
+  "shell      texttable/play.h       sees")
+
+file(MAKE_DIRECTORY ${WORK})
+set(failures 0)
+foreach(case IN LISTS cases)
+  string(REGEX REPLACE " +" ";" fields "${case}")
+  list(GET fields 0 folder)
+  list(GET fields 1 header)
+  list(GET fields 2 expected)
+  set(probe ${WORK}/probe.cpp)
+  file(WRITE ${probe} "#include \"${header}\"\n")
+  execute_process(COMMAND ${CXX} -std=c++20 -fsyntax-only -I${VIEWS}/${folder} ${probe}
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(expected STREQUAL "sees" AND NOT rc EQUAL 0)
+    message("FAIL ${folder} should see ${header}:\n${out}")
+    math(EXPR failures "${failures} + 1")
+  elseif(expected STREQUAL "blind" AND (rc EQUAL 0 OR NOT out MATCHES "No such file"))
+    message("FAIL ${folder} should not see ${header}:\n${out}")
+    math(EXPR failures "${failures} + 1")
+  else()
+    message("ok   ${folder} ${expected} ${header}")
+  endif()
+endforeach()
+if(failures GREATER 0)
+  message(FATAL_ERROR "${failures} floor checks failed")
+endif()
