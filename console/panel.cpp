@@ -12,19 +12,20 @@ namespace {
 constexpr size_t kMaxLine = 76;
 }
 
-PanelPlace panelPlace(const std::vector<std::string>& lines) {
+PanelPlace panelPlace(const std::vector<std::string>& lines, bool atTop) {
     size_t widest = 0;
     for (const auto& l : lines) widest = std::max(widest, std::min(l.size(), kMaxLine));
     PanelPlace p;
     p.width = static_cast<int>(widest) + 4;
     p.height = std::min(static_cast<int>(lines.size()), kScreenRows - 2) + 2;
     p.left = (kScreenCols - p.width) / 2 + 1;
-    p.top = (kScreenRows - p.height) / 2 + 1;
+    p.top = atTop ? 2 : (kScreenRows - p.height) / 2 + 1;
     return p;
 }
 
-uint8_t showPanel(std::string_view title, const std::vector<std::string>& lines, std::string_view closeKeys) {
-    const PanelPlace p = panelPlace(lines);
+uint8_t showPanel(std::string_view title, const std::vector<std::string>& lines, std::string_view closeKeys,
+                  bool atTop) {
+    const PanelPlace p = panelPlace(lines, atTop);
     std::vector<uint16_t> under(static_cast<size_t>(p.width * p.height));
     saveRectTo(p.left, p.top, p.width, p.height, under.data());
     const uint8_t oldAttr = textAttr;

@@ -14,7 +14,8 @@ constexpr int kCell = 8;     // the bitmap font's character width
 constexpr int kLineGap = 10;  // a line of text and two pixels between lines
 }  // namespace
 
-uint8_t ShowPanel(std::string_view title, const std::vector<std::string>& lines, std::string_view closeKeys) {
+uint8_t ShowPanel(std::string_view title, const std::vector<std::string>& lines, std::string_view closeKeys,
+                  bool atTop) {
     ViewPortType view;
     GetViewSettings(view);
     TextSettingsType text;
@@ -32,7 +33,7 @@ uint8_t ShowPanel(std::string_view title, const std::vector<std::string>& lines,
     const int rows = std::min(static_cast<int>(lines.size()), maxRows);
     const int w = static_cast<int>(widest + 4) * kCell;
     const int h = (rows + 2) * kLineGap;
-    const int x1 = (GetMaxX() + 1 - w) / 2, y1 = (GetMaxY() + 1 - h) / 2;
+    const int x1 = (GetMaxX() + 1 - w) / 2, y1 = atTop ? 4 : (GetMaxY() + 1 - h) / 2;
     const int x2 = x1 + w - 1, y2 = y1 + h - 1;
     const SavedImage under = saveImage(x1, y1, x2, y2);
 

@@ -11,7 +11,8 @@ namespace graphics {
 
 // As console::showPanel: the lines (cut to 76 characters) in a double frame
 // with the title in its top edge, centred on the screen; waits for one of
-// closeKeys and returns it.
-uint8_t ShowPanel(std::string_view title, const std::vector<std::string>& lines, std::string_view closeKeys);
+// closeKeys and returns it; atTop: at the top of the screen, clear of the cards.
+uint8_t ShowPanel(std::string_view title, const std::vector<std::string>& lines, std::string_view closeKeys,
+                  bool atTop = false);
 
 }  // namespace graphics

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "analysis/analysis.h"
 #include "console/console.h"
 #include "engine/evaluate.h"
 #include "engine/payout.h"
@@ -38,13 +39,22 @@ const Judgement& judgeHolds() {
         judged.dealt[static_cast<size_t>(i - 1)] = engine::Card{c.rank, c.suit, 0};
         if (c.held) judged.heldMask = static_cast<uint8_t>(judged.heldMask | (1u << (i - 1)));
     }
+    if (!analysis::isValidHand(judged.dealt.data())) return judged;
+    const analysis::Advice advice =
+        analysis::adviseHand(judged.dealt.data(), analysis::paysOf(rules::tableRules, engine::coinsPlayed));
+    judged.known = true;
+    judged.bestMask = static_cast<uint8_t>(advice.best());
+    judged.bestPerBet = advice.value[advice.best()].perCoin;
+    judged.playedPerBet = advice.value[judged.heldMask].perCoin;
+    judged.misplay = !advice.isBest(judged.heldMask);
     return judged;
 }
 
 bool approveDraw(PanelShower show) {
     const Judgement& j = judgeHolds();
     if (!trainerOn || !j.known || !j.misplay) return true;
-    return show("Trainer", trainerPanelLines(j), "\r\x1b") == '\r';
+    // At the top, over the payoffs: the cards stay in sight.
+    return show("Trainer", trainerPanelLines(j), "\r\x1b", true) == '\r';
 }
 
 std::vector<std::string> trainerPanelLines(const Judgement& j) {

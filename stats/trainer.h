@@ -29,8 +29,10 @@ struct Judgement {
 // engine::hand judged under the rules and the coins played.
 const Judgement& judgeHolds();
 
-// A box the table shows: title, lines, the keys that close it; returns the key.
-using PanelShower = uint8_t (*)(std::string_view title, const std::vector<std::string>& lines, std::string_view keys);
+// A box the table shows: title, lines, the keys that close it, whether at the
+// top of the screen; returns the key.
+using PanelShower = uint8_t (*)(std::string_view title, const std::vector<std::string>& lines, std::string_view keys,
+                                bool atTop);
 
 // The draw key: judges the holds; with the trainer on and a misplay, asks in
 // a box (Enter draws anyway, Esc goes back to holding). True: draw now.

@@ -10,6 +10,7 @@
 #include <random>
 #include <thread>
 
+#include "analysis/analysis.h"
 #include "rules/rules.h"
 #include "stats/stats.h"
 #include "tests/support/harness.h"
@@ -23,6 +24,10 @@ TEST(StatsFile, AGameKilledAtAnyMomentLeavesAFileThatReads) {
     r.coinValue = 1;
     r.delayFactor = 0;
     testing_support::writeRulesFile(r);
+
+    // The analysis tables every game builds at its first draw are built here
+    // once; each game forked below starts with them.
+    analysis::prepareTables();
 
     std::mt19937 rng(20261222);
     std::uniform_int_distribution<int> waitMs(1, 40);
