@@ -21,6 +21,7 @@ bool noticeGiven = false;
 // On from start-up, unless a bad file could not be moved out of the way
 // (screens run on their own, as in tests, keep their counts in memory).
 bool saving = false;
+bool started = false;
 bool saveFailed = false;  // told once per run
 
 // The file's keys in the order they are written. Counts are whole numbers;
@@ -182,8 +183,9 @@ bool decodeFile(const std::string& text, Figures& out, std::string& why) {
     // Counts that cannot come from play.
     uint64_t wins = 0;
     for (int c = 2; c <= 12; ++c) wins += f.wins[static_cast<size_t>(c)];
+    // (Amounts may have either sign: a rules file may hold a negative coin.)
     if (f.abandoned > f.hands || wins > f.hands - f.abandoned || f.misplays > f.hands - f.abandoned ||
-        f.misplayCost < 0 || (f.misplays == 0 && f.misplayCost != 0)) {
+        (f.misplays == 0 && f.misplayCost != 0)) {
         why = "the counts do not add up";
         return false;
     }
@@ -217,6 +219,7 @@ void startCounting() {
     session = Figures{};
     const Loaded l = loadFile();
     allTime = l.figures;
+    started = true;
     saving = true;
     if (l.result == LoadResult::SetAside) {
         notice = "Statistics unreadable, kept as " + l.keptAs + "; counting afresh";
@@ -250,7 +253,10 @@ void resetStats() {
     notice.clear();
     noticeGiven = false;
     saving = false;
+    started = false;
     saveFailed = false;
 }
+
+bool countingStarted() { return started; }
 
 }  // namespace stats

@@ -78,6 +78,7 @@ extern Figures allTime;
 // Start-up: the all-time figures from the file, the session empty; from now
 // on every hand counted is saved.
 void startCounting();
+bool countingStarted();
 // After every hand: counted in both, and the file written again.
 void countHand(const HandResult& hand);
 // The one-time message for the table's message line after a damaged file was

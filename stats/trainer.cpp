@@ -39,7 +39,9 @@ const Judgement& judgeHolds() {
         judged.dealt[static_cast<size_t>(i - 1)] = engine::Card{c.rank, c.suit, 0};
         if (c.held) judged.heldMask = static_cast<uint8_t>(judged.heldMask | (1u << (i - 1)));
     }
-    if (!analysis::isValidHand(judged.dealt.data())) return judged;
+    // A table run on its own (as in tests) keeps no statistics: the analysis
+    // is only needed for the trainer then.
+    if (!(trainerOn || countingStarted()) || !analysis::isValidHand(judged.dealt.data())) return judged;
     const analysis::Advice advice =
         analysis::adviseHand(judged.dealt.data(), analysis::paysOf(rules::tableRules, engine::coinsPlayed));
     judged.known = true;
