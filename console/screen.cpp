@@ -67,6 +67,17 @@ void writeAt(int col, int row, std::string_view text) {
     writeText(text.substr(0, 255));
 }
 
+void writeValueAt(int col, int row, std::string_view text, size_t& shownLength, uint8_t blankAttr) {
+    writeAt(col, row, text);
+    if (shownLength > text.size()) {
+        const uint8_t attr = textAttr;
+        textAttr = blankAttr;
+        writeText(std::string(shownLength - text.size(), ' '));
+        textAttr = attr;
+    }
+    shownLength = text.size();
+}
+
 void writeCentred(std::string_view text, int row) {
     text = text.substr(0, 80);
     int col = text.size() >= 80 ? 1 : static_cast<int>((80 - text.size()) / 2 + 1);

@@ -74,6 +74,10 @@ uint16_t getCursorShape();
 void setCursorShape(uint16_t shape);
 void writeAt(int col, int row, std::string_view text);
 void writeCentred(std::string_view text, int row);
+// A value that is written again and again at the same cell: where the text is
+// shorter than the one before, the cells the longer one used are blanked in
+// blankAttr. shownLength remembers the length from one call to the next.
+void writeValueAt(int col, int row, std::string_view text, size_t& shownLength, uint8_t blankAttr);
 // A title or key row: the whole row cleared in the current attribute, the
 // text centred on it.
 void writeBar(int row, std::string_view text);

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <vector>
 
+#include "engine/payout.h"
 #include "rules/rules.h"
 
 namespace engine {
@@ -304,7 +305,7 @@ void EvaluateHand() {
     if (r.secondValue >= 0) evaluation.secondValue = static_cast<int16_t>(r.secondValue);
     evaluation.handName = handClassName[static_cast<size_t>(r.handClass)];
     evaluation.handDetail = handDetailOf(evaluation.handValue);
-    evaluation.winner = evaluation.handValue >= 200 + rules::tableRules.minPairRank ? 1 : 0;
+    evaluation.winner = HandPays(evaluation.handValue, rules::tableRules.minPairRank) ? 1 : 0;
 }
 
 void DrawAnalysis() {

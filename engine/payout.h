@@ -10,6 +10,10 @@ namespace engine {
 extern int16_t coinsPlayed;
 extern rules::Money payout;
 
+// Whether a hand of this value pays: a pair of at least the lowest paying rank,
+// or any better hand.
+inline bool HandPays(int handValue, int minPairRank) { return handValue >= 200 + minPairRank; }
+
 void TakeFromStake(rules::Money amount);
 void ComputePayout();
 void CreditPayout();

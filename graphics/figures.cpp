@@ -1,5 +1,8 @@
 #include "graphics/figures.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "graphics/bgi.h"
 #include "graphics/cards.h"
 
@@ -77,10 +80,20 @@ void DrawQueenFigure(int w, int h) {
     for (int k = 0; k <= 12; k += 2) Ellipse(cx, cy, 0, 180, arcX(k), arcY(k));
     Line(cx - arcX(0), cy, cx - rx, cy);
     Line(cx + innerX, cy, cx + arcX(0), cy);
+    // The bands lie a pixel or two apart, and their staircases touch here and
+    // there, so one fill does not run the length of a band: each is filled
+    // from points all along its middle, wherever the felt of the face is
+    // still bare. (Unset pattern bits are painted in the background colour,
+    // so a filled pixel is never white again.)
     SetFillStyle(WideDotFill, Cyan);
     for (int k = 0; k < 12; k += 2) {
-        const int y = cy - (arcY(k) + arcY(k + 2)) / 2;
-        if (GetPixel(cx, y) != Black) FloodFill(cx, y, Black);
+        const double mx = (arcX(k) + arcX(k + 2)) / 2.0, my = (arcY(k) + arcY(k + 2)) / 2.0;
+        for (int degrees = 0; degrees <= 180; degrees += 3) {
+            const double a = degrees * 3.14159265358979 / 180;
+            const int x = cx + static_cast<int>(std::lround(mx * std::cos(a)));
+            const int y = std::min(cy - 1, cy - static_cast<int>(std::lround(my * std::sin(a))));
+            if (GetPixel(x, y) == White) FloodFill(x, y, Black);
+        }
     }
 
     // Neck and shoulders; a V neckline keeps the neck apart from the gown.

@@ -10,6 +10,7 @@
 #include "console/termination.h"
 #include "engine/cards.h"
 #include "engine/evaluate.h"
+#include "engine/holding.h"
 #include "engine/payout.h"
 #include "graphics/bgi.h"
 #include "graphics/cards.h"
@@ -28,29 +29,28 @@ namespace {
 
 bool savedDirectVideo = true;
 
-void takeCoins(int coins) { engine::TakeFromStake(coins * rules::tableRules.coinValue); }
-
 void showMoney() {
     ShowBetAmount();
     ShowStake();
 }
 
-bool isBettingKey(uint8_t key) {
-    return key == 'I' || key == '+' || key == '-' || (key >= '1' && key <= '5') || key == console::keyF1;
+// Sounds and shows what a betting key did to the coins and the stake.
+void showBetMove(engine::BetMove move) {
+    if (move == engine::BetMove::Refused) console::beep();
+    if (!engine::ChangesBet(move)) return;
+    if (move == engine::BetMove::AddCoin) engine::CoinSound();
+    ShowCoinsPlayed();
+    // Forced at the prompt: the fresh panel may show nothing where
+    // highlightedColumn still says the column of the last visit.
+    HighlightCoinColumn(engine::coinsPlayed, play.firstHand);
+    if (move == engine::BetMove::SetCoins) engine::NamedBetSounds(engine::coinsPlayed);
+    showMoney();
 }
 
-void moveBuckRight() { play.selected = play.selected == 5 ? 1 : play.selected + 1; }
-void moveBuckLeft() { play.selected = play.selected == 1 ? 5 : play.selected - 1; }
-
-void setHeld(int place, uint8_t held) {
-    engine::hand.place[place].held = held;
+// Paints the card in place as its held flag now says, with its box.
+void paintHeld(int place) {
     ShowCard(place);
     DrawHoldBox(place);
-}
-
-void holdAll() {
-    for (int i = 1; i <= 5; ++i)
-        if (engine::hand.place[i].held == 0) setHeld(i, 1);
 }
 
 void dealInto(int place) {
@@ -158,14 +158,11 @@ void PlayGraphicsTable() {
         }
         for (int i = 1; i <= 5; ++i) ClearCardPlace(i);
         ShowStatus(kHoldStatus);
-        if (engine::coinsPlayed < 1 || engine::coinsPlayed > 5) {
-            engine::coinsPlayed = play.lastCoinsPlayed;
+        if (engine::TakeBetForDeal(play.bet)) {
             ShowCoinsPlayed();
             HighlightCoinColumn(engine::coinsPlayed, false);
-            takeCoins(engine::coinsPlayed);
             showMoney();
         }
-        play.lastCoinsPlayed = static_cast<uint8_t>(engine::coinsPlayed);
         ClearResult();
         ClearHint();
         engine::StartHand();
@@ -185,11 +182,9 @@ bool TakeFirstBet() {
     OpenBetPrompt();
     const uint8_t key = TakeBet(console::normalCursor);
     CloseBetPrompt();
-    if (key != console::keyEsc && engine::coinsPlayed == 0) {
-        engine::coinsPlayed = 1;
+    if (key != console::keyEsc && engine::BetOneCoinIfNone()) {
         ShowCoinsPlayed();
         HighlightCoinColumn(1, true);
-        takeCoins(1);
         showMoney();
     }
     return key != console::keyEsc;
@@ -199,77 +194,33 @@ uint8_t TakeBet(uint16_t cursorShape) {
     const int x = GetX(), y = GetY();
     TextSettingsType settings;
     GetTextSettings(settings);
-    const rules::Money undo = rules::tableRules.stake;
-
-    engine::coinsPlayed = 0;
+    engine::StartBetting(play.bet);
     ShowCoinsPlayed();
     ShowBetAmount();
     ShowStatus(kBetStatus);
 
     uint8_t key = 0;
+    engine::BetMove move;
     do {
         fullScreenViewport();
         MoveTo(x, y);
         if (cursorShape == console::normalCursor) BlinkCursor(settings);
         key = console::upperKey(console::readKeyCode());
-        if (key == 'I' || key == '+') {
-            if (engine::coinsPlayed < 5) {
-                engine::CoinSound();
-                ++engine::coinsPlayed;
-                ShowCoinsPlayed();
-                HighlightCoinColumn(engine::coinsPlayed, play.firstHand);
-                takeCoins(1);
-                showMoney();
-            } else {
-                console::beep();
-            }
-        } else if (key == '-') {
-            if (engine::coinsPlayed > 1) {
-                --engine::coinsPlayed;
-                ShowCoinsPlayed();
-                HighlightCoinColumn(engine::coinsPlayed, play.firstHand);
-                takeCoins(-1);
-                showMoney();
-            } else if (play.lastCoinsPlayed > 1) {
-                // The repeated bet would be more than one coin: it becomes exactly one.
-                if (engine::coinsPlayed == 0) {
-                    engine::coinsPlayed = 1;
-                    takeCoins(1);
-                }
-                play.lastCoinsPlayed = 1;
-                ShowCoinsPlayed();
-                // Forced at the prompt: the fresh panel may show nothing where
-                // highlightedColumn still says 1 from the last visit.
-                HighlightCoinColumn(1, play.firstHand);
-                showMoney();
-            } else {
-                console::beep();
-            }
-        } else if (key >= '1' && key <= '5') {
-            const int coins = key - '0';
-            const int difference = coins - engine::coinsPlayed;
-            engine::coinsPlayed = static_cast<int16_t>(coins);
-            ShowCoinsPlayed();
-            HighlightCoinColumn(coins, play.firstHand);
-            for (int k = 1; k <= coins; ++k) {
-                engine::CoinSound();
-                if (k < coins) console::delayMs(100);
-            }
-            takeCoins(difference);
-            showMoney();
-        } else if (key == console::keyF1) {
+        move = engine::PressBetKey(play.bet, key);
+        showBetMove(move);
+        if (move == engine::BetMove::Help) {
             ShowHelp("PLAYING", kBetStatus);
             if (!play.firstHand) {
                 RedrawHint();
                 ShowResult();
             }
         }
-    } while (isBettingKey(key));
-    if (key == console::keyEsc) rules::tableRules.stake = undo;  // the coins of this phase go back
+    } while (engine::BettingGoesOn(move));
     return key;
 }
 
 void HoldAndDraw() {
+    using engine::HoldMove;
     play.selected = 1;
     play.shownAt = 0;
     if (const std::string notice = stats::takeNotice(); !notice.empty()) flashNotice(notice);
@@ -278,80 +229,40 @@ void HoldAndDraw() {
             ShowBuck(play.selected);
             play.shownAt = play.selected;
         }
-        const uint8_t key = console::upperKey(console::readKeyCode());
-        if (key == console::keyUp || key == 'H') {
-            setHeld(play.selected, 1);
-            moveBuckRight();
-        } else if (key == console::keyDown || key == 'D') {
-            setHeld(play.selected, 0);
-            moveBuckRight();
-        } else if (key == console::keyRight || key == ' ') {
-            moveBuckRight();
-        } else if (key == console::keyLeft) {
-            moveBuckLeft();
-        } else if (key == 'R' || key == console::keyDel) {
-            holdAll();
-        } else if (key == 'T' || key == console::keyIns) {
-            SuggestHolds();
-        } else if (key == console::keyF1) {
-            ShowHelp("BUCK", kHoldStatus);
-            RedrawHint();
-            play.shownAt = 0;
-        } else if (key == console::keyF4) {
-            flashNotice(stats::toggleTrainer());
-        } else if (key == console::keyF5) {
-            ShowPanel("Statistics", stats::statisticsPanelLines(), "\x1b");
-        } else if (key == console::keyEnter || key == '+') {
-            if (!stats::approveDraw(ShowPanel)) continue;
-            theDraw();
-            stats::countDrawnHand();
-            return;
-        } else if (key == console::keyEsc) {
-            stats::countAbandonedHand();
-            play.tableOpen = false;  // the hand is abandoned; its bet stays taken
-            return;
+        const engine::HoldResult result = engine::PressHoldKey(play.selected, console::upperKey(console::readKeyCode()));
+        for (int i : result.repaint) paintHeld(i);
+        switch (result.move) {
+            case HoldMove::Help:
+                ShowHelp("BUCK", kHoldStatus);
+                RedrawHint();
+                play.shownAt = 0;
+                break;
+            case HoldMove::Trainer: flashNotice(stats::toggleTrainer()); break;
+            case HoldMove::Statistics: ShowPanel("Statistics", stats::statisticsPanelLines(), "\x1b"); break;
+            case HoldMove::Draw:
+                if (stats::drawJudged(ShowPanel, theDraw)) return;
+                break;  // back to holding
+            case HoldMove::Leave:
+                stats::countAbandonedHand();
+                play.tableOpen = false;  // the hand is abandoned; its bet stays taken
+                return;
+            default: break;  // no strategy tester on this table
         }
     }
 }
 
 void PayOut() {
-    rules::Money shown = rules::tableRules.stake;
-    engine::ComputePayout();
-    engine::CreditPayout();
-    const rules::Money stake = rules::tableRules.stake;
-    if (rules::delaysOn) {
-        const rules::Money step = engine::coinsPlayed * rules::tableRules.coinValue;
-        // Half a cent of slack, so that sums of coins that binary fractions
-        // cannot hold exactly still reach the final figure.
-        for (int n = 0; n < 21 && !console::keyWaiting(); ++n) {
-            if (shown + step > stake + 0.005) break;
-            shown += step;
-            ShowStakeValue(shown);
-            engine::PayoutTick();
-            console::delayMs(250);
-        }
+    // A waiting key ends the count-up and stays for the next bet.
+    for (const rules::Money shown : engine::PayWinningHand()) {
+        if (console::keyWaiting()) break;
+        ShowStakeValue(shown);
+        engine::CountUpPause();
     }
-    if (shown != stake) ShowStake();
+    ShowStake();
 }
 
 void SuggestHolds() {
-    const int value = engine::evaluation.handValue;
-    const int handClass = value / 100;
-    const int keyRank = value % 100;
-    int secondRank = 0;
-    if (handClass == engine::TwoPairs) secondRank = engine::evaluation.secondValue % 100;
-    else if (handClass != engine::HighCard && handClass != engine::OnePair && handClass != engine::Trips &&
-             handClass != engine::Fours)
-        return;
-    for (int i = 1; i <= 5; ++i) {
-        const engine::Card& c = engine::hand.place[i];
-        const bool keep = c.rank == keyRank || c.rank == engine::kJokerRank || (secondRank != 0 && c.rank == secondRank);
-        if (keep) {
-            if (c.held == 0) setHeld(i, 1);
-        } else {
-            setHeld(i, 0);
-        }
-    }
+    for (int i : engine::SuggestHolds()) paintHeld(i);
 }
 
 void ShowHelp(const std::string& topic, std::string_view statusText) {
@@ -366,7 +277,7 @@ void ShowHelp(const std::string& topic, std::string_view statusText) {
     ShowCoinsPlayed();
     DrawTableFittings();
     ShowBetAmount();
-    HighlightCoinColumn(engine::coinsPlayed > 0 ? engine::coinsPlayed : play.lastCoinsPlayed, true);
+    HighlightCoinColumn(engine::coinsPlayed > 0 ? engine::coinsPlayed : play.bet.lastCoinsPlayed, true);
     if (play.firstHand) {
         OpenBetPrompt();
     } else {

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/betting.h"
+
 namespace graphics {
 
 // The graphics table, from the menu's "G" until Esc.
@@ -13,7 +15,7 @@ void PlayGraphicsTable();
 void ResetCardImages();
 
 struct PlayState {
-    uint8_t lastCoinsPlayed = 0;  // the graphics table's own; starts at 0 for the run
+    engine::BetState bet;  // the graphics table's own; its last bet starts at 0 for the run
     bool tableOpen = false;
     bool firstHand = false;  // the bet prompt is up; every coin-column highlight is forced
     int selected = 1;        // where the buck stands in the hold phase

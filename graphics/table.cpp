@@ -139,16 +139,23 @@ void drawMoneyLabels() {
     const int sx = ts().maxX - 15 * ts().margin - TextWidth("Stake ") - 7 * TextWidth("M");
     OutTextXY(sx, y, "Stake ");
     layout.stakePos = {sx + TextWidth("Stake "), y};
+    layout.betAmountShownRight = 0;
+    layout.stakeShownRight = 0;
 }
 
-// A money field: the background of the full-width text, then the text shown.
-void showMoneyField(Point at, const std::string& measured, const std::string& shown) {
-    fullScreenViewport();
+// A money field: the background of the full-width text and of whatever a
+// longer amount drawn before covered (never the screen's frame), then the
+// text shown.
+void showMoneyField(Point at, const std::string& measured, const std::string& shown, int& shownRight) {
+    // Inside the frame: the viewport stops a pixel short of the right edge.
+    SetViewPort(0, 0, ts().maxX - 1, ts().maxY, true);
     useTriplex(85);
     SetFillStyle(SolidFill, Green);
-    Bar(at.x, at.y, at.x + TextWidth(measured), at.y + TextHeight(measured));
+    Bar(at.x, at.y, std::max(at.x + TextWidth(measured), shownRight), at.y + TextHeight(measured));
     SetColor(white());
     OutTextXY(at.x, at.y, shown);
+    shownRight = at.x + TextWidth(shown);
+    fullScreenViewport();
 }
 
 bool handHoldsJoker() {
@@ -186,13 +193,7 @@ std::string payoffLine(int row) {
 
 std::string moneyCell(int row, int column) {
     const rules::Money coin = rules::tableRules.coinValue;
-    const rules::Money amount = rules::tableRules.payoffs[row] * (column * coin);
-    char buf[64];
-    if (coin < 1.0 && amount < 100000) std::snprintf(buf, sizeof buf, "%8.2f", amount);
-    else std::snprintf(buf, sizeof buf, "%8lld", static_cast<long long>(std::llround(amount)));
-    std::string cell = buf;
-    if (cell[0] == ' ') cell[0] = '$';
-    return cell;
+    return rules::PayoffCell(static_cast<rules::Money>(rules::tableRules.payoffs[row]) * (column * coin), coin);
 }
 
 std::string coinText(rules::Money coinValue) {
@@ -254,14 +255,14 @@ void ShowCoinsPlayed() {
 
 void ShowBetAmount() {
     const std::string text = rules::FormatMoney(engine::coinsPlayed * rules::tableRules.coinValue, 6);
-    showMoneyField(layout.betAmountPos, text, text);
+    showMoneyField(layout.betAmountPos, text, text, layout.betAmountShownRight);
 }
 
 void ShowStake() { ShowStakeValue(rules::tableRules.stake); }
 
 void ShowStakeValue(rules::Money amount) {
     const std::string text = rules::FormatMoney(amount, 10);
-    showMoneyField(layout.stakePos, text, trimmed(text));
+    showMoneyField(layout.stakePos, text, trimmed(text), layout.stakeShownRight);
 }
 
 void DrawTableFittings() {

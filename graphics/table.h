@@ -32,6 +32,10 @@ struct GraphicsLayout {
     Point betAmountPos;
     Point stakePos;
     Box promptBox;
+    // Right ends of the bet and the stake as last drawn: a longer amount runs
+    // past its field, and a shorter one after it covers what it used.
+    int betAmountShownRight = 0;
+    int stakeShownRight = 0;
 };
 extern GraphicsLayout layout;
 

@@ -22,6 +22,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
+#include <vector>
 
 #include "platform/audio.h"
 #include "platform/cp437.h"
@@ -228,6 +230,8 @@ private:
     void paint();
     void drawCell(int index, uint16_t cell);
     void writeNotice(int row, const char* text);
+    void writeTooSmallNotice();
+    void dropWaitingInput();
     void takeResize();
     void readKeys(std::deque<uint8_t>& keys);
     void closeStreams(int inCopy, int outCopy);
@@ -393,6 +397,58 @@ void Terminal::writeNotice(int row, const char* text) {
     mvaddnstr(row, 0, text, COLS);
 }
 
+namespace {
+
+// Text broken into lines of at most width characters, at blanks where it can
+// be; a word longer than a line is cut.
+std::vector<std::string> wrapWords(const std::string& text, int width) {
+    std::vector<std::string> lines;
+    const size_t w = static_cast<size_t>(std::max(width, 1));
+    std::string line;
+    size_t at = 0;
+    while (at < text.size()) {
+        while (at < text.size() && text[at] == ' ') ++at;
+        size_t end = text.find(' ', at);
+        if (end == std::string::npos) end = text.size();
+        std::string word = text.substr(at, end - at);
+        at = end;
+        while (!word.empty()) {
+            const size_t room = line.empty() ? w : (line.size() + 1 < w ? w - line.size() - 1 : 0);
+            if (word.size() <= room) {
+                line += (line.empty() ? "" : " ") + word;
+                word.clear();
+            } else if (line.empty()) {
+                lines.push_back(word.substr(0, w));
+                word.erase(0, w);
+            } else {
+                lines.push_back(line);
+                line.clear();
+            }
+        }
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+}  // namespace
+
+// The request for a larger terminal, fitted to the size there is: each
+// sentence on lines of its own where the rows allow, else run together, else
+// in short.
+void Terminal::writeTooSmallNotice() {
+    const std::string cols = std::to_string(COLS), rows = std::to_string(LINES);
+    const std::string need = "Marsh Gem needs a terminal of 80 columns by 25 rows.";
+    const std::string have = "This one has " + cols + " by " + rows + ": please make it larger.";
+    std::vector<std::string> lines = wrapWords(need, COLS);
+    const std::vector<std::string> second = wrapWords(have, COLS);
+    lines.insert(lines.end(), second.begin(), second.end());
+    for (const std::string& shorter : {need + " " + have, "Needs 80x25, has " + cols + "x" + rows + ": make it larger."}) {
+        if (static_cast<int>(lines.size()) <= LINES) break;
+        lines = wrapWords(shorter, COLS);
+    }
+    for (size_t r = 0; r < lines.size(); ++r) writeNotice(static_cast<int>(r), lines[r].c_str());
+}
+
 void Terminal::paint() {
     if (!screen_) return;
     View want = View::Cells;
@@ -406,10 +462,7 @@ void Terminal::paint() {
         erase();
         changed = true;
         if (want == View::TooSmall) {
-            char line[96];
-            writeNotice(0, "Marsh Gem needs a terminal of 80 columns by 25 rows.");
-            std::snprintf(line, sizeof line, "This one has %d by %d: please make it larger.", COLS, LINES);
-            writeNotice(1, line);
+            writeTooSmallNotice();
         } else if (want == View::Graphics) {
             writeNotice(0, "The graphics table cannot be shown in a terminal.");
         }
@@ -452,11 +505,19 @@ void Terminal::takeResize() {
     struct winsize ws {};
     if (ioctl(outputFd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
         resizeterm(ws.ws_row, ws.ws_col);
+    // Keys typed while the game could not be seen are not taken.
+    if (view_ == View::TooSmall) dropWaitingInput();
     // Draw everything anew: the terminal may have lost or shifted what it showed.
     view_ = View::Nothing;
     shownCursor_ = -1;
     clearok(curscr, TRUE);
     paint();
+}
+
+void Terminal::dropWaitingInput() {
+    tcflush(inputFd, TCIFLUSH);
+    std::deque<uint8_t> dropped;
+    decoder_.flush(dropped);
 }
 
 void Terminal::readKeys(std::deque<uint8_t>& keys) {
@@ -489,6 +550,7 @@ void Terminal::waitInput(int timeoutMs, std::deque<uint8_t>& keys) {
         }
         const uint64_t now = monotonicMs();
         if (decoder_.pending() && now - pendingSinceMs_ >= kEscDelayMs) decoder_.flush(keys);
+        if (view_ == View::TooSmall) keys.resize(before);  // nothing may act unseen
         if (keys.size() > before) return;
 
         int wait = -1;
@@ -504,6 +566,7 @@ void Terminal::waitInput(int timeoutMs, std::deque<uint8_t>& keys) {
             if (fds[1].revents) drainWakePipe();
             if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) readKeys(keys);
         }
+        if (view_ == View::TooSmall) keys.resize(before);
         if (keys.size() > before) return;
         // A resize that came meanwhile is drawn by the next call: a storm of
         // them must not hold the program's delays up.

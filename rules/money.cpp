@@ -27,4 +27,19 @@ std::string FormatMoney(Money amount, int width) {
     return text;
 }
 
+std::string PayoffCell(Money amount, Money coinValue) {
+    // Cents that would make the text longer than the cell (a loss of 10000 or
+    // more) would push the rest of the line past the panel's edge: such an
+    // amount is shown in whole dollars, as those of 100000 and more are.
+    std::string text;
+    if (coinValue < 1.00 && amount < 100000) text = FormatMoney(amount, 8);
+    if (text.empty() || text.size() > 8) {
+        char buf[400];
+        std::snprintf(buf, sizeof buf, "%8.0f", std::round(amount));
+        text = buf;
+    }
+    if (text[0] == ' ') text[0] = '$';
+    return text;
+}
+
 }  // namespace rules

@@ -11,4 +11,9 @@ using Money = double;
 // negative, right-aligned in width (a longer text is not cut).
 std::string FormatMoney(Money amount, int width);
 
+// A money cell of the payoff panels: 8 characters, with two decimals for a
+// coin below a dollar as long as they fit, else whole dollars; a leading
+// blank becomes "$". A longer number is not cut.
+std::string PayoffCell(Money amount, Money coinValue);
+
 }  // namespace rules

@@ -1,5 +1,6 @@
 #include "rules/rules.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -93,23 +94,36 @@ std::array<uint8_t, kRecordSize> encodeRecord(const TableRules& r) {
     return rec;
 }
 
+namespace {
+
+// Held to lo..hi as the screens round it, to the cent, so that a value they
+// show within the range is kept exactly as read. (Far values are told apart
+// before they are scaled, which could overflow.)
+rules::Money heldAmount(rules::Money v, rules::Money lo, rules::Money hi) {
+    if (v > hi + 1 || std::llround(v * 100) > std::llround(hi * 100)) return hi;
+    if (v < lo - 1 || std::llround(v * 100) < std::llround(lo * 100)) return lo;
+    return v;
+}
+
+}  // namespace
+
 bool decodeRecord(const uint8_t* bytes, size_t size, TableRules& out) {
     if (size < kRecordSize) return false;
     TableRules r;
     // Values out of range would break the screens that show them: flags other
-    // than 0 and 1 count as on, the delay factor is held to 10 and the rank of
-    // the lowest paying pair to Two..Ace.
+    // than 0 and 1 count as on, the delay factor is held to 10, the rank of
+    // the lowest paying pair to Two..Ace and the amounts to their ranges.
     r.graphicsOn = bytes[0] ? 1 : 0;
     r.delayFactor = bytes[1] > 10 ? 10 : bytes[1];
     r.soundEffects = bytes[2] ? 1 : 0;
     for (int i = 0; i < 10; ++i) {
         uint32_t v = 0;
         for (int k = 3; k >= 0; --k) v = (v << 8) | bytes[3 + 4 * i + k];
-        r.payoffs[i] = static_cast<int32_t>(v);
+        r.payoffs[i] = std::clamp(static_cast<int32_t>(v), kLowestPayoff, kHighestPayoff);
     }
-    r.jackpotBonus = decodeReal48(bytes + 43);
-    r.coinValue = decodeReal48(bytes + 49);
-    r.stake = decodeReal48(bytes + 55);
+    r.jackpotBonus = heldAmount(decodeReal48(bytes + 43), 0, kHighestBonus);
+    r.coinValue = heldAmount(decodeReal48(bytes + 49), 0, kHighestCoin);
+    r.stake = heldAmount(decodeReal48(bytes + 55), kLowestStake, kHighestStake);
     r.minPairRank = bytes[61] < 1 ? 1 : (bytes[61] > 13 ? 13 : bytes[61]);
     out = r;
     return true;

@@ -25,6 +25,15 @@ struct TableRules {
 extern TableRules tableRules;
 extern bool delaysOn;  // companion flag, not kept in the file
 
+// The ranges in which amounts read from the rules file are held, so that every
+// screen shows them whole. Each takes in all that the adjust screen accepts;
+// the stake reaches further, to what play can make of it and the graphics
+// table's stake field still shows inside its frame.
+constexpr int32_t kLowestPayoff = -9999, kHighestPayoff = 99999;  // a 5-character field
+constexpr rules::Money kHighestCoin = 100.00;
+constexpr rules::Money kHighestBonus = 9999999.99;
+constexpr rules::Money kLowestStake = -9999999.99, kHighestStake = 99999999.99;
+
 // The 15-character payoff row names, index 0 (Two Pairs) .. 9 (Royal Flush).
 extern const std::array<const char*, 10> payoffRowName;
 

@@ -59,6 +59,13 @@ bool approveDraw(PanelShower show) {
     return show("Trainer", trainerPanelLines(j), "\r\x1b", true) == '\r';
 }
 
+bool drawJudged(PanelShower show, void (*draw)()) {
+    if (!approveDraw(show)) return false;
+    draw();
+    countDrawnHand();
+    return true;
+}
+
 std::vector<std::string> trainerPanelLines(const Judgement& j) {
     const double costCoins = (j.bestPerBet - j.playedPerBet) * engine::coinsPlayed;
     char buf[200];

@@ -37,6 +37,10 @@ using PanelShower = uint8_t (*)(std::string_view title, const std::vector<std::s
 // The draw key: judges the holds; with the trainer on and a misplay, asks in
 // a box (Enter draws anyway, Esc goes back to holding). True: draw now.
 bool approveDraw(PanelShower show);
+// The draw key as both tables take it: approved, the table's draw (with its
+// result and payout), the hand counted. False when the player went back to
+// holding.
+bool drawJudged(PanelShower show, void (*draw)());
 
 // The trainer's box for a misplay.
 std::vector<std::string> trainerPanelLines(const Judgement& j);

@@ -27,7 +27,7 @@ const Binomials binomial;
 namespace {
 
 int outcomeOfValue(int value) {
-    if (value < 200 + rules::tableRules.minPairRank) return 0;
+    if (!engine::HandPays(value, rules::tableRules.minPairRank)) return 0;
     return value < 300 ? 2 : value / 100;
 }
 

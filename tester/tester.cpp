@@ -56,6 +56,9 @@ struct Cells {
     Cell stake, hands, won, lost, testStake, dealInput;
     Cell prevHand, prevHands, prevWon, prevLost, prevGain;
     int testStakeRow = 0;
+    // Lengths of the amounts as last written: a longer one runs past its
+    // field, and a shorter one after it blanks what it used.
+    size_t stakeShown = 0, testStakeShown = 0, prevGainShown = 0;
 };
 Cells cells;
 
@@ -96,16 +99,17 @@ void showOccurrenceCells() {
 
 void showCurrentValues() {
     console::textAttr = console::colours.reverse;
-    at(cells.stake);
-    console::writeText(rules::FormatMoney(rules::tableRules.stake, 14));
+    const uint8_t reverse = console::colours.reverse;
+    console::writeValueAt(cells.stake.col, cells.stake.row, rules::FormatMoney(rules::tableRules.stake, 14),
+                          cells.stakeShown, reverse);
     at(cells.hands);
     console::writeText(count(current.testHands, 10));
     at(cells.won);
     console::writeText(count(current.wonCount, 10));
     at(cells.lost);
     console::writeText(count(current.testHands - current.wonCount, 10));
-    at(cells.testStake);
-    console::writeText(rules::FormatMoney(current.testStake, 12));
+    console::writeValueAt(cells.testStake.col, cells.testStake.row, rules::FormatMoney(current.testStake, 12),
+                          cells.testStakeShown, reverse);
 }
 
 void showPreviousValues() {
@@ -134,9 +138,10 @@ void showPreviousValues() {
     console::writeText(count(previous.prevWon, 10) + " " + fmt("%6.2f", wonPct) + "%");
     at(cells.prevLost);
     console::writeText(count(previous.prevLost, 10) + " " + fmt("%6.2f", lostPct) + "%");
-    at(cells.prevGain);
-    console::writeText(std::string(previous.prevGain >= 0 ? "Gain" : "Loss") + " $  " +
-                       rules::FormatMoney(previous.prevGain, 12));
+    console::writeValueAt(cells.prevGain.col, cells.prevGain.row,
+                          std::string(previous.prevGain >= 0 ? "Gain" : "Loss") + " $  " +
+                              rules::FormatMoney(previous.prevGain, 12),
+                          cells.prevGainShown, console::colours.reverse);
 }
 
 void refreshFigures() {
@@ -209,6 +214,7 @@ void DrawTestPanel(int c, int r, bool isCurrent) {
     using namespace console;
     textAttr = colours.reverse;
     if (isCurrent) {
+        cells.stakeShown = cells.testStakeShown = 0;
         writeAt(c + 7, r + 1, "Stake $");
         cells.stake = here();
         drawCountLabels(c, r, cells.hands, cells.won, cells.lost);
@@ -224,6 +230,7 @@ void DrawTestPanel(int c, int r, bool isCurrent) {
         cells.prevHand = here();
         drawCountLabels(c, r, cells.prevHands, cells.prevWon, cells.prevLost);
         cells.prevGain = {c + 8, cells.testStakeRow};
+        cells.prevGainShown = 0;
         showPreviousValues();
     }
 }

@@ -10,13 +10,13 @@
 #include "engine/evaluate.h"
 #include "engine/payout.h"
 #include "rules/rules.h"
+#include "texttable/play.h"
 
 namespace texttable {
 
 TextTableLayout layout;
 int highlightedColumn = 0;
 int buckShownAt = 1;
-bool firstHand = false;
 
 const char* const kBetStatus = "Esc=Exit  F1=Help  1..5/i/+=Insert coin  Any other key=Deal";
 // "Esc=Exit F1=Help ◄─ ─►/SpaceBar=Move buck F2=Test ◄─┘/+=Deal"
@@ -45,8 +45,10 @@ int labelWidth(const engine::Card& c) {
     return static_cast<int>(rank.size() + suit.size());
 }
 
+// In floating point throughout: a payoff times the coins would overflow an int.
 rules::Money cellAmount(int line, int column) {
-    return rules::tableRules.payoffs[static_cast<size_t>(line)] * column * rules::tableRules.coinValue;
+    return static_cast<rules::Money>(rules::tableRules.payoffs[static_cast<size_t>(line)]) * column *
+           rules::tableRules.coinValue;
 }
 
 void redrawColumn(int j, uint8_t attr) {
@@ -104,22 +106,13 @@ void drawCoinPanel() {
     layout.betAmountPos = {console::cursorCol(), 24};
     console::writeAt(layout.betAmountPos.col + 8, 24, "Stake $");
     layout.stakePos = {console::cursorCol(), 24};
+    layout.betAmountShown = 0;
+    layout.stakeShown = 0;
 }
 
 }  // namespace
 
-std::string MoneyCell(rules::Money amount) {
-    std::string text;
-    if (rules::tableRules.coinValue < 1.00 && amount < 100000) {
-        text = rules::FormatMoney(amount, 8);
-    } else {
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "%8.0f", std::round(amount));
-        text = buf;
-    }
-    if (text[0] == ' ') text[0] = '$';
-    return text;
-}
+std::string MoneyCell(rules::Money amount) { return rules::PayoffCell(amount, rules::tableRules.coinValue); }
 
 std::string CoinText() {
     const rules::Money coin = rules::tableRules.coinValue;
@@ -169,7 +162,7 @@ void DrawTextTable() {
 
 void HighlightCoinColumn(int j) {
     if (j < 1 || j > 5) return;
-    if (j == highlightedColumn && !firstHand) return;
+    if (j == highlightedColumn && !play.firstHand) return;
     if (highlightedColumn >= 1 && highlightedColumn <= 5) redrawColumn(highlightedColumn, colours.tableText);
     redrawColumn(j, colours.reverse);
     highlightedColumn = j;
@@ -183,15 +176,17 @@ void ShowCoinsPlayed() {
 
 void ShowBetAmount() {
     textAttr = colours.highlight;
-    console::writeAt(layout.betAmountPos.col, layout.betAmountPos.row,
-                     rules::FormatMoney(engine::coinsPlayed * rules::tableRules.coinValue, 6));
+    console::writeValueAt(layout.betAmountPos.col, layout.betAmountPos.row,
+                          rules::FormatMoney(engine::coinsPlayed * rules::tableRules.coinValue, 6),
+                          layout.betAmountShown, colours.tableText);
 }
 
 void ShowStake() { ShowStakeValue(rules::tableRules.stake); }
 
 void ShowStakeValue(rules::Money amount) {
     textAttr = colours.highlight;
-    console::writeAt(layout.stakePos.col, layout.stakePos.row, rules::FormatMoney(amount, 9));
+    console::writeValueAt(layout.stakePos.col, layout.stakePos.row, rules::FormatMoney(amount, 9), layout.stakeShown,
+                          colours.tableText);
 }
 
 void ShowHoldLabels(int i) {
@@ -323,7 +318,6 @@ void resetTextTable() {
     layout = TextTableLayout{};
     highlightedColumn = 0;
     buckShownAt = 1;
-    firstHand = false;
 }
 
 }  // namespace texttable

@@ -38,15 +38,16 @@ struct TextTableLayout {
     Cell betAmountPos{};
     Cell stakePos{};
     Cell resultPos{35, 21};
+    // Lengths of the bet and the stake as last written: a longer amount runs
+    // past its field, and a shorter one after it blanks what it used.
+    size_t betAmountShown = 0;
+    size_t stakeShown = 0;
 };
 extern TextTableLayout layout;
 
 // Display state that lives for the whole run.
 extern int highlightedColumn;  // coin column shown in reverse, 0 = none
 extern int buckShownAt;        // card place the buck was last drawn under
-// Set when the table opens, cleared at the first deal (the play loop owns it;
-// the column highlight reads it).
-extern bool firstHand;
 
 // Texts of the panels, as they are written.
 std::string MoneyCell(rules::Money amount);  // at least 8 characters, "$" in front when room
@@ -55,7 +56,7 @@ std::string PayoffHeader();                   // the 48-character merged column 
 std::string PayoffLine(int i);                // name, payoff, " for 1" (columns 2-28)
 
 void DrawTextTable();
-void HighlightCoinColumn(int j);
+void HighlightCoinColumn(int j);  // repainted even when shown while play.firstHand
 void ShowCoinsPlayed();
 void ShowBetAmount();
 void ShowStake();

@@ -1,7 +1,5 @@
 #include "texttable/play.h"
 
-#include <cmath>
-
 #include "console/boxes.h"
 #include "console/console.h"
 #include "console/flags.h"
@@ -9,6 +7,7 @@
 #include "console/screen.h"
 #include "engine/cards.h"
 #include "engine/evaluate.h"
+#include "engine/holding.h"
 #include "engine/payout.h"
 #include "rules/rules.h"
 #include "stats/stats.h"
@@ -19,17 +18,13 @@
 
 namespace texttable {
 
-uint8_t lastCoinsPlayed = 1;
-bool tableOpen = false;
-int selected = 1;
+PlayState play;
 
 namespace {
 
 using engine::coinsPlayed;
 
 engine::Card& cardAt(int i) { return engine::hand.place[static_cast<size_t>(i)]; }
-
-rules::Money coinValue() { return rules::tableRules.coinValue; }
 
 void showBet() {
     ShowCoinsPlayed();
@@ -41,66 +36,20 @@ void showMoney() {
     ShowStake();
 }
 
-void insertCoin() {
-    if (coinsPlayed >= 5) {
-        console::beep();
-        return;
-    }
-    engine::CoinSound();
-    ++coinsPlayed;
+// Sounds and shows what a betting key did to the coins and the stake.
+void showBetMove(engine::BetMove move) {
+    if (move == engine::BetMove::Refused) console::beep();
+    if (!engine::ChangesBet(move)) return;
+    if (move == engine::BetMove::AddCoin) engine::CoinSound();
     showBet();
-    engine::TakeFromStake(coinValue());
+    if (move == engine::BetMove::SetCoins) engine::NamedBetSounds(coinsPlayed);
     showMoney();
 }
 
-void takeCoinBack() {
-    if (coinsPlayed > 1) {
-        --coinsPlayed;
-        showBet();
-        engine::TakeFromStake(-coinValue());
-        showMoney();
-    } else if (lastCoinsPlayed > 1) {
-        // A repeated bet would be more than one coin: make it exactly one.
-        if (coinsPlayed == 0) {
-            coinsPlayed = 1;
-            engine::TakeFromStake(coinValue());
-        }
-        lastCoinsPlayed = 1;
-        ShowCoinsPlayed();
-        HighlightCoinColumn(1);
-        showMoney();
-    } else {
-        console::beep();
-    }
-}
-
-void betCoins(int d) {
-    const int difference = d - coinsPlayed;
-    coinsPlayed = static_cast<int16_t>(d);
-    showBet();
-    for (int k = 1; k <= d; ++k) {
-        engine::CoinSound();
-        if (k < d) console::delayMs(100);
-    }
-    engine::TakeFromStake(difference * coinValue());
-    showMoney();
-}
-
-bool isBettingKey(uint8_t k) {
-    return k == 'I' || k == '+' || k == '-' || (k >= '1' && k <= '5') || k == console::keyF1;
-}
-
-// Hold the card as "R" does: repaint it and its labels.
-void holdCard(int i) {
-    cardAt(i).held = 1;
+// Paints card i as its held flag now says, with its labels.
+void paintHeld(int i) {
     PaintHoldState(i);
-    if (console::cardText) WriteCardText(i);
-    ShowHoldLabels(i);
-}
-
-void markForDrawing(int i) {
-    cardAt(i).held = 0;
-    PaintHoldState(i);
+    if (cardAt(i).held != 0 && console::cardText) WriteCardText(i);
     ShowHoldLabels(i);
 }
 
@@ -111,38 +60,26 @@ void flashNotice(const std::string& text) {
     ShowStatus(kHoldStatus);
 }
 
-int rightOf(int i) { return i == 5 ? 1 : i + 1; }
-int leftOf(int i) { return i == 1 ? 5 : i - 1; }
-
-// Amounts compared in whole cents, so a coin such as 0.10 counts its last step.
-long long cents(rules::Money m) { return std::llround(m * 100.0); }
-
 }  // namespace
 
 void PlayTextTable() {
     layout.resultPos = {35, 21};
     tester::ClearPreviousTest();
     DrawTextTable();
-    firstHand = true;
-    tableOpen = TakeFirstBet();
-    while (tableOpen) {
-        if (firstHand) {
-            firstHand = false;
+    play.firstHand = true;
+    play.tableOpen = TakeFirstBet();
+    while (play.tableOpen) {
+        if (play.firstHand) {
+            play.firstHand = false;
         } else {
-            tableOpen = TakeBet(console::hiddenCursor) != console::keyEsc;
-            if (!tableOpen) break;
+            play.tableOpen = TakeBet(console::hiddenCursor) != console::keyEsc;
+            if (!play.tableOpen) break;
         }
         ClearCardPlaces();
         ClearResultRows();
         ShowStatus(kHoldStatus);
-        if (coinsPlayed < 1 || coinsPlayed > 5) {
-            coinsPlayed = lastCoinsPlayed;
-            ShowCoinsPlayed();
-            HighlightCoinColumn(coinsPlayed);
-            engine::TakeFromStake(coinsPlayed * coinValue());
-        }
+        if (engine::TakeBetForDeal(play.bet)) showBet();
         showMoney();
-        lastCoinsPlayed = static_cast<uint8_t>(coinsPlayed);
         engine::StartHand();
         DealCards(5);
         if (console::cardText) WriteCardText(0);
@@ -156,11 +93,8 @@ bool TakeFirstBet() {
     OpenBetPrompt();
     const uint8_t key = TakeBet(console::normalCursor);
     CloseBetPrompt();
-    if (key != console::keyEsc && coinsPlayed == 0) {
-        coinsPlayed = 1;
-        ShowCoinsPlayed();
-        HighlightCoinColumn(1);
-        engine::TakeFromStake(coinValue());
+    if (key != console::keyEsc && engine::BetOneCoinIfNone()) {
+        showBet();
         showMoney();
     }
     return key != console::keyEsc;
@@ -168,72 +102,51 @@ bool TakeFirstBet() {
 
 uint8_t TakeBet(uint16_t cursorShape) {
     console::saveCursorPos();
-    const rules::Money undo = rules::tableRules.stake;
-    coinsPlayed = 0;
+    engine::StartBetting(play.bet);
     ShowCoinsPlayed();
     ShowBetAmount();
     ShowStatus(kBetStatus);
     uint8_t key;
+    engine::BetMove move;
     do {
         console::restoreCursorPos();
         console::setCursorShape(cursorShape);
         key = console::upperKey(console::readKeyCode());
         console::setCursorShape(console::hiddenCursor);
-        if (key == 'I' || key == '+') insertCoin();
-        else if (key == '-') takeCoinBack();
-        else if (key >= '1' && key <= '5') betCoins(key - '0');
-        else if (key == console::keyF1) viewer::viewDocument("GEMDRAW.HLP", "PLAYING", false, true);
-    } while (isBettingKey(key));
-    if (key == console::keyEsc) rules::tableRules.stake = undo;
+        move = engine::PressBetKey(play.bet, key);
+        showBetMove(move);
+        if (move == engine::BetMove::Help) viewer::viewDocument("GEMDRAW.HLP", "PLAYING", false, true);
+    } while (engine::BettingGoesOn(move));
     return key;
 }
 
 void HoldAndDraw() {
-    using namespace console;
-    selected = 1;
+    using engine::HoldMove;
+    play.selected = 1;
     if (const std::string notice = stats::takeNotice(); !notice.empty()) flashNotice(notice);
     for (;;) {
-        ShowBuck(selected);
-        const uint8_t key = upperKey(readKeyCode());
-        if (key == keyUp || key == 'H') {
-            holdCard(selected);
-            selected = rightOf(selected);
-        } else if (key == keyDown || key == 'D') {
-            markForDrawing(selected);
-            selected = rightOf(selected);
-        } else if (key == keyRight || key == ' ') {
-            selected = rightOf(selected);
-        } else if (key == keyLeft) {
-            selected = leftOf(selected);
-        } else if (key == 'R' || key == keyDel) {
-            for (int i = 1; i <= 5; ++i)
-                if (cardAt(i).held == 0) holdCard(i);
-        } else if (key == 'T' || key == keyIns) {
-            SuggestHolds();
-        } else if (key == keyF1) {
-            viewer::viewDocument("GEMDRAW.HLP", "BUCK", false, true);
-        } else if (key == keyF2) {
-            tester::OpenTester();
-        } else if (key == keyF4) {
-            flashNotice(stats::toggleTrainer());
-        } else if (key == keyF5) {
-            console::showPanel("Statistics", stats::statisticsPanelLines(), "\x1b");
-        } else if (key == keyEnter || key == '+') {
-            if (!stats::approveDraw(console::showPanel)) continue;
-            Draw();
-            stats::countDrawnHand();
-            return;
-        } else if (key == keyEsc) {
-            // The hand is abandoned; its bet stays taken.
-            stats::countAbandonedHand();
-            tableOpen = false;
-            return;
+        ShowBuck(play.selected);
+        const engine::HoldResult result = engine::PressHoldKey(play.selected, console::upperKey(console::readKeyCode()));
+        for (int i : result.repaint) paintHeld(i);
+        switch (result.move) {
+            case HoldMove::Help: viewer::viewDocument("GEMDRAW.HLP", "BUCK", false, true); break;
+            case HoldMove::Tester: tester::OpenTester(); break;
+            case HoldMove::Trainer: flashNotice(stats::toggleTrainer()); break;
+            case HoldMove::Statistics: console::showPanel("Statistics", stats::statisticsPanelLines(), "\x1b"); break;
+            case HoldMove::Draw:
+                if (stats::drawJudged(console::showPanel, Draw)) return;
+                break;  // back to holding
+            case HoldMove::Leave:
+                stats::countAbandonedHand();
+                play.tableOpen = false;  // the hand is abandoned; its bet stays taken
+                return;
+            default: break;
         }
     }
 }
 
 void Draw() {
-    EraseBuck(selected);
+    EraseBuck(play.selected);
     EraseDrawCards();
     for (int i = 1; i <= 5; ++i) {
         if (cardAt(i).held != 0) continue;
@@ -250,55 +163,21 @@ void Draw() {
 }
 
 void PayOut() {
-    rules::Money shown = rules::tableRules.stake;
-    engine::ComputePayout();
-    engine::CreditPayout();
-    if (rules::delaysOn) {
-        const rules::Money step = coinsPlayed * coinValue();
-        // A waiting key ends the count-up and stays for the next bet.
-        for (int n = 0; n < 21 && !console::keyWaiting(); ++n) {
-            if (cents(shown + step) > cents(rules::tableRules.stake)) break;
-            shown += step;
-            ShowStakeValue(shown);
-            engine::PayoutTick();
-            console::delayMs(250);
-        }
+    // A waiting key ends the count-up and stays for the next bet.
+    for (const rules::Money shown : engine::PayWinningHand()) {
+        if (console::keyWaiting()) break;
+        ShowStakeValue(shown);
+        engine::CountUpPause();
     }
     ShowStake();
 }
 
 void SuggestHolds() {
-    const int value = engine::evaluation.handValue;
-    const int cls = value / 100;
-    const int keyRank = value % 100;
-    int secondRank = 0;
-    switch (cls) {
-        case engine::HighCard:
-        case engine::OnePair:
-        case engine::Trips:
-        case engine::Fours:
-            break;
-        case engine::TwoPairs:
-            secondRank = engine::evaluation.secondValue % 100;
-            break;
-        default:
-            return;  // a made hand keeps what it has
-    }
-    for (int i = 1; i <= 5; ++i) {
-        const engine::Card& c = cardAt(i);
-        const bool keep = c.rank == keyRank || c.rank == engine::kJokerRank || (secondRank != 0 && c.rank == secondRank);
-        if (keep) {
-            if (c.held == 0) holdCard(i);
-        } else {
-            markForDrawing(i);
-        }
-    }
+    for (int i : engine::SuggestHolds()) paintHeld(i);
 }
 
 void resetTextPlay() {
-    lastCoinsPlayed = 1;
-    tableOpen = false;
-    selected = 1;
+    play = PlayState{};
     resetTextTable();
 }
 

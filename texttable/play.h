@@ -4,13 +4,20 @@
 
 #include <cstdint>
 
+#include "engine/betting.h"
+
 namespace texttable {
 
-// The bet of the previous hand (1..5); a deal key with no coin in repeats it.
-// Lives for the whole run.
-extern uint8_t lastCoinsPlayed;
-extern bool tableOpen;
-extern int selected;  // card place under the buck in the hold phase
+// The play loop's state for the whole run; a new run starts from PlayState{}.
+struct PlayState {
+    engine::BetState bet{.lastCoinsPlayed = 1};  // the text table's own; starts at one coin
+    bool tableOpen = false;
+    // Set when the table opens, cleared at the first deal: the bet prompt has
+    // taken the first bet, and every coin-column highlight is repainted.
+    bool firstHand = false;
+    int selected = 1;  // card place under the buck in the hold phase
+};
+extern PlayState play;
 
 void PlayTextTable();
 bool TakeFirstBet();

@@ -186,6 +186,21 @@ std::vector<HersheyGlyph> readJhf(const std::string& path) {
     return glyphs;
 }
 
+// The file gives every digit the width of the widest, so "10" in a card's
+// corner index would run into the pip beside it: "1" gets the width of its
+// own strokes (10 units from the foot's ends) instead of 20.
+void narrowTheOne(HersheyGlyph& one) {
+    int minX = 127, maxX = -127;
+    for (const auto& [x, y] : one.points)
+        if (x != -128) {
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x);
+        }
+    if (minX > maxX) fail("the Triplex font has no strokes for \"1\"");
+    one.left = minX;
+    one.right = maxX;
+}
+
 // The 8x8 glyph of a code page 437 byte. The console font lacks seven of the
 // code page's glyphs; those are drawn here.
 std::vector<uint8_t> glyph8x8(const Psf& psf, int b) {
@@ -224,8 +239,9 @@ int main(int argc, char** argv) {
     if (argc != 6) fail("usage: fontgen VGA8.psf.gz rowmant.jhf unifont.hex graphics_fonts.cpp textfont.cpp");
     const Psf vga8 = readPsf(argv[1]);
     if (vga8.width != 8 || vga8.height != 8) fail(std::string(argv[1]) + " is not an 8x8 font");
-    const std::vector<HersheyGlyph> triplex = readJhf(argv[2]);
+    std::vector<HersheyGlyph> triplex = readJhf(argv[2]);
     if (triplex.size() < 95) fail(std::string(argv[2]) + " lacks characters 32..126");
+    narrowTheOne(triplex['1' - 32]);
     const auto unifont = readHex(argv[3]);
 
     std::ostringstream g;

@@ -149,3 +149,69 @@ TEST_F(GraphicsTable, AHeartPutsTheTableModeBackFirst) {
 }
 
 }  // namespace
+
+// "10" fits its corner on every ten: the top-left index beside the shaded
+// face's small pip, and the turned copy at the bottom right, are whole.
+TEST_F(GraphicsTable, BothIndicesOfATenAreWhole) {
+    for (auto adapter : {console::Adapter::VGA, console::Adapter::EGA}) {
+        open(adapter);
+        graphics::DrawGraphicsTable();
+        const auto& g = graphics::cardGeometry;
+        const int m = graphics::tableSetup.margin;
+        const auto p = g.cardPos[1];
+        auto redIn = [&](int x1, int y1, int x2, int y2) {
+            int n = 0;
+            for (int y = y1; y <= y2; ++y)
+                for (int x = x1; x <= x2; ++x) n += shown(x, y) == graphics::Red;
+            return n;
+        };
+        // The label alone on a white card, where the index goes.
+        graphics::ClearCardPlace(1);
+        graphics::SetViewPort(p.x, p.y, p.x + g.cardPixelWidth - 1, p.y + g.cardPixelHeight - 1, true);
+        graphics::SetFillStyle(graphics::SolidFill, graphics::White);
+        graphics::Bar(0, 0, g.cardPixelWidth - 1, g.cardPixelHeight - 1);
+        graphics::useTriplex(44);
+        graphics::SetColor(graphics::Red);
+        graphics::OutTextXY(m, 1, "10");
+        graphics::fullScreenViewport();
+        // The index rectangle that is turned and copied: two blanks wide.
+        const int w = graphics::TextWidth("  "), h = graphics::TextHeight("M") + 2;
+        const int label = redIn(p.x, p.y, p.x + g.cardPixelWidth / 2, p.y + h);
+        ASSERT_GT(label, 20);
+
+        // Only the label is red in the top-left corner of a shaded ten; its
+        // small pip keeps clear of it.
+        graphics::ClearCardPlace(1);
+        graphics::DrawCardToDraw(1, "10", 3);
+        EXPECT_EQ(redIn(p.x, p.y, p.x + m + graphics::TextWidth("10"), p.y + h), label);
+
+        for (bool saved : {false, true}) {
+            if (!saved) graphics::ResetCardImages();
+            graphics::ClearCardPlace(1);
+            graphics::DrawCardFace(1, "10", 3);
+            const int left = p.x + m - 1, top = p.y + 1;
+            EXPECT_EQ(redIn(left, top, left + w - 1, top + h - 1), label) << (saved ? "saved" : "first");
+            const int ax = p.x + g.cardPixelWidth - 1 - m, ay = p.y + g.cardPixelHeight - 2;
+            EXPECT_EQ(redIn(ax - w + 1, ay - h + 1, ax, ay), label) << (saved ? "saved" : "first");
+        }
+        graphics::CloseGraph();
+    }
+}
+
+// The Queen's hair is filled with cyan dots, on every colour screen.
+TEST_F(GraphicsTable, TheQueensHairIsFilledWithCyanDots) {
+    // The 200-line screen's cards are so small that its hair holds one dot.
+    const std::pair<console::Adapter, int> screens[] = {
+        {console::Adapter::VGA, 4}, {console::Adapter::EGA, 4}, {console::Adapter::EGA64, 1}};
+    for (const auto& [adapter, dots] : screens) {
+        open(adapter);
+        graphics::DrawGraphicsTable();
+        graphics::ResetCardImages();
+        graphics::DrawCardFace(1, "Q", 6);
+        const IndexedImage card = cardArea(1);
+        int cyan = 0;
+        for (uint8_t px : card.pixels) cyan += px == graphics::Cyan;
+        EXPECT_GE(cyan, dots) << static_cast<int>(adapter);
+        graphics::CloseGraph();
+    }
+}

@@ -271,3 +271,20 @@ TEST_F(GraphicsTable, GraphicsThatCannotStartFallBackToTheTextTable) {
 }
 
 }  // namespace
+
+// A shorter amount after a longer one covers what the longer one drew, and
+// no amount in the stake's range reaches the screen's frame.
+TEST_F(Panels, AShorterStakeLeavesNoStaleDigitsAndTheFrameStays) {
+    openTable(console::Adapter::VGA);
+    graphics::ShowStakeValue(5.00);
+    const IndexedImage fresh = screen();
+    // (The last is beyond what the field shows; it is cut at the frame.)
+    for (double longer : {1000000.00, -9999999.99, 99999999.99, -123456789012.34}) {
+        graphics::ShowStakeValue(longer);
+        const int maxX = graphics::tableSetup.maxX;
+        const auto at = graphics::layout.stakePos;
+        for (int y = at.y; y <= at.y + 30; ++y) ASSERT_EQ(shown(maxX, y), 15) << longer << " at y " << y;
+        graphics::ShowStakeValue(5.00);
+        EXPECT_EQ(difference(screen(), fresh), "") << longer;
+    }
+}

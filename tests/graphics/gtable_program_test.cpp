@@ -103,7 +103,7 @@ TEST(GraphicsPlay, ADealKeyRepeatsTheLastBetAndMinusMakesItOneCoin) {
     h.then([&] {
         EXPECT_EQ(engine::coinsPlayed, 1);
         EXPECT_DOUBLE_EQ(stake(), before - 1);
-        EXPECT_EQ(graphics::play.lastCoinsPlayed, 1);
+        EXPECT_EQ(graphics::play.bet.lastCoinsPlayed, 1);
     });
     h.type("\r3\r\r");  // draw; then a hand of three again
     atBet();
@@ -111,7 +111,7 @@ TEST(GraphicsPlay, ADealKeyRepeatsTheLastBetAndMinusMakesItOneCoin) {
     h.then([&] {
         EXPECT_EQ(engine::coinsPlayed, 1);
         EXPECT_DOUBLE_EQ(stake(), before - 1);
-        EXPECT_EQ(graphics::play.lastCoinsPlayed, 1);
+        EXPECT_EQ(graphics::play.bet.lastCoinsPlayed, 1);
     });
     h.type(kEsc);
     h.then([&] { EXPECT_DOUBLE_EQ(stake(), before); });  // Esc gives this phase's coins back

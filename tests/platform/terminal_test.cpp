@@ -225,6 +225,35 @@ TEST_F(TerminalOnPty, ASmallTerminalAsksForMoreUntilItGrows) {
     EXPECT_TRUE(pty_->received("Whole again"));
 }
 
+// The request is wrapped to whatever size there is, and no key acts while
+// the game cannot be seen, nor one typed meanwhile once it can.
+TEST_F(TerminalOnPty, ASmallTerminalWrapsItsRequestAndTakesNoKeys) {
+    open(30, 5);
+    Screen s("Whole again");
+    backend_->present(s.display());
+    for (const char* line : {"Marsh Gem needs a terminal of", "80 columns by 25 rows.", "This one has 30 by 5: please",
+                             "make it larger."})
+        EXPECT_TRUE(pty_->received(line)) << line;
+    EXPECT_TRUE(keysFor("q\x1b[B").empty());
+    pty_->type("q");
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    pty_->resize(80, 25);
+    raise(SIGWINCH);
+    std::deque<uint8_t> keys;
+    backend_->waitInput(100, keys);
+    EXPECT_TRUE(keys.empty());
+    EXPECT_TRUE(pty_->received("Whole again"));
+    EXPECT_EQ(keysFor("q"), std::vector<uint8_t>{'q'});
+}
+
+// A few cells still get the request, in short.
+TEST_F(TerminalOnPty, ATinyTerminalGetsTheRequestInShort) {
+    open(12, 4);
+    Screen s("Whole again");
+    backend_->present(s.display());
+    for (const char* line : {"Needs 80x25,", "has 12x4:", "make it", "larger."}) EXPECT_TRUE(pty_->received(line)) << line;
+}
+
 TEST_F(TerminalOnPty, AfterAStopFromOutsideTheModesAndTheScreenComeBack) {
     open();
     Screen s("Still at the table");

@@ -230,10 +230,100 @@ TEST(RulesRecord, RandomRecordsAlwaysGiveRulesTheScreensCanShow) {
         ASSERT_GE(r.minPairRank, 1);
         ASSERT_LE(r.minPairRank, 13);
         for (double m : {r.jackpotBonus, r.coinValue, r.stake}) ASSERT_TRUE(std::isfinite(m));
+        for (int32_t p : r.payoffs) ASSERT_TRUE(p >= -9999 && p <= 99999) << p;
+        // Amounts as the screens round them, to the cent.
+        auto within = [](double v, long long lo, long long hi) { return std::llround(v * 100) >= lo && std::llround(v * 100) <= hi; };
+        ASSERT_TRUE(within(r.coinValue, 0, 10000)) << r.coinValue;
+        ASSERT_TRUE(within(r.jackpotBonus, 0, 999999999)) << r.jackpotBonus;
+        ASSERT_TRUE(within(r.stake, -999999999, 9999999999)) << r.stake;
         // What was read is written back the same way.
         const auto again = rules::encodeRecord(r);
         rules::TableRules back;
         ASSERT_TRUE(rules::decodeRecord(again.data(), again.size(), back));
         ASSERT_EQ(rules::encodeRecord(back), again);
+    }
+}
+
+namespace {
+
+// A record with one field replaced by raw bytes.
+std::array<uint8_t, 512> patched(size_t at, std::vector<uint8_t> bytes) {
+    auto rec = rules::encodeRecord(sample());
+    std::copy(bytes.begin(), bytes.end(), rec.begin() + static_cast<std::ptrdiff_t>(at));
+    return rec;
+}
+std::vector<uint8_t> real48(double v) {
+    const auto b = rules::encodeReal48(v);
+    return {b.begin(), b.end()};
+}
+std::vector<uint8_t> int32(uint32_t v) { return {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}; }
+
+}  // namespace
+
+// Amounts no screen could show are held to the nearest end of their range.
+TEST(RulesRecord, AmountsBeyondWhatTheScreensShowAreHeld) {
+    const std::vector<uint8_t> hugeNegative = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};  // about -1.7e38
+    struct Case {
+        const char* what;
+        size_t at;
+        std::vector<uint8_t> bytes;
+        double expected;
+        double rules::TableRules::*field;
+    };
+    const Case amounts[] = {
+        {"coin 1e12", 49, real48(1e12), 100.00, &rules::TableRules::coinValue},
+        {"coin -5", 49, real48(-5), 0.00, &rules::TableRules::coinValue},
+        {"stake 1e15", 55, real48(1e15), 99999999.99, &rules::TableRules::stake},
+        {"stake -1.7e38", 55, hugeNegative, -9999999.99, &rules::TableRules::stake},
+        {"stake 100000000.00", 55, real48(100000000.00), 99999999.99, &rules::TableRules::stake},
+        {"bonus 1e9", 43, real48(1e9), 9999999.99, &rules::TableRules::jackpotBonus},
+        {"bonus -0.01", 43, real48(-0.01), 0.00, &rules::TableRules::jackpotBonus},
+    };
+    for (const auto& c : amounts) {
+        const auto rec = patched(c.at, c.bytes);
+        rules::TableRules r;
+        ASSERT_TRUE(rules::decodeRecord(rec.data(), rec.size(), r));
+        EXPECT_EQ(r.*(c.field), c.expected) << c.what;
+    }
+    const std::pair<uint32_t, int32_t> payoffs[] = {
+        {0x7FFFFFFF, 99999}, {0x80000000, -9999}, {100000, 99999}, {static_cast<uint32_t>(-10000), -9999}};
+    for (const auto& [stored, held] : payoffs) {
+        const auto rec = patched(3 + 4 * 6, int32(stored));
+        rules::TableRules r;
+        ASSERT_TRUE(rules::decodeRecord(rec.data(), rec.size(), r));
+        EXPECT_EQ(r.payoffs[6], held) << stored;
+    }
+}
+
+// Whatever the adjust screen accepts, and any stake play leaves within the
+// range, comes back exactly as it was written.
+TEST(RulesRecord, EveryValueTheGameWritesWithinTheRangesReadsBackUnchanged) {
+    for (int32_t p : {-9999, -1, 0, 99999}) {
+        auto r = sample();
+        r.payoffs.fill(p);
+        const auto rec = rules::encodeRecord(r);
+        rules::TableRules back;
+        ASSERT_TRUE(rules::decodeRecord(rec.data(), rec.size(), back));
+        EXPECT_EQ(back.payoffs, r.payoffs) << p;
+    }
+    struct Case {
+        double value;
+        double rules::TableRules::*field;
+    };
+    std::vector<Case> cases;
+    for (double coin : {0.25, 0.50, 1.0, 5.0, 10.0, 100.0}) cases.push_back({coin, &rules::TableRules::coinValue});
+    for (double bonus : {0.0, 0.01, 4700.0, 9999999.99}) cases.push_back({bonus, &rules::TableRules::jackpotBonus});
+    for (double stake : {0.0, 9999999.99, -9999999.99, 99999999.99, -123.45, 12345678.91})
+        cases.push_back({stake, &rules::TableRules::stake});
+    for (const auto& c : cases) {
+        auto r = sample();
+        r.*(c.field) = c.value;
+        const auto rec = rules::encodeRecord(r);
+        rules::TableRules back;
+        ASSERT_TRUE(rules::decodeRecord(rec.data(), rec.size(), back));
+        // Exactly what the 6-byte real holds: the range took nothing off.
+        const auto stored = rules::encodeReal48(c.value);
+        EXPECT_EQ(back.*(c.field), rules::decodeReal48(stored.data())) << c.value;
+        EXPECT_EQ(std::llround(back.*(c.field) * 100), std::llround(c.value * 100)) << c.value;
     }
 }

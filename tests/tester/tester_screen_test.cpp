@@ -174,3 +174,28 @@ TEST_F(Tester, EscStopsARunAfterTheHandsDealtSoFar) {
     h.type("\x1b");
     tester::OpenTester();
 }
+
+// A shorter amount after a longer one blanks what the longer one used: the
+// test stake after F9, the gain after a smaller run.
+TEST_F(Tester, ShorterAmountsLeaveNoStaleDigits) {
+    rules::tableRules.stake = 99999999.99;
+    rules::tableRules.coinValue = 100;
+    rules::tableRules.payoffs[5] = 99999;  // four of a kind
+    engine::coinsPlayed = 5;
+    const uint8_t suits[5] = {3, 4, 5, 6, 3};
+    for (int i = 1; i <= 4; ++i) engine::hand.place[static_cast<size_t>(i)] = {13, suits[i - 1], 1};
+    engine::hand.place[5] = {12, 3, 1};
+    // Every hand pays 99999 x 500.00 on a bet of 500.00: 21 hands gain 1,049,979,000.00.
+    h.key(console::scan::F1 + 1).type("21\r");
+    h.then([&] {
+        EXPECT_EQ(row(22, 20, 20), "1149978999.99       ");
+        EXPECT_EQ(row(22, 48, 29), "Gain $  1049979000.00        ");
+    });
+    h.key(console::scan::F1 + 8);
+    h.then([&] { EXPECT_EQ(row(22, 20, 20), " 99999999.99        "); });
+    h.key(console::scan::F1 + 1).type("1\r");
+    h.then([&] { EXPECT_EQ(row(22, 48, 29), "Gain $   49999000.00         "); });
+    h.type("\x1b");
+    tester::OpenTester();
+    EXPECT_TRUE(h.scriptDone());
+}

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "console/boxes.h"
+#include "tests/support/harness.h"
 #include "tests/texttable/table_fixture.h"
 
 using testing_support::TableTest;
@@ -145,7 +146,7 @@ TEST_F(TableTest, HighlightingACoinColumnRepaintsTheOldOneAndSkipsTheSameOne) {
     HighlightCoinColumn(3);
     EXPECT_EQ(attrAt(52, 2), 0x4E);
     // ...but during the first hand it is always repainted.
-    firstHand = true;
+    play.firstHand = true;
     HighlightCoinColumn(3);
     EXPECT_EQ(attrAt(52, 2), kReverse);
     EXPECT_EQ(u8(52, 2, 8), "$      6");
@@ -354,4 +355,79 @@ TEST_F(TableTest, StatusLineAndBetPrompt) {
     EXPECT_EQ(attrAt(8, 12), 0x4E);
     EXPECT_EQ(u8(13, 13, 1), " ");
     EXPECT_EQ(attrAt(13, 13), kTableText);
+}
+
+// An amount shorter than the one before it clears the cells the longer one used.
+TEST_F(TableTest, AShorterStakeLeavesNoStaleDigits) {
+    struct Case {
+        double before, after;
+        std::string shown;  // then blanks to the end of the row
+    };
+    const Case cases[] = {
+        {1000000.00, 999999.00, "999999.00"},
+        {-1000000.00, 5.00, "     5.00"},
+        {99999999.99, 0.00, "     0.00"},
+        {500.00, 1000000.00, "1000000.00"},
+    };
+    for (const auto& c : cases) {
+        DrawTextTable();
+        ShowStakeValue(c.before);
+        ShowStakeValue(c.after);
+        const int rest = 80 - layout.stakePos.col + 1;
+        EXPECT_EQ(u8(layout.stakePos.col, 24, rest), c.shown + std::string(rest - c.shown.size(), ' '))
+            << c.before << " then " << c.after;
+        EXPECT_EQ(attrAt(80, 24), kTableText) << c.before;
+    }
+    // The bet amount keeps to its field alike.
+    DrawTextTable();
+    engine::coinsPlayed = 5;
+    rules::tableRules.coinValue = 100;
+    ShowBetAmount();
+    engine::coinsPlayed = 1;
+    ShowBetAmount();
+    EXPECT_EQ(u8(layout.betAmountPos.col, 24, 8), "100.00  ");
+}
+
+// The cells are worked out in floating point: a payoff a rules screen or file
+// can hold times five coins is far beyond an int.
+TEST_F(TableTest, MoneyCellsOfHugePayoffsDoNotOverflow) {
+    rules::tableRules.payoffs[0] = 2147483647;
+    rules::tableRules.payoffs[1] = -2147483647 - 1;
+    DrawTextTable();
+    const Cell p = layout.moneyCellPos[1];
+    EXPECT_EQ(u8(p.col, p.row, 10), "2147483647");
+    const Cell p2 = layout.moneyCellPos[2];
+    EXPECT_EQ(u8(p2.col, p2.row, 10), "4294967294");
+    EXPECT_EQ(MoneyCell(2147483647.0 * 5), "10737418235");
+    EXPECT_EQ(u8(p.col, p.row + 1, 11), "-2147483648");
+}
+
+// A loss that would take nine characters with its cents shows whole dollars,
+// so a line of the panel never runs past the frame.
+TEST_F(TableTest, LargeLossesKeepTheirCellsToEightCharacters) {
+    rules::tableRules.coinValue = 0.50;
+    rules::tableRules.payoffs[7] = -9999;
+    DrawTextTable();
+    EXPECT_EQ(u8(32, 9, 49), "-4999.50  -9999.00  $ -14999  $ -19998  $ -24998║");
+    EXPECT_EQ(MoneyCell(-9999.99), "-9999.99");
+}
+
+// A hand-made rules file with amounts no screen could show: they are held,
+// and the table keeps to its frame and its rows.
+TEST_F(TableTest, AmountsFromAHandMadeRulesFileKeepTheTableWhole) {
+    testing_support::TempDir dir;
+    rules::TableRules r = rules::tableRules;
+    r.payoffs = {2147483647, -2147483647 - 1, 2147483647, 5, 8, 20, 35, 100, 400, 800};
+    r.coinValue = 1e12;
+    r.stake = 1e15;
+    testing_support::writeRulesFile(r);
+    rules::ReadRulesFile();
+    DrawTextTable();
+    for (int row = 2; row <= 9; ++row) EXPECT_EQ(u8(80, row, 1), "║") << row;
+    EXPECT_EQ(u8(2, 2, 27), "Two Pairs       99999 for 1");
+    EXPECT_EQ(u8(2, 3, 27), "Three of a kind -9999 for 1");
+    EXPECT_EQ(u8(10, 24, 15), "Play $100 Coins");
+    EXPECT_EQ(u8(layout.stakePos.col, 24, 11), "99999999.99");
+    EXPECT_LE(layout.stakePos.col + 11, 80);
+    EXPECT_EQ(textAt(1, 25, 80), std::string(80, ' '));  // nothing runs into the key line
 }

@@ -79,14 +79,14 @@ TEST_F(PlayTest, EveryBettingKey) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         h.tones.clear();
-        lastCoinsPlayed = c.last;
+        play.bet.lastCoinsPlayed = c.last;
         rules::tableRules.stake = 500;
         ShowStake();
         keys(c.keys);
         EXPECT_EQ(TakeBet(console::hiddenCursor), '\r');
         EXPECT_EQ(engine::coinsPlayed, c.coins);
         EXPECT_DOUBLE_EQ(stake(), 500.0 - c.taken);
-        EXPECT_EQ(lastCoinsPlayed, c.lastAfter);
+        EXPECT_EQ(play.bet.lastCoinsPlayed, c.lastAfter);
         EXPECT_EQ(coinSounds(), c.sounds);
         EXPECT_EQ(beeps(), c.beeps);
         EXPECT_EQ(u8(layout.coinCountPos.col, 24, 1), std::to_string(c.coins));
@@ -130,7 +130,7 @@ TEST_F(PlayTest, ADigitPlaysItsCoinsOneHundredMillisecondsApart) {
 }
 
 TEST_F(PlayTest, TheFirstBetIsOneCoinWhateverTheLastBetWas) {
-    lastCoinsPlayed = 5;
+    play.bet.lastCoinsPlayed = 5;
     h.then([&] {
         // The cursor blinks after the prompt while the bet is taken.
         EXPECT_TRUE(h.cursorShown());
@@ -139,7 +139,7 @@ TEST_F(PlayTest, TheFirstBetIsOneCoinWhateverTheLastBetWas) {
         EXPECT_EQ(h.text(10, 14, 16), "It's your bet ► ");
     });
     keys("\r");
-    firstHand = true;
+    play.firstHand = true;
     EXPECT_TRUE(TakeFirstBet());
     EXPECT_EQ(engine::coinsPlayed, 1);
     EXPECT_DOUBLE_EQ(stake(), 499.0);
@@ -198,10 +198,10 @@ TEST_F(PlayTest, HoldKeysShadeLabelAndMoveTheBuck) {
     });
     keys("\x1b");
     const rules::Money before = stake();
-    tableOpen = true;
+    play.tableOpen = true;
     HoldAndDraw();
     EXPECT_EQ(buckAt, (std::vector<int>{1, 5, 1, 2, 3, 4, 3}));
-    EXPECT_FALSE(tableOpen);
+    EXPECT_FALSE(play.tableOpen);
     EXPECT_EQ(engine::hand.place[5].held, 0);
     EXPECT_EQ(engine::hand.place[2].held, 1);
     EXPECT_DOUBLE_EQ(stake(), before);  // the abandoned hand pays nothing

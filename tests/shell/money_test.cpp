@@ -1,20 +1,20 @@
-// The money of the text table adds up: every bet taken, every payout credited,
+// The money of both tables adds up: every bet taken, every payout credited,
 // every coin given back, to the cent, over many random hands and random keys.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <fstream>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "console/screen.h"
-#include "platform/cp437.h"
-#include "tests/support/harness.h"
+#include "console/console.h"
+#include "engine/cards.h"
+#include "engine/evaluate.h"
+#include "graphics/bgi.h"
+#include "graphics/play.h"
+#include "rules/rules.h"
 #include "tests/texttable/table_fixture.h"
-
-using testing_support::TableTest;
-using namespace texttable;
+#include "texttable/play.h"
 
 using testing_support::cents;
 using testing_support::expectedPayout;
@@ -50,21 +50,40 @@ struct BetModel {
     }
 };
 
-class MoneyTest : public TableTest {
+// A table as the test plays it.
+struct Table {
+    const char* name;
+    int lastBetAtStart;  // the table's remembered bet before its first hand of the run
+    int hands;           // fewer on the graphics table, which draws far more per hand
+    void (*visit)();     // opens the table and plays until Esc
+};
+
+void PrintTo(const Table& table, std::ostream* os) { *os << table.name; }
+
+class MoneyTest : public testing_support::TableTest, public ::testing::WithParamInterface<Table> {
 protected:
     void SetUp() override {
         TableTest::SetUp();
+        graphics::ResetCardImages();
+        graphics::RegisterBGIdriver(graphics::builtinEgaVgaDriver());
+        graphics::RegisterBGIfont(graphics::builtinTriplexFont());
+        // The money is the same on every adapter; the smallest screen draws quickest.
+        console::adapterSetting.adapter = console::Adapter::EGA64;
         engine::setFixedSeed(true, 2024);
         engine::NewPack();
         h.patienceMs = 1000000;
+    }
+    void TearDown() override {
+        console::adapterSetting = {};  // later tests of this process expect the default
+        TableTest::TearDown();
     }
 };
 
 }  // namespace
 
-TEST_F(MoneyTest, TenThousandRandomHandsAddUpToTheCent) {
+TEST_P(MoneyTest, RandomHandsAddUpToTheCent) {
     rules::tableRules.coinValue = 0.25;
-    const int kHands = 10000;
+    const int kHands = GetParam().hands;
     std::mt19937 rng(99);
     auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
     const std::string betKeys = "+i-12345";
@@ -76,6 +95,7 @@ TEST_F(MoneyTest, TenThousandRandomHandsAddUpToTheCent) {
     double paid = 0;  // every payout, as worked out from the final hands
     int hands = 0, winners = 0, visits = 0;
     BetModel model;
+    model.last = GetParam().lastBetAtStart;
 
     auto typeKey = [&](const std::string& k) {
         if (k.size() == 2 && k[0] == '\0') h.key(static_cast<uint8_t>(k[1]));
@@ -126,7 +146,7 @@ TEST_F(MoneyTest, TenThousandRandomHandsAddUpToTheCent) {
             });
         }
         if (open) h.type("\x1b");
-        PlayTextTable();
+        GetParam().visit();
         EXPECT_EQ(cents(rules::tableRules.stake), cents(start - bets + paid)) << "visit " << visits;
     }
     EXPECT_TRUE(h.scriptDone());
@@ -134,3 +154,8 @@ TEST_F(MoneyTest, TenThousandRandomHandsAddUpToTheCent) {
     EXPECT_GT(winners, kHands / 10);  // the hands were really played and paid
     EXPECT_GT(visits, 10);
 }
+
+INSTANTIATE_TEST_SUITE_P(BothTables, MoneyTest,
+                         ::testing::Values(Table{"TextTable", 1, 10000, texttable::PlayTextTable},
+                                           Table{"GraphicsTable", 0, 1000, graphics::PlayGraphicsTable}),
+                         [](const auto& info) { return std::string(info.param.name); });

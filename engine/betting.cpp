@@ -1,0 +1,114 @@
+#include "engine/betting.h"
+
+#include <cmath>
+
+#include "console/console.h"
+#include "console/screen.h"
+#include "engine/cards.h"
+#include "engine/payout.h"
+#include "rules/rules.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kMaxCoins = 5;
+constexpr int kMaxCountUpSteps = 21;
+
+void takeCoins(int coins) { TakeFromStake(coins * rules::tableRules.coinValue); }
+
+long long cents(rules::Money m) { return std::llround(m * 100.0); }
+
+}  // namespace
+
+void StartBetting(BetState& bet) {
+    bet.stakeAtStart = rules::tableRules.stake;
+    coinsPlayed = 0;
+}
+
+BetMove PressBetKey(BetState& bet, uint8_t key) {
+    if (key == 'I' || key == '+') {
+        if (coinsPlayed >= kMaxCoins) return BetMove::Refused;
+        ++coinsPlayed;
+        takeCoins(1);
+        return BetMove::AddCoin;
+    }
+    if (key == '-') {
+        if (coinsPlayed > 1) {
+            --coinsPlayed;
+            takeCoins(-1);
+        } else if (bet.lastCoinsPlayed > 1) {
+            // A repeated bet would be more than one coin: it becomes exactly one.
+            if (coinsPlayed == 0) {
+                coinsPlayed = 1;
+                takeCoins(1);
+            }
+            bet.lastCoinsPlayed = 1;
+        } else {
+            return BetMove::Refused;
+        }
+        return BetMove::LowerBet;
+    }
+    if (key >= '1' && key <= '5') {
+        const int coins = key - '0';
+        const int difference = coins - coinsPlayed;  // negative gives coins back
+        coinsPlayed = static_cast<int16_t>(coins);
+        takeCoins(difference);
+        return BetMove::SetCoins;
+    }
+    if (key == console::keyF1) return BetMove::Help;
+    if (key == console::keyEsc) {
+        rules::tableRules.stake = bet.stakeAtStart;
+        return BetMove::Leave;
+    }
+    return BetMove::Deal;
+}
+
+void NamedBetSounds(int coins) {
+    for (int k = 1; k <= coins; ++k) {
+        CoinSound();
+        if (k < coins) console::delayMs(100);
+    }
+}
+
+bool BetOneCoinIfNone() {
+    if (coinsPlayed != 0) return false;
+    coinsPlayed = 1;
+    takeCoins(1);
+    return true;
+}
+
+bool TakeBetForDeal(BetState& bet) {
+    const bool repeated = coinsPlayed < 1 || coinsPlayed > kMaxCoins;
+    if (repeated) {
+        coinsPlayed = bet.lastCoinsPlayed;
+        takeCoins(coinsPlayed);
+    }
+    bet.lastCoinsPlayed = static_cast<uint8_t>(coinsPlayed);
+    return repeated;
+}
+
+std::vector<rules::Money> PayWinningHand() {
+    const rules::Money before = rules::tableRules.stake;
+    ComputePayout();
+    CreditPayout();
+    if (!rules::delaysOn) return {};
+    return CountUpFigures(before, rules::tableRules.stake, coinsPlayed * rules::tableRules.coinValue);
+}
+
+void CountUpPause() {
+    PayoutTick();
+    console::delayMs(250);
+}
+
+std::vector<rules::Money> CountUpFigures(rules::Money from, rules::Money to, rules::Money step) {
+    std::vector<rules::Money> figures;
+    rules::Money shown = from;
+    while (static_cast<int>(figures.size()) < kMaxCountUpSteps && cents(shown + step) <= cents(to)) {
+        shown += step;
+        figures.push_back(shown);
+    }
+    return figures;
+}
+
+}  // namespace engine
