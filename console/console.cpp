@@ -26,6 +26,9 @@ struct State {
     int width = 0, height = 0;
     bool graphics = false;
     uint8_t statusPort = 0;
+    bool hungUp = false;
+    int hangupKeys = 0;  // Esc keys given since the hangup
+    bool gaveEsc = false;  // the last look for keys gave one
 };
 State st;
 
@@ -98,9 +101,31 @@ void takeInput(int timeoutMs) {
     be.toneOff();
 }
 
+void takeHangup() {
+    // Keys typed before it still count, as they would have; Esc follows them.
+    st.hungUp = true;
+    platform::backend().toneOff();
+}
+
 void pump(int timeoutMs) {
-    present();
-    takeInput(timeoutMs);
+    if (!st.hungUp) {
+        present();
+        try {
+            takeInput(timeoutMs);
+            return;
+        } catch (const platform::Hangup&) {
+            takeHangup();
+        }
+    }
+    // A look for keys finds none every other time, so that a loop that takes
+    // every waiting key ends, as one that waits for a key does.
+    if (timeoutMs >= 0 && st.gaveEsc) {
+        st.gaveEsc = false;
+        return;
+    }
+    if (++st.hangupKeys > kHangupKeys) throw platform::Terminate(128 + 1, "hung up, and the game did not wind down");
+    st.keys.push_back(27);
+    st.gaveEsc = true;
 }
 
 }  // namespace
@@ -206,17 +231,26 @@ void pushKeys(std::string_view bytes) {
     for (auto it = bytes.rbegin(); it != bytes.rend(); ++it) st.keys.push_front(static_cast<uint8_t>(*it));
 }
 
-void toneOn(int hz) { platform::backend().toneOn(hz); }
+bool hungUp() { return st.hungUp; }
+
+void toneOn(int hz) {
+    if (!st.hungUp) platform::backend().toneOn(hz);
+}
 void toneOff() { platform::backend().toneOff(); }
 
 void delayMs(int ms) {
+    if (st.hungUp) return;
     auto& be = platform::backend();
     present();
     uint64_t deadline = be.monotonicMs() + static_cast<uint64_t>(std::max(ms, 0));
-    for (;;) {
-        uint64_t now = be.monotonicMs();
-        if (now >= deadline) break;
-        takeInput(static_cast<int>(deadline - now));
+    try {
+        for (;;) {
+            uint64_t now = be.monotonicMs();
+            if (now >= deadline) break;
+            takeInput(static_cast<int>(deadline - now));
+        }
+    } catch (const platform::Hangup&) {
+        takeHangup();
     }
 }
 
@@ -292,6 +326,7 @@ void setTextDisplay() { st.graphics = false; }
 bool graphicsDisplayActive() { return st.graphics; }
 
 void present() {
+    if (st.hungUp) return;  // nobody is looking, and the terminal may be gone
     platform::Display d;
     d.cells = videoMemory.data();
     d.cursorCol = st.col;

@@ -57,6 +57,14 @@ extern bool breakCheck;
 bool keyWaiting();
 uint8_t readRawKey();
 void pushKeys(std::string_view bytes);  // put bytes back in the keyboard buffer
+// After a hangup from the back end the player is gone: every key read from
+// then on is Esc (a look for waiting keys finds one every other time), so
+// that each screen gives up what is under way as Esc does there; delays and
+// tones take no time and nothing more is shown. The menu then quits as "Q"
+// does. A game that never gets back to the menu ends with Terminate after
+// kHangupKeys of them.
+bool hungUp();
+constexpr int kHangupKeys = 10000;
 
 // --- Speaker and timing ---
 void toneOn(int hz);

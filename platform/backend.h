@@ -42,6 +42,13 @@ struct Terminate : std::runtime_error {
         : std::runtime_error(why), exitCode(code) {}
 };
 
+// Thrown out of a wait when the player has gone: the terminal hung up
+// (SIGHUP, or it closed) or the window's close button was pressed. The
+// console turns it into Esc keys so that the game winds down and saves.
+struct Hangup : Terminate {
+    Hangup() : Terminate(128 + 1, "hung up") {}
+};
+
 class Backend {
 public:
     virtual ~Backend() = default;

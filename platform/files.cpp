@@ -1,55 +1,230 @@
 #include "platform/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
-#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <random>
 
 namespace platform {
 
-bool readFilePrefix(const std::string& path, size_t maxBytes, std::vector<uint8_t>& out) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    out.assign(maxBytes, 0);
+namespace {
+
+constexpr const char* kTempMark = ".tmp";
+constexpr int kTempLetters = 6;  // what mkstemp puts in place of XXXXXX
+
+struct Place {
+    std::string dir;   // the directory, "." for a bare name
+    std::string name;  // the file's own name
+};
+
+Place split(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) return {".", path};
+    return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
+}
+
+std::string join(const std::string& dir, const std::string& name) {
+    return dir == "/" ? "/" + name : dir + "/" + name;
+}
+
+// The file a path finally names, through any symbolic links (a link whose
+// target does not exist yet names that target).
+FileResult resolveLinks(std::string& path) {
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT ? FileResult{} : fileFailure(errno);
+        if (!S_ISLNK(st.st_mode)) return {};
+        std::string target(static_cast<size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
+        const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+        if (n < 0) return fileFailure(errno);
+        target.resize(static_cast<size_t>(n));
+        path = target.front() == '/' ? target : join(split(path).dir, target);
+    }
+    return fileFailure(ELOOP);
+}
+
+bool writeAll(int fd, std::span<const uint8_t> bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) {
+            errno = ENOSPC;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+std::string randomLetters() {
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static std::mt19937_64 rng{std::random_device{}() ^ static_cast<uint64_t>(::getpid())};
+    std::string s;
+    for (int i = 0; i < kTempLetters; ++i) s += letters[rng() % (sizeof letters - 1)];
+    return s;
+}
+
+// Gives the unnamed file behind fd a fresh temporary name; empty on failure.
+std::string nameUnnamed(int fd, const std::string& stem) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = stem + randomLetters();
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return name;
+        if (errno != EEXIST) break;
+    }
+    return {};
+}
+
+mode_t modeForNewFile() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+bool isTemporaryName(const std::string& entry, const std::string& base) {
+    const std::string stem = base + kTempMark;
+    if (entry.size() <= stem.size() || entry.compare(0, stem.size(), stem) != 0) return false;
+    const std::string tail = entry.substr(stem.size());
+    bool allDigits = true, allAlnum = true;
+    for (char c : tail) {
+        allDigits = allDigits && std::isdigit(static_cast<unsigned char>(c));
+        allAlnum = allAlnum && std::isalnum(static_cast<unsigned char>(c));
+    }
+    // Ours: six letters and digits; earlier versions of the game put the process number.
+    return (allAlnum && tail.size() == kTempLetters) || (allDigits && tail.size() <= 10);
+}
+
+}  // namespace
+
+FileResult fileFailure(int error) {
+    FileResult r;
+    r.ok = false;
+    r.error = error;
+    r.reason = std::strerror(error);
+    if (!r.reason.empty()) r.reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(r.reason[0])));
+    return r;
+}
+
+FileResult readFilePrefix(const std::string& path, size_t maxBytes, std::vector<uint8_t>& out) {
+    out.clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return fileFailure(errno);
+    std::vector<uint8_t> bytes(maxBytes, 0);
     size_t got = 0;
-    bool ok = true;
+    int error = 0;
     while (got < maxBytes) {
-        ssize_t n = ::read(fd, out.data() + got, maxBytes - got);
+        const ssize_t n = ::read(fd, bytes.data() + got, maxBytes - got);
+        if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
-            if (errno == EINTR) continue;
-            ok = false;
+            error = errno;
             break;
         }
         if (n == 0) break;
         got += static_cast<size_t>(n);
     }
     ::close(fd);
-    out.resize(got);
-    return ok;
+    if (error != 0) return fileFailure(error);
+    bytes.resize(got);
+    out = std::move(bytes);
+    return {};
 }
 
-bool writeFileReplacing(const std::string& path, const std::vector<uint8_t>& bytes) {
-    const std::string tmp = path + ".tmp" + std::to_string(::getpid());
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    size_t done = 0;
-    bool ok = true;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ok = false;
-            break;
-        }
-        done += static_cast<size_t>(n);
+FileResult writeFileAtomically(const std::string& path, std::span<const uint8_t> bytes) {
+    std::string target = path;
+    if (FileResult r = resolveLinks(target); !r) return r;
+    const Place place = split(target);
+    const std::string stem = join(place.dir, place.name + kTempMark);
+
+    mode_t mode = modeForNewFile();
+    struct stat old {};
+    const bool exists = ::stat(target.c_str(), &old) == 0;
+    if (exists) {
+        if (S_ISDIR(old.st_mode)) return fileFailure(EISDIR);
+        mode = old.st_mode & 07777;
     }
-    if (ok && ::fsync(fd) != 0) ok = false;
-    if (::close(fd) != 0) ok = false;
-    if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) ok = false;
-    if (!ok) ::unlink(tmp.c_str());
-    return ok;
+
+    // First without a name, so that a crash leaves nothing behind; else
+    // under a fresh name that nobody else can have planted.
+    int error = 0;
+    for (const bool unnamed : {true, false}) {
+        std::string name;
+        int fd = -1;
+        if (unnamed) {
+            fd = ::open(place.dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+        } else {
+            name = stem + std::string(kTempLetters, 'X');
+            fd = ::mkostemp(name.data(), O_CLOEXEC);
+        }
+        if (fd < 0) {
+            error = errno;
+            continue;
+        }
+        bool ok = writeAll(fd, bytes);
+        // The owner is kept where we may (a player running as root in someone's folder).
+        if (ok && exists && ::fchown(fd, old.st_uid, old.st_gid) != 0) {
+        }
+        ok = ok && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+        if (!ok) error = errno;
+        if (ok && unnamed) {
+            name = nameUnnamed(fd, stem);
+            if (name.empty()) {
+                // No way to give it a name here (no /proc): the named way instead.
+                error = errno;
+                ::close(fd);
+                continue;
+            }
+        }
+        if (::close(fd) != 0 && ok) {
+            ok = false;
+            error = errno;
+        }
+        if (ok && ::rename(name.c_str(), target.c_str()) != 0) {
+            ok = false;
+            error = errno;
+        }
+        if (!ok) {
+            if (!name.empty()) ::unlink(name.c_str());
+            return fileFailure(error);
+        }
+        // The rename itself is on the disk only once the directory is.
+        const int dirFd = ::open(place.dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dirFd >= 0) {
+            ::fsync(dirFd);
+            ::close(dirFd);
+        }
+        return {};
+    }
+    return fileFailure(error);
+}
+
+int removeStaleTemporaries(const std::string& path, int olderThanSeconds) {
+    std::string target = path;
+    if (!resolveLinks(target)) return 0;
+    const Place place = split(target);
+    DIR* dir = ::opendir(place.dir.c_str());
+    if (!dir) return 0;
+    const int dirFd = ::dirfd(dir);
+    const time_t now = std::time(nullptr);
+    int removed = 0;
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string entry = e->d_name;
+        if (!isTemporaryName(entry, place.name)) continue;
+        struct stat st {};
+        if (::fstatat(dirFd, entry.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
+        if (now - st.st_mtime < olderThanSeconds) continue;
+        if (::unlinkat(dirFd, entry.c_str(), 0) == 0) ++removed;
+    }
+    ::closedir(dir);
+    return removed;
 }
 
 }  // namespace platform

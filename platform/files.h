@@ -1,19 +1,40 @@
-// Files in the current directory, read and written whole.
+// Files read and written whole.
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
 namespace platform {
 
-// Reads at most maxBytes from the start of the file; false when it cannot be
-// opened or read.
-bool readFilePrefix(const std::string& path, size_t maxBytes, std::vector<uint8_t>& out);
+// How reading or writing a file went: on failure the errno value and the
+// reason in words ("no space left on device").
+struct FileResult {
+    bool ok = true;
+    int error = 0;
+    std::string reason;
+    explicit operator bool() const { return ok; }
+};
+FileResult fileFailure(int error);
 
-// Writes the bytes to a temporary file beside path, flushes it to the disk and
-// renames it over path, so that a failed or interrupted write leaves the old
-// file whole. False on any failure (the temporary file is removed).
-bool writeFileReplacing(const std::string& path, const std::vector<uint8_t>& bytes);
+// Reads at most maxBytes from the start of the file. A file that is not there
+// fails with ENOENT; one that exists but cannot be read with its own reason.
+FileResult readFilePrefix(const std::string& path, size_t maxBytes, std::vector<uint8_t>& out);
+
+// Replaces the file at path with bytes so that it is always either the old
+// file or the new one, whole, even after a crash or a full disk: the bytes
+// go to a temporary file beside it (created without a name where the file
+// system allows, else under a fresh name of its own with O_EXCL, mode 0600),
+// which takes the old file's mode, is flushed to the disk and renamed over
+// it; then the directory is flushed. A path that is a symbolic link is
+// written through: the link's target is replaced, and the link stays. On
+// failure the old file is untouched and no temporary file is left.
+FileResult writeFileAtomically(const std::string& path, std::span<const uint8_t> bytes);
+
+// Removes the temporary files that writeFileAtomically left for path (after
+// a crash or a kill), when they are regular files of this user older than
+// olderThanSeconds. Nothing else is touched. Returns how many went.
+int removeStaleTemporaries(const std::string& path, int olderThanSeconds = 60);
 
 }  // namespace platform

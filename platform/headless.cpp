@@ -26,6 +26,16 @@ Headless& Headless::then(std::function<void()> check) {
     return *this;
 }
 
+Headless& Headless::hangUp(uint64_t afterMs) {
+    events_.push_back({{}, nullptr, afterMs, true, 128 + 1, true});
+    return *this;
+}
+
+Headless& Headless::endWith(int exitCode, uint64_t afterMs) {
+    events_.push_back({{}, nullptr, afterMs, true, exitCode, false});
+    return *this;
+}
+
 void Headless::present(const Display& d) {
     ++presents;
     last_ = d;
@@ -42,9 +52,12 @@ void Headless::runChecks() {
 }
 
 void Headless::deliver(std::deque<uint8_t>& keys) {
-    for (char c : events_.front().bytes) keys.push_back(static_cast<uint8_t>(c));
+    const Event e = events_.front();
     events_.pop_front();
     lastTakenMs_ = clockMs_;
+    if (e.hangup) throw Hangup();
+    if (e.endCode != 0) throw Terminate(e.endCode, "ended by the headless script");
+    for (char c : e.bytes) keys.push_back(static_cast<uint8_t>(c));
 }
 
 void Headless::waitInput(int timeoutMs, std::deque<uint8_t>& keys) {

@@ -35,6 +35,12 @@ public:
     Headless& key(uint8_t scanCode);                  // an extended key: 0, scan code
     Headless& typeAfter(uint64_t ms, const std::string& bytes);  // all bytes at once
     Headless& then(std::function<void()> check);
+    // The player goes away (as SIGHUP or the window's close button): the next
+    // blocking read, or a wait afterMs later, throws Hangup.
+    Headless& hangUp(uint64_t afterMs = 0);
+    // A signal from outside: the next blocking read, or a wait afterMs later,
+    // throws Terminate(exitCode).
+    Headless& endWith(int exitCode, uint64_t afterMs = 0);
     bool scriptDone() const { return events_.empty(); }
     uint64_t patienceMs = 10000;
 
@@ -76,6 +82,8 @@ private:
         std::function<void()> check;
         uint64_t afterMs = 0;     // after the previous event was taken
         bool onBlock = false;     // a blocking read takes it at once
+        int endCode = 0;          // not 0: the wait ends the program instead
+        bool hangup = false;
     };
     void runChecks();
     void deliver(std::deque<uint8_t>& keys);

@@ -11,7 +11,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
-#include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/cp437.h"
@@ -24,14 +24,81 @@ namespace {
 
 enum class Destination { None, Spooler, File, Capture };
 
+// Every wait is cut in slices of this length, between which the wait hook
+// runs; no printout waits longer than the job limit for its destination.
+constexpr int kSliceMs = 10;
+constexpr int kJobLimitMs = 30000;
+constexpr int kStatusLimitMs = 5000;
+constexpr size_t kPiece = 4096;
+// runProgram: the program could not run, did not end in time or was killed;
+// or the wait hook stopped it.
+constexpr int kRunFailed = -1;
+constexpr int kRunStopped = -2;
+constexpr int kStillRunning = -3;
+
 struct PrinterState {
     std::string file;           // from --printer=FILE; empty: spooler or the default file
     std::string* capture = nullptr;
     Destination destination = Destination::None;
     std::string lpPath;         // the lp program found on the search path
     std::string printout;       // the printout being collected
+    int fd = -1;                // the file printed to, open from the status check to the end
+    PrinterWaitHook hook;
 };
 PrinterState printer;
+
+using Clock = std::chrono::steady_clock;
+
+int msSince(Clock::time_point t) {
+    return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count());
+}
+
+bool hookSaysStop() { return printer.hook && printer.hook(); }
+
+void closeFd(int& fd) {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+}
+
+// A reader that goes away must not end the game with SIGPIPE.
+class IgnoreSigpipe {
+public:
+    IgnoreSigpipe() {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        ::sigaction(SIGPIPE, &ignore, &previous_);
+    }
+    ~IgnoreSigpipe() { ::sigaction(SIGPIPE, &previous_, nullptr); }
+
+private:
+    struct sigaction previous_ {};
+};
+
+// A program run for the printer; one still running when this goes (the
+// player stopped it, a signal ends the game) is killed and reaped.
+class Child {
+public:
+    ~Child() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGKILL);
+        int status = 0;
+        while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+    void started(pid_t pid) { pid_ = pid; }
+    // The exit status once it has ended (kRunFailed when it did not end
+    // normally); kStillRunning while it runs.
+    int ended() {
+        int status = 0;
+        const pid_t r = ::waitpid(pid_, &status, WNOHANG);
+        if (r == 0 || (r < 0 && errno == EINTR)) return kStillRunning;
+        pid_ = -1;
+        return r > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : kRunFailed;
+    }
+
+private:
+    pid_t pid_ = -1;
+};
 
 std::string findProgram(const char* name) {
     const char* path = std::getenv("PATH");
@@ -50,35 +117,19 @@ std::string findProgram(const char* name) {
     return {};
 }
 
-// Waits for a child at most timeoutMs; the exit status, or -1 when it had to
-// be stopped or did not end normally.
-int waitChild(pid_t pid, int timeoutMs) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    for (;;) {
-        int status = 0;
-        pid_t r = ::waitpid(pid, &status, WNOHANG);
-        if (r == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        if (r < 0 && errno != EINTR) return -1;
-        if (std::chrono::steady_clock::now() >= deadline) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-            return -1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-}
-
 // Runs program with argv (no shell), its standard input fed from input, its
 // standard output kept in *output (or thrown away), its errors thrown away.
-// The exit status, or -1 when it could not be run or did not end in time.
+// Between slices of the wait the hook runs. The exit status, kRunFailed when
+// it could not be run, did not end within limitMs or did not take all of
+// its input, kRunStopped when the hook stopped it.
 int runProgram(const std::string& program, const std::vector<std::string>& args, const std::string& input,
-               std::string* output, const std::vector<std::string>& extraEnv, int timeoutMs) {
+               std::string* output, const std::vector<std::string>& extraEnv, int limitMs) {
     int in[2] = {-1, -1}, out[2] = {-1, -1};
-    if (::pipe2(in, O_CLOEXEC) != 0) return -1;
+    if (::pipe2(in, O_CLOEXEC) != 0) return kRunFailed;
     if (::pipe2(out, O_CLOEXEC) != 0) {
         ::close(in[0]);
         ::close(in[1]);
-        return -1;
+        return kRunFailed;
     }
     int devNull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
     std::vector<char*> argv;
@@ -91,7 +142,8 @@ int runProgram(const std::string& program, const std::vector<std::string>& args,
     envp.push_back(nullptr);
 
     const bool captureOutput = output != nullptr;
-    pid_t pid = ::fork();
+    Child child;
+    const pid_t pid = ::fork();
     if (pid == 0) {
         // Only async-signal-safe calls from here to exec.
         ::dup2(in[0], 0);
@@ -103,59 +155,58 @@ int runProgram(const std::string& program, const std::vector<std::string>& args,
     }
     ::close(in[0]);
     ::close(out[1]);
-    if (devNull >= 0) ::close(devNull);
+    closeFd(devNull);
+    int writeFd = in[1], readFd = out[0];
     if (pid < 0) {
-        ::close(in[1]);
-        ::close(out[0]);
-        return -1;
+        closeFd(writeFd);
+        closeFd(readFd);
+        return kRunFailed;
     }
-    // A spooler that stops reading must not end the game with SIGPIPE, nor
-    // one that hangs keep the game waiting past the time limit.
-    struct sigaction ignore {}, previous {};
-    ignore.sa_handler = SIG_IGN;
-    ::sigaction(SIGPIPE, &ignore, &previous);
-    ::fcntl(in[1], F_SETFL, O_NONBLOCK);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    child.started(pid);
+    IgnoreSigpipe noSigpipe;
+    // Closed however the wait ends (a signal ending the game included).
+    struct Fds {
+        int& w;
+        int& r;
+        ~Fds() {
+            closeFd(w);
+            closeFd(r);
+        }
+    } fds{writeFd, readFd};
+    ::fcntl(writeFd, F_SETFL, O_NONBLOCK);
+    if (!captureOutput) closeFd(readFd);
+    if (input.empty()) closeFd(writeFd);
+    const auto begun = Clock::now();
     size_t done = 0;
-    int writeFd = in[1], readFd = captureOutput ? out[0] : -1;
-    if (!captureOutput) ::close(out[0]);
-    if (input.empty()) {
-        ::close(writeFd);
-        writeFd = -1;
-    }
-    while (writeFd >= 0 || readFd >= 0) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) break;
-        pollfd fds[2] = {{writeFd, POLLOUT, 0}, {readFd, POLLIN, 0}};
-        int ready = ::poll(fds, 2, static_cast<int>(left.count()));
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready <= 0) break;
-        if (writeFd >= 0 && fds[0].revents) {
-            ssize_t n = ::write(writeFd, input.data() + done, input.size() - done);
+    for (;;) {
+        pollfd p[2] = {{writeFd, POLLOUT, 0}, {readFd, POLLIN, 0}};
+        const bool piping = writeFd >= 0 || readFd >= 0;
+        if (piping) ::poll(p, 2, kSliceMs);
+        // As much as the pipe takes now, in pieces.
+        while (writeFd >= 0 && p[0].revents) {
+            const ssize_t n = ::write(writeFd, input.data() + done, std::min(kPiece, input.size() - done));
             if (n > 0) done += static_cast<size_t>(n);
-            if ((n < 0 && errno != EAGAIN && errno != EINTR) || done == input.size()) {
-                ::close(writeFd);
-                writeFd = -1;
-            }
+            if ((n < 0 && errno != EAGAIN && errno != EINTR) || done == input.size()) closeFd(writeFd);
+            if (n <= 0) break;
         }
-        if (readFd >= 0 && fds[1].revents) {
+        if (readFd >= 0 && p[1].revents) {
             char buf[512];
-            ssize_t n = ::read(readFd, buf, sizeof buf);
+            const ssize_t n = ::read(readFd, buf, sizeof buf);
             if (n > 0 && output->size() < 65536) output->append(buf, static_cast<size_t>(n));
-            if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) {
-                ::close(readFd);
-                readFd = -1;
+            if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) closeFd(readFd);
+        }
+        if (writeFd < 0 && readFd < 0) {
+            const int rc = child.ended();
+            if (rc != kStillRunning) return done < input.size() ? kRunFailed : rc;
+            if (!piping) {
+                // Only the end is waited for now.
+                pollfd none{-1, 0, 0};
+                ::poll(&none, 1, kSliceMs);
             }
         }
+        if (hookSaysStop()) return kRunStopped;
+        if (msSince(begun) >= limitMs) return kRunFailed;  // Child kills it
     }
-    if (writeFd >= 0) ::close(writeFd);
-    if (readFd >= 0) ::close(readFd);
-    ::sigaction(SIGPIPE, &previous, nullptr);
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    timeoutMs = static_cast<int>(std::max<long long>(left.count(), 0));
-    int rc = waitChild(pid, timeoutMs);
-    if (done < input.size()) return -1;
-    return rc;
 }
 
 // lp with a default destination; without lpstat, lp's own exit status tells.
@@ -165,33 +216,37 @@ bool spoolerAvailable() {
     const std::string lpstat = findProgram("lpstat");
     if (lpstat.empty()) return true;
     std::string out;
-    int rc = runProgram(lpstat, {"lpstat", "-d"}, "", &out, {"LC_ALL=C"}, 5000);
+    int rc = runProgram(lpstat, {"lpstat", "-d"}, "", &out, {"LC_ALL=C"}, kStatusLimitMs);
     return rc == 0 && out.find("system default destination:") != std::string::npos;
 }
 
-bool canAppendTo(const std::string& path) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    ::close(fd);
-    return true;
+// Opened without waiting: a named pipe that nobody reads, or a device that
+// does not answer, is a printer that is off-line.
+int openPrinterFile(const std::string& path) {
+    return ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
 }
 
-bool appendTo(const std::string& path, const std::string& bytes) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
+// Writes in pieces, the hook running whenever the destination makes the
+// game wait; gives up after the job limit without progress.
+PrintResult writeToPrinterFile(int fd, const std::string& bytes) {
+    IgnoreSigpipe noSigpipe;
     size_t done = 0;
-    bool ok = true;
+    auto progress = Clock::now();
     while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = false;
-            break;
+        const ssize_t n = ::write(fd, bytes.data() + done, std::min(kPiece, bytes.size() - done));
+        if (n > 0) {
+            done += static_cast<size_t>(n);
+            progress = Clock::now();
+            continue;
         }
-        done += static_cast<size_t>(n);
+        if (n < 0 && errno == EINTR) continue;
+        if (n == 0 || errno != EAGAIN) return PrintResult::Failed;  // a full disk, a reader gone, a broken device
+        pollfd p{fd, POLLOUT, 0};
+        ::poll(&p, 1, kSliceMs);
+        if (hookSaysStop()) return PrintResult::Stopped;
+        if (msSince(progress) >= kJobLimitMs) return PrintResult::Failed;
     }
-    if (::close(fd) != 0) ok = false;
-    return ok;
+    return PrintResult::Printed;
 }
 
 std::string fileName() { return printer.file.empty() ? kDefaultPrinterFile : printer.file; }
@@ -211,37 +266,58 @@ std::string toUtf8(const std::string& cp437) {
 
 void setPrinterFile(const std::string& path) { printer.file = path; }
 void setPrinterCapture(std::string* sink) { printer.capture = sink; }
+void setPrinterWaitHook(PrinterWaitHook hook) { printer.hook = std::move(hook); }
 
 uint8_t printerStatus() {
-    if (printer.capture) printer.destination = Destination::Capture;
-    else if (!printer.file.empty()) printer.destination = canAppendTo(printer.file) ? Destination::File : Destination::None;
-    else if (spoolerAvailable()) printer.destination = Destination::Spooler;
-    else printer.destination = canAppendTo(kDefaultPrinterFile) ? Destination::File : Destination::None;
+    closeFd(printer.fd);
+    printer.destination = Destination::None;
+    if (printer.capture) {
+        printer.destination = Destination::Capture;
+    } else if (!printer.file.empty() || !spoolerAvailable()) {
+        // The file is held open to the end of the printout: a reader at a
+        // named pipe must not see it end before it starts.
+        printer.fd = openPrinterFile(fileName());
+        if (printer.fd >= 0) printer.destination = Destination::File;
+    } else {
+        printer.destination = Destination::Spooler;
+    }
     return printer.destination == Destination::None ? (kPrinterOutOfPaper | kPrinterIoError) : 0;
 }
 
 void printerWrite(std::string_view bytes) { printer.printout.append(bytes); }
 
-void printerFinish() {
+PrintResult printerFinish() {
     std::string bytes;
     bytes.swap(printer.printout);
     if (printer.destination == Destination::None) printerStatus();
-    switch (printer.destination) {
+    const Destination destination = printer.destination;
+    printer.destination = Destination::None;
+    struct Closer {
+        ~Closer() { closeFd(printer.fd); }
+    } closer;
+    switch (destination) {
         case Destination::Capture:
             if (printer.capture) printer.capture->append(bytes);
-            break;
-        case Destination::Spooler:
+            return PrintResult::Printed;
+        case Destination::Spooler: {
+            const std::string text = toUtf8(bytes);
+            const int rc = runProgram(printer.lpPath, {"lp"}, text, nullptr, {}, kJobLimitMs);
+            if (rc == 0) return PrintResult::Printed;
+            if (rc == kRunStopped) return PrintResult::Stopped;
             // Should lp refuse the job, the printout is kept in the file instead of lost.
-            if (runProgram(printer.lpPath, {"lp"}, toUtf8(bytes), nullptr, {}, 30000) != 0)
-                appendTo(fileName(), toUtf8(bytes));
-            break;
-        case Destination::File:
-            appendTo(fileName(), toUtf8(bytes));
-            break;
+            printer.fd = openPrinterFile(fileName());
+            if (printer.fd < 0) return PrintResult::Failed;
+            const PrintResult r = writeToPrinterFile(printer.fd, text);
+            return r != PrintResult::Stopped && ::close(std::exchange(printer.fd, -1)) != 0 ? PrintResult::Failed : r;
+        }
+        case Destination::File: {
+            const PrintResult r = writeToPrinterFile(printer.fd, toUtf8(bytes));
+            return r != PrintResult::Stopped && ::close(std::exchange(printer.fd, -1)) != 0 ? PrintResult::Failed : r;
+        }
         case Destination::None:
-            break;  // nowhere to print: the printout is dropped, as on a printer that failed
+            break;
     }
-    printer.destination = Destination::None;
+    return PrintResult::Failed;  // nowhere to print
 }
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -23,13 +24,26 @@ void setPrinterFile(const std::string& path);
 // printer then always reports ready. nullptr ends the capture.
 void setPrinterCapture(std::string* sink);
 
+// Called about every 20 ms while the printer is waited for (a spooler that
+// runs, a reader that takes its time), so that keys and signals are seen;
+// returning true stops the printout. Without a hook the waits are short and
+// end on their own.
+using PrinterWaitHook = std::function<bool()>;
+void setPrinterWaitHook(PrinterWaitHook hook);
+
 // Finds where the next printout goes; 0 when it can be printed, otherwise
-// out of paper and I/O error together (nowhere to print).
+// out of paper and I/O error together (nowhere to print: a file that cannot
+// be opened, a named pipe that nobody reads, a device that does not answer).
 uint8_t printerStatus();
 // Adds bytes to the printout being collected.
 void printerWrite(std::string_view bytes);
-// Ends the printout and hands it to its destination.
-void printerFinish();
+
+enum class PrintResult { Printed, Failed, Stopped };
+// Ends the printout and hands it to its destination, waiting at most 30
+// seconds for it. Failed: the destination refused it or broke off (a full
+// disk, a reader that went away, a spooler that failed or hung and no file
+// to keep the printout in); Stopped: the wait hook asked to stop.
+PrintResult printerFinish();
 
 constexpr const char* kDefaultPrinterFile = "LPT1.TXT";
 

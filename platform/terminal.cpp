@@ -95,15 +95,25 @@ extern "C" void onContinue(int) {
     errno = savedErrno;
 }
 
-extern "C" void onFatalSignal(int signo) {
-    // Installed with SA_RESETHAND and SA_NODEFER: raising again ends the
-    // program with the default action once the terminal is usable.
+// Async-signal-safe: the saved bytes and modes, nothing else.
+void putTerminalBack() {
     if (screenActive) {
         [[maybe_unused]] ssize_t n = write(outputFd, resetSequence, resetLength);
         if (haveSavedTermios) tcsetattr(inputFd, TCSAFLUSH, &savedTermios);
     }
+}
+
+extern "C" void onFatalSignal(int signo) {
+    // Installed with SA_RESETHAND and SA_NODEFER: raising again ends the
+    // program with the default action once the terminal is usable.
+    putTerminalBack();
     raise(signo);
 }
+
+// A checking build (sanitizers) that finds a fault ends the program without
+// a signal; it calls this first, so the terminal is put back for its report.
+extern "C" void __sanitizer_set_death_callback(void (*callback)()) __attribute__((weak));
+extern "C" void onSanitizerDeath() { putTerminalBack(); }
 
 struct SavedAction {
     int signo;
@@ -137,6 +147,7 @@ void useAlternateStack() {
 
 void installHandlers() {
     savedCount = 0;
+    if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(onSanitizerDeath);
     useAlternateStack();
     for (int s : kEndSignals) install(s, onEndSignal, SA_RESTART);
     install(SIGWINCH, onResize, SA_RESTART);
@@ -235,6 +246,7 @@ private:
     void takeResize();
     void readKeys(std::deque<uint8_t>& keys);
     void closeStreams(int inCopy, int outCopy);
+    [[noreturn]] void hangUp();
 
     SCREEN* screen_ = nullptr;
     FILE* in_ = nullptr;
@@ -259,6 +271,7 @@ private:
     uint64_t pendingSinceMs_ = 0;
     bool toneSounding_ = false;
     int savedStderr_ = -1;  // stderr while it is kept off the screen
+    bool hungUp_ = false;
 };
 
 bool Terminal::open(int in, int out, const char* type, std::string& whyNot) {
@@ -304,13 +317,17 @@ bool Terminal::open(int in, int out, const char* type, std::string& whyNot) {
     for (const char* cap : {"sgr0", "cnorm", "rmkx", "rmcup"}) appendCapability(cap);
     screenActive = 1;
     // Libraries (the sound system above all) may report on stderr at any
-    // time; on the terminal that would scribble over the game's screen.
-    if (isatty(STDERR_FILENO)) {
+    // time; on the terminal that would scribble over the game's screen. It
+    // goes nowhere then, or to the file GEMDRAW_STDERR names (to keep what a
+    // checking build reports).
+    const char* keep = std::getenv("GEMDRAW_STDERR");
+    if (isatty(STDERR_FILENO) || (keep && *keep)) {
         std::fflush(stderr);
-        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-        savedStderr_ = null >= 0 ? fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0) : -1;
-        if (savedStderr_ >= 0) dup2(null, STDERR_FILENO);
-        if (null >= 0) close(null);
+        const int sink = keep && *keep ? ::open(keep, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY, 0644)
+                                       : ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        savedStderr_ = sink >= 0 ? fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0) : -1;
+        if (savedStderr_ >= 0) dup2(sink, STDERR_FILENO);
+        if (sink >= 0) close(sink);
     }
     erase();
     refresh();
@@ -531,13 +548,14 @@ void Terminal::readKeys(std::deque<uint8_t>& keys) {
     }
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
     // End of input or an error on the tty: the terminal has gone away.
-    throw Terminate(128 + SIGHUP, "the terminal went away");
+    hangUp();
 }
 
 void Terminal::waitInput(int timeoutMs, std::deque<uint8_t>& keys) {
     const size_t before = keys.size();
     const uint64_t start = monotonicMs();
     for (;;) {
+        if (pendingSignal == SIGHUP) hangUp();
         if (pendingSignal) throw Terminate(128 + pendingSignal, "ended by a signal");
         if (continued) {
             continued = 0;
@@ -561,7 +579,7 @@ void Terminal::waitInput(int timeoutMs, std::deque<uint8_t>& keys) {
         }
         struct pollfd fds[2] = {{inputFd, POLLIN, 0}, {wakeRead, POLLIN, 0}};
         const int ready = poll(fds, 2, wait);
-        if (ready < 0 && errno != EINTR) throw Terminate(128 + SIGHUP, "the terminal went away");
+        if (ready < 0 && errno != EINTR) hangUp();
         if (ready > 0) {
             if (fds[1].revents) drainWakePipe();
             if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) readKeys(keys);
@@ -610,6 +628,17 @@ void Terminal::toneOff() {
     audioToneOff();
 }
 
+// The player has gone: the program winds down and saves. What it still
+// writes to the terminal must not wait for a reader that may never come.
+void Terminal::hangUp() {
+    if (!hungUp_) {
+        hungUp_ = true;
+        fcntl(outputFd, F_SETFL, fcntl(outputFd, F_GETFL) | O_NONBLOCK);
+    }
+    pendingSignal = 0;
+    throw Hangup();
+}
+
 void Terminal::shutdown() {
     if (!screen_) return;
     toneOff();
@@ -618,6 +647,7 @@ void Terminal::shutdown() {
     curs_set(1);
     attrset(A_NORMAL);
     endwin();
+    if (hungUp_) fcntl(outputFd, F_SETFL, fcntl(outputFd, F_GETFL) & ~O_NONBLOCK);
     delscreen(screen_);
     screen_ = nullptr;
     if (savedStderr_ >= 0) {

@@ -204,13 +204,15 @@ private:
                 endWhy_ = "ended by a signal";
             }
         }
+        if (endCode_ == 128 + SIGHUP) throw Hangup();
         if (endCode_ != 0) throw Terminate(endCode_, endWhy_);
     }
 
+    // The close button is a hangup: the game winds down and saves.
     [[noreturn]] void closed() {
-        endCode_ = 143;  // as SIGTERM
-        endWhy_ = "the window was closed";
-        throw Terminate(endCode_, endWhy_);
+        if (endCode_ == 0) endCode_ = 128 + SIGHUP;
+        checkSignal();
+        throw Hangup();
     }
 
     Display current() const {

@@ -1,6 +1,7 @@
 #include "rules/rules.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -13,6 +14,7 @@
 namespace rules {
 
 TableRules tableRules{};
+std::string rulesFileUnreadable;
 bool delaysOn = true;
 
 const std::array<const char*, 10> payoffRowName = {
@@ -129,20 +131,26 @@ bool decodeRecord(const uint8_t* bytes, size_t size, TableRules& out) {
     return true;
 }
 
-void WriteRulesFile() {
-    auto rec = encodeRecord(tableRules);
-    platform::writeFileReplacing(kRulesFileName, std::vector<uint8_t>(rec.begin(), rec.end()));
+platform::FileResult WriteRulesFile() {
+    const auto rec = encodeRecord(tableRules);
+    return platform::writeFileAtomically(kRulesFileName, rec);
 }
 
 void ReadRulesFile() {
     std::vector<uint8_t> bytes;
-    if (!platform::readFilePrefix(kRulesFileName, kRecordSize, bytes)) return;
+    if (const platform::FileResult r = platform::readFilePrefix(kRulesFileName, kRecordSize, bytes); !r) {
+        // A file that is there but cannot be read still holds a stake: keep it.
+        if (r.error != ENOENT && r.error != ENOTDIR) rulesFileUnreadable = r.reason;
+        return;
+    }
+    rulesFileUnreadable.clear();
     decodeRecord(bytes.data(), bytes.size(), tableRules);
 }
 
 void resetRules() {
     tableRules = TableRules{};
     delaysOn = true;
+    rulesFileUnreadable.clear();
 }
 
 }  // namespace rules

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/files.h"
 #include "rules/money.h"
 
 namespace rules {
@@ -40,8 +41,12 @@ extern const std::array<const char*, 10> payoffRowName;
 void ApplyGenerous();
 void ApplyStingy();
 void ApplyDefaults();
-void WriteRulesFile();
+// Writes GEMDRAW.PKR atomically; the result tells why it failed.
+platform::FileResult WriteRulesFile();
+// Reads GEMDRAW.PKR when it is there. One that exists but cannot be read is
+// noted in rulesFileUnreadable (the reason) and is never written over.
 void ReadRulesFile();
+extern std::string rulesFileUnreadable;
 
 constexpr const char* kRulesFileName = "GEMDRAW.PKR";
 constexpr size_t kRecordSize = 512;

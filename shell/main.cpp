@@ -59,5 +59,6 @@ int main(int argc, char** argv) {
     }
     backend->shutdown();
     platform::setBackend(nullptr);
+    if (!shell::exitReport().empty()) std::fprintf(stderr, "gemdraw: %s\n", shell::exitReport().c_str());
     return rc;
 }

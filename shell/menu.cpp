@@ -1,7 +1,9 @@
 #include "shell/menu.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
+#include <vector>
 
 #include "console/boxes.h"
 #include "console/screen.h"
@@ -10,8 +12,39 @@
 namespace shell {
 
 uint8_t menuChoice = 3;
+std::string menuNotice;
 
 namespace {
+
+// A box in the message colours over the middle of the menu; what it covers
+// is kept and put back when it closes.
+class MenuBox {
+public:
+    explicit MenuBox(const std::vector<std::string>& lines) {
+        using namespace console;
+        size_t longest = 0;
+        for (const auto& l : lines) longest = std::max(longest, l.size());
+        width_ = static_cast<int>(std::min<size_t>(longest, 74)) + 4;
+        height_ = static_cast<int>(lines.size()) + 2;
+        left_ = (kScreenCols - width_) / 2 + 1;
+        under_.resize(static_cast<size_t>(width_ * height_));
+        fullScreenWindow();
+        saveRectTo(left_, kTop, width_, height_, under_.data());
+        textAttr = colours.message;
+        drawDoubleFrame(kTop, left_, kTop + height_ - 1, left_ + width_ - 1);
+        for (size_t i = 0; i < lines.size(); ++i)
+            writeAt(left_ + 2, kTop + 1 + static_cast<int>(i), lines[i].substr(0, static_cast<size_t>(width_ - 4)));
+    }
+    ~MenuBox() { console::restoreRectFrom(left_, kTop, width_, height_, under_.data()); }
+    // Where a line of the box starts.
+    int col() const { return left_ + 2; }
+    int row(int line) const { return kTop + line; }
+
+private:
+    static constexpr int kTop = 12;
+    int left_ = 1, width_ = 0, height_ = 0;
+    std::vector<uint16_t> under_;
+};
 
 struct MenuItem {
     int column = 0;
@@ -69,7 +102,22 @@ char MainMenu() {
     textAttr = colourDisplay ? colours.tableText : colours.normal;
 
     if (menuChoice < 1 || menuChoice > 6) menuChoice = 1;
+    if (!menuNotice.empty() && !hungUp()) {
+        std::vector<std::string> lines;
+        for (size_t at = 0, end; at <= menuNotice.size(); at = end + 1) {
+            end = menuNotice.find('\n', at);
+            if (end == std::string::npos) end = menuNotice.size();
+            lines.push_back(menuNotice.substr(at, end - at));
+        }
+        menuNotice.clear();
+        lines.emplace_back();
+        MenuBox box(lines);
+        gotoCell(box.col() - 1, box.row(static_cast<int>(lines.size())));
+        pressAKey();
+    }
     for (;;) {
+        // The player has gone: what they were doing is given up, now "Q".
+        if (hungUp()) return 'Q';
         const int old = menuChoice;
         uint8_t k = upperKey(readKeyCode());
         const auto hot = hotKeys.find(static_cast<char>(k));
@@ -107,6 +155,18 @@ char MainMenu() {
         if (done) break;
     }
     return hotKeys[menuChoice - 1];
+}
+
+bool AskQuitWithoutSaving(const std::string& why) {
+    using namespace console;
+    beep();
+    MenuBox box({why, "Enter = quit without saving    Esc = back to the menu"});
+    for (;;) {
+        const uint8_t k = readKeyCode();
+        if (k == keyEnter) return true;
+        if (k == keyEsc) return false;
+        beep();
+    }
 }
 
 }  // namespace shell

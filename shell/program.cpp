@@ -25,6 +25,10 @@ namespace shell {
 
 namespace {
 
+// The exit status "Q" leaves: 1 when the rules could not be saved.
+int quitStatus = 0;
+std::string report;
+
 std::string upper(std::string s) {
     console::upperCase(s);
     return s;
@@ -34,7 +38,10 @@ void resetProgramState() {
     console::resetFlags();
     // A hook installed before the program starts stays: ours goes in front of it.
     console::resetTermination();
+    quitStatus = 0;
+    report.clear();
     menuChoice = 3;
+    menuNotice.clear();
     console::resetConsole();
     console::resetScreenToolkit();
     console::resetBoxes();
@@ -128,9 +135,21 @@ void DetectTextAdapter() {
 }
 
 void QuitForTheNight() {
-    rules::WriteRulesFile();
+    const std::string file = rules::kRulesFileName;
+    if (!rules::rulesFileUnreadable.empty()) {
+        // Told at start-up: the file that could not be read is kept as it is.
+        if (console::hungUp()) report = file + " was kept as it was: it could not be read (" + rules::rulesFileUnreadable + ")";
+    } else if (const platform::FileResult r = rules::WriteRulesFile(); !r) {
+        const std::string why = file + " could not be written: " + r.reason;
+        // Nobody is there to answer: say it once the screen is put back.
+        if (console::hungUp()) report = why;
+        else if (!AskQuitWithoutSaving(why)) return;  // back to the menu
+        quitStatus = 1;
+    }
     console::exitHandler();
 }
+
+const std::string& exitReport() { return report; }
 
 void UseLastNightsRules() {
     rules::ReadRulesFile();
@@ -162,7 +181,12 @@ int RunProgram(const std::vector<std::string>& args) {
         rules::ApplyGenerous();
         rules::ApplyDefaults();
         tester::ClearOccurrenceTotals();
+        // Temporary files a killed save left go; a file that cannot be read is told once.
+        platform::removeStaleTemporaries(rules::kRulesFileName);
         rules::ReadRulesFile();
+        if (!rules::rulesFileUnreadable.empty())
+            menuNotice = std::string(rules::kRulesFileName) + " could not be read: " + rules::rulesFileUnreadable +
+                         "\nIt is kept as it is: \"Q\" will not write over it.";
         // The player's statistics, kept beside the rules file.
         stats::startCounting();
         // The stored sound setting only counts through "U".
@@ -204,7 +228,7 @@ int RunProgram(const std::vector<std::string>& args) {
     }
     console::runTerminationHook();
     console::present();
-    return exitCode;
+    return exitCode != 0 ? exitCode : quitStatus;
 }
 
 }  // namespace shell

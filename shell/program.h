@@ -8,6 +8,9 @@ namespace shell {
 
 // Runs the whole program on the back end already chosen; returns the exit code.
 int RunProgram(const std::vector<std::string>& args);
+// What the last run has to tell on standard error once the screen is put
+// back (a save that failed after a hangup); empty when nothing.
+const std::string& exitReport();
 
 // Long options that decide things before the program runs.
 struct LaunchOptions {

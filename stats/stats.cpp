@@ -1,8 +1,9 @@
 #include "stats/stats.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <map>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -195,11 +196,12 @@ bool decodeFile(const std::string& text, Figures& out, std::string& why) {
 
 Loaded loadFile() {
     Loaded r;
-    if (!platform::pathExists(kStatsFileName)) return r;
     std::vector<uint8_t> bytes;
-    bool ok = platform::readFilePrefix(kStatsFileName, kMaxFileBytes + 1, bytes);
+    const platform::FileResult read = platform::readFilePrefix(kStatsFileName, kMaxFileBytes + 1, bytes);
+    if (!read && read.error == ENOENT) return r;  // none yet (or a link to none): fresh
+    bool ok = static_cast<bool>(read);
     if (ok) ok = decodeFile(std::string(bytes.begin(), bytes.end()), r.figures, r.why);
-    else r.why = "the file cannot be read";
+    else r.why = "it cannot be read (" + read.reason + ")";
     if (ok) {
         r.result = LoadResult::Loaded;
         return r;
@@ -212,11 +214,14 @@ Loaded loadFile() {
 
 bool saveFile(const Figures& f) {
     const std::string text = encodeFile(f);
-    return platform::writeFileReplacing(kStatsFileName, std::vector<uint8_t>(text.begin(), text.end()));
+    return static_cast<bool>(platform::writeFileAtomically(
+        kStatsFileName, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size())));
 }
 
 void startCounting() {
     session = Figures{};
+    // Temporary files of a save that was killed go first.
+    platform::removeStaleTemporaries(kStatsFileName);
     const Loaded l = loadFile();
     allTime = l.figures;
     started = true;

@@ -20,17 +20,16 @@ constexpr int kPrintingLeft = 22, kPrintingTop = 14, kPrintingWidth = 35, kPrint
 std::array<uint16_t, kStatusWidth * kStatusHeight> statusBoxCells{};
 std::array<uint16_t, kPrintingWidth * kPrintingHeight> printingBoxCells{};
 
-void printLine(const std::string& text) {
-    platform::printerWrite(text);
-    platform::printerWrite("\r\n");
+bool printingBoxOpen = false;
+
+// While the printer is waited for: keys and signals are seen, and Esc asks
+// whether to stop once the printing box is up.
+bool stopWhileWaiting() {
+    delayMs(20);
+    return printingBoxOpen && !printingStatus(false, false, true);
 }
-void formFeed() { platform::printerWrite("\f"); }
 
-}  // namespace
-
-bool printerReady() {
-    const uint8_t status = platform::printerStatus();
-    if ((status & (platform::kPrinterOutOfPaper | platform::kPrinterIoError)) == 0) return true;
+void showOffLine() {
     fullScreenWindow();
     saveRectTo(kStatusLeft, kStatusTop, kStatusWidth, kStatusHeight, statusBoxCells.data());
     textAttr = colours.message;
@@ -40,6 +39,37 @@ bool printerReady() {
     pressAKey();
     restoreRectFrom(kStatusLeft, kStatusTop, kStatusWidth, kStatusHeight, statusBoxCells.data());
     bodyWindow();
+}
+
+// Hands the printout over while the printing box still stands, then closes
+// the box; a printout that failed shows the off-line box.
+void finishPrintout() {
+    printingBoxOpen = true;
+    platform::PrintResult r;
+    try {
+        r = platform::printerFinish();
+    } catch (...) {
+        printingBoxOpen = false;
+        throw;
+    }
+    printingBoxOpen = false;
+    printingStatus(false, true, false);
+    if (r == platform::PrintResult::Failed) showOffLine();
+}
+
+void printLine(const std::string& text) {
+    platform::printerWrite(text);
+    platform::printerWrite("\r\n");
+}
+void formFeed() { platform::printerWrite("\f"); }
+
+}  // namespace
+
+bool printerReady() {
+    platform::setPrinterWaitHook(stopWhileWaiting);
+    const uint8_t status = platform::printerStatus();
+    if ((status & (platform::kPrinterOutOfPaper | platform::kPrinterIoError)) == 0) return true;
+    showOffLine();
     return false;
 }
 
@@ -68,7 +98,8 @@ bool printingStatus(bool open, bool close, bool checkKey) {
             uint8_t k;
             do {
                 k = upperKey(readKeyCode());
-            } while (k != 'Y' && k != 'N');
+            } while (k != 'Y' && k != 'N' && !hungUp());
+            if (hungUp()) k = 'Y';  // the player has gone: the printout stops
             setCursorShape(hiddenCursor);
             if (k == 'Y') result = false;
             else writeAt(24, 16, std::string(21, ' '));
@@ -101,8 +132,7 @@ void printDocument() {
         go = printingStatus(false, false, true);
     }
     formFeed();
-    printingStatus(false, true, false);
-    platform::printerFinish();
+    finishPrintout();
 }
 
 void printOrderForm() {
@@ -117,8 +147,7 @@ void printOrderForm() {
         go = printingStatus(false, false, true);
     }
     formFeed();
-    printingStatus(false, true, false);
-    platform::printerFinish();
+    finishPrintout();
 }
 
 void printableText(std::string& line) {

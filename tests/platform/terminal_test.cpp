@@ -189,6 +189,14 @@ TEST_F(TerminalOnPty, ASignalEndsABlockingWait) {
         pty_.reset();
         open();
     }
+    // A hangup is not an end: the program winds down and saves.
+    std::thread sender([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        kill(getpid(), SIGHUP);
+    });
+    std::deque<uint8_t> keys;
+    EXPECT_THROW(backend_->waitInput(-1, keys), platform::Hangup);
+    sender.join();
 }
 
 TEST_F(TerminalOnPty, ShowsTheScreenOrANoticeAndPutsTheTtyBack) {
@@ -330,4 +338,23 @@ TEST_F(TerminalOnPty, StderrStaysOffTheScreenWhileTheGameShowsIt) {
     close(realStderr);
     EXPECT_TRUE(pty_->received("back on stderr"));
     EXPECT_FALSE(pty_->received("ALSA noise", 0));  // it would have come before
+}
+
+TEST_F(TerminalOnPty, GemdrawStderrKeepsWhatIsSaidWhileTheScreenIsUp) {
+    char name[] = "/tmp/gemdraw-stderr-XXXXXX";
+    const int fd = mkstemp(name);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    setenv("GEMDRAW_STDERR", name, 1);
+    open();
+    [[maybe_unused]] ssize_t n = write(STDERR_FILENO, "a checker's report\n", 19);
+    backend_->shutdown();
+    unsetenv("GEMDRAW_STDERR");
+    std::string kept(64, '\0');
+    const int in = ::open(name, O_RDONLY);
+    kept.resize(static_cast<size_t>(std::max<ssize_t>(0, read(in, kept.data(), kept.size()))));
+    close(in);
+    unlink(name);
+    EXPECT_EQ(kept, "a checker's report\n");
+    EXPECT_FALSE(pty_->received("a checker's report", 0));
 }

@@ -171,20 +171,15 @@ TEST(WindowBackend, TheCursorBlinksWhileWaitingAndGraphicsFillTheWindowAt4By3) {
     w->shutdown();
 }
 
-TEST(WindowBackend, ClosingTheWindowEndsTheProgramLikeSigterm) {
+TEST(WindowBackend, ClosingTheWindowIsAHangup) {
     auto w = openOffscreen();
     ASSERT_TRUE(w);
     SDL_Event e{};
     e.type = SDL_QUIT;
     SDL_PushEvent(&e);
-    try {
-        waitKeys(*w, -1);
-        ADD_FAILURE() << "the wait went on after the window closed";
-    } catch (const platform::Terminate& t) {
-        EXPECT_EQ(t.exitCode, 143);
-    }
+    EXPECT_THROW(waitKeys(*w, -1), platform::Hangup);
     // Nothing can arrive from a closed window: a later wait must not block.
-    EXPECT_THROW(waitKeys(*w, -1), platform::Terminate);
+    EXPECT_THROW(waitKeys(*w, -1), platform::Hangup);
 }
 
 TEST(WindowBackend, SignalsFromOutsideEndTheWait) {

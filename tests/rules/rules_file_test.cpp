@@ -196,7 +196,7 @@ TEST(RulesFile, AFailedWriteLeavesTheOldFileWhole) {
     // A file in a folder that does not exist cannot be written either.
     // Whatever way the write fails, the old file stays and nothing is left behind.
     const std::vector<uint8_t> fresh(5, 1);
-    EXPECT_FALSE(platform::writeFileReplacing((dir.path() / "missing" / "GEMDRAW.PKR").string(), fresh));
+    EXPECT_FALSE(platform::writeFileAtomically((dir.path() / "missing" / "GEMDRAW.PKR").string(), fresh));
     EXPECT_EQ(readAll(dir.file("GEMDRAW.PKR")).size(), 512u);
     size_t files = 0;
     for (auto& e : std::filesystem::directory_iterator(dir.path())) {

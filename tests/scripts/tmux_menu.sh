@@ -131,13 +131,13 @@ if [ "$direct" = yes ]; then
   fi
 fi
 
-# --- SIGTERM, SIGINT and SIGHUP from outside end it without the rules file.
+# --- SIGTERM and SIGINT from outside end it without the rules file; SIGHUP
+# (the terminal closing) quits as "Q" does and saves the stake.
 for sig in TERM INT HUP; do
   use "signal$sig"
   if expect_menu; then
     kill -"$sig" "$(gemdraw_pid)"
-    case $sig in TERM) code=143 ;; INT) code=130 ;; HUP) code=129 ;; esac
-    expect_end "$code" no
+    case $sig in TERM) expect_end 143 no ;; INT) expect_end 130 no ;; HUP) expect_end 0 yes ;; esac
   fi
 done
 

@@ -200,13 +200,19 @@ fi
 # --- closing the window --------------------------------------------------------
 if [ -n "$closer" ]; then
     start_game "$work/close" --window --seed=7
-    if [ -n "$wid" ]; then
+    if [ -n "$wid" ] && wait_for_menu; then
+        # At the table, holding a hand of one coin: closing gives the hand up
+        # as Esc does, then quits as "Q" does, saving a stake of 499.
+        press g
         sleep 0.5
+        press Return
+        sleep 1
         "$closer" "$wid"
         end_code
-        if [ "$rc" = 143 ]; then pass "closing the window ends the game"; else fail "closing the window ended with $rc"; fi
-        if [ ! -f "$work/close/GEMDRAW.PKR" ]; then pass "closing the window does not save"
-        else fail "closing the window wrote GEMDRAW.PKR"; fi
+        if [ "$rc" = 0 ]; then pass "closing the window quits with 0"; else fail "closing the window ended with $rc"; fi
+        stake=$(od -A n -t x1 -j 55 -N 6 "$work/close/GEMDRAW.PKR" 2>/dev/null | tr -d ' \n')
+        if [ "$stake" = 890000008079 ]; then pass "closing the window saves the stake less the hand's bet"
+        else fail "closing the window saved stake bytes '$stake'"; fi
     else
         fail "no window opened for the close test: $(game_state "$work/close")"
     fi
@@ -390,6 +396,14 @@ graphics_table_checks() {
     else fail "q after the graphics table ended with $rc: $(cat "$work/table/out.log")"; fi
 }
 graphics_table_checks
+
+# --- what the games said on stderr ---------------------------------------------
+# A checking build (sanitizers) reports there; any report is a failure.
+for log in "$work"/*/out.log; do
+    [ -f "$log" ] || continue
+    if grep -qE 'Sanitizer|runtime error:' "$log"; then fail "a report in $log:"; head -40 "$log"
+    else pass "nothing reported in $(basename "$(dirname "$log")")"; fi
+done
 
 echo "$failures failed"
 [ "$failures" -eq 0 ]

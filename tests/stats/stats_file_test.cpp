@@ -158,3 +158,15 @@ TEST(StatsFile, TheFiguresWorkedOutFromTheCounts) {
     EXPECT_EQ(f.wins[3], 1u);
     EXPECT_EQ(f.wins[1] + f.wins[2], 0u);
 }
+
+TEST(StatsFile, ANameThatCannotBeReadAsAFileIsSetAsideToo) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.file(stats::kStatsFileName));
+    const stats::Loaded l = stats::loadFile();
+    EXPECT_EQ(l.result, stats::LoadResult::SetAside);
+    EXPECT_NE(l.why.find("cannot be read"), std::string::npos) << l.why;
+    EXPECT_TRUE(std::filesystem::is_directory(dir.file("GEMDRAW.STA.bad")));
+    // The next save makes a good file in its place.
+    ASSERT_TRUE(stats::saveFile(stats::Figures{}));
+    EXPECT_EQ(stats::loadFile().result, stats::LoadResult::Loaded);
+}

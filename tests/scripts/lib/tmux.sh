@@ -58,6 +58,15 @@ pass() { echo "ok   [$session]: $*"; }
 
 # finish: the summary; fails the script if any check failed.
 finish() {
+  local log
+  for log in "$work"/pane-*/stderr; do
+    [ -f "$log" ] || continue
+    if grep -qE 'Sanitizer|runtime error:' "$log"; then
+      session=$(basename "$(dirname "$log")")
+      fail "a report on stderr:"
+      head -40 "$log"
+    fi
+  done
   if [ "$failures" -gt 0 ]; then
     echo "$failures check(s) failed"
     exit 1
@@ -93,6 +102,9 @@ start() {
   {
     printf 'cd %q\n' "$dir"
     echo 'unset DISPLAY WAYLAND_DISPLAY'
+    # What the game says on stderr while its screen is up is kept (finish
+    # fails on a sanitizer report in it).
+    printf 'GEMDRAW_STDERR=%q ' "$state/stderr"
     printf 'TERM=%q' "$term"
     printf ' %q' "${settings[@]}" "$bin" "$@"
     echo
