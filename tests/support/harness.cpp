@@ -4,16 +4,30 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include <fstream>
 #include <random>
 
 namespace testing_support {
 
+namespace {
+
+// Games save their statistics after every hand, flushed to the disk: in
+// memory (/dev/shm) that costs nothing, so tests go there unless TMPDIR says
+// otherwise.
+std::filesystem::path testBase() {
+    if (!std::getenv("TMPDIR") && ::access("/dev/shm", W_OK | X_OK) == 0 && std::filesystem::is_directory("/dev/shm"))
+        return "/dev/shm";
+    return std::filesystem::temp_directory_path();
+}
+
+}  // namespace
+
 TempDir::TempDir() {
     previous_ = std::filesystem::current_path();
     std::random_device rd;
-    dir_ = std::filesystem::temp_directory_path() / ("gemdraw-test-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
+    dir_ = testBase() / ("gemdraw-test-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
     std::filesystem::create_directories(dir_);
     std::filesystem::current_path(dir_);
 }
