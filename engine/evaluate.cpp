@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <cstddef>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -348,27 +349,23 @@ struct Binomials {
 constexpr Binomials binom;
 
 std::vector<uint8_t> handTable;
+std::vector<uint8_t> fastTable;  // by handkey::indexOf
 std::once_flag handTableOnce;
 std::atomic<bool> handTableReady{false};
-
-Card cardOfIndex(int index) {
-    if (index == 52) return Card{kJokerRank, kJokerSuit, 0};
-    return Card{static_cast<uint8_t>(index % 13 + 1), static_cast<uint8_t>(index / 13 + 3), 0};
-}
 
 void fillHandTable() {
     handTable.assign(kHandCount, 0);
     Card cards[5];
     for (int e = 4; e < 53; ++e) {
-        cards[4] = cardOfIndex(e);
+        cards[4] = packCard(e);
         for (int d = 3; d < e; ++d) {
-            cards[3] = cardOfIndex(d);
+            cards[3] = packCard(d);
             for (int c = 2; c < d; ++c) {
-                cards[2] = cardOfIndex(c);
+                cards[2] = packCard(c);
                 for (int b = 1; b < c; ++b) {
-                    cards[1] = cardOfIndex(b);
+                    cards[1] = packCard(b);
                     for (int a = 0; a < b; ++a) {
-                        cards[0] = cardOfIndex(a);
+                        cards[0] = packCard(a);
                         const int idx[5] = {a, b, c, d, e};
                         const int16_t v = handValueOfCards(cards);
                         handTable[comboIndex(idx)] = static_cast<uint8_t>((v / 100) << 4 | (v % 100));
@@ -378,6 +375,8 @@ void fillHandTable() {
         }
     }
 }
+
+void fillFastTable();
 
 }  // namespace
 
@@ -390,7 +389,9 @@ void buildHandTable() {
     if (handTableReady.load(std::memory_order_acquire)) return;
     std::call_once(handTableOnce, [] {
         fillHandTable();
+        fillFastTable();
         handTableReady.store(true, std::memory_order_release);
+        handkey::table.store(fastTable.data(), std::memory_order_release);
     });
 }
 
@@ -416,15 +417,44 @@ uint32_t handIndexOfCards(const Card* five) {
     return index;
 }
 
-int classOfCards(const Card* five) {
-    buildHandTable();
-    return handTable[handIndexOfCards(five)] >> 4;
+// ---------------------------------------------------------------------------
+// The lookup from cards: its table, filled from the table by index.
+
+namespace {
+
+void fillFastTable() {
+    fastTable.assign(handkey::kSize, 0);
+    Card cards[5];
+    uint32_t index = 0;
+    for (int e = 4; e < 53; ++e) {
+        cards[4] = packCard(e);
+        for (int d = 3; d < e; ++d) {
+            cards[3] = packCard(d);
+            for (int c = 2; c < d; ++c) {
+                cards[2] = packCard(c);
+                for (int b = 1; b < c; ++b) {
+                    cards[1] = packCard(b);
+                    for (int a = 0; a < b; ++a) {
+                        cards[0] = packCard(a);
+                        fastTable[handkey::indexOf(cards)] = handTable[index++];
+                    }
+                }
+            }
+        }
+    }
 }
 
-int16_t tableValueOfCards(const Card* five) {
+}  // namespace
+
+namespace handkey {
+
+std::atomic<const uint8_t*> table{nullptr};
+
+const uint8_t* build() {
     buildHandTable();
-    const uint8_t v = handTable[handIndexOfCards(five)];
-    return static_cast<int16_t>((v >> 4) * 100 + (v & 15));
+    return fastTable.data();
 }
+
+}  // namespace handkey
 
 }  // namespace engine

@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<platform::Backend> backend;
     std::string whyWindow, whyTerminal;
     const bool tryWindow = o.forceWindow || (!o.forceTerminal && !o.textOnly);
-    if (tryWindow) backend = platform::openWindowBackend(whyWindow);
+    if (tryWindow) backend = platform::openWindowBackend(whyWindow, o.renderer);
     if (!backend && o.forceWindow) {
         std::fprintf(stderr, "gemdraw: cannot open a window: %s\n", whyWindow.c_str());
         return 1;

@@ -13,6 +13,14 @@ bool isAdapter(std::string_view v) {
     return console::parseAdapter(v, s);
 }
 
+// 1 .. 9999.
+bool isThreads(std::string_view v) {
+    return !v.empty() && v.size() <= 4 && std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+           v.find_first_not_of('0') != std::string_view::npos;
+}
+
+bool isRenderer(std::string_view v) { return v == "software" || v == "accelerated"; }
+
 bool isSeed(std::string_view v) {
     return v.size() <= 19 && std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
@@ -39,11 +47,27 @@ const LongOption table[] = {
      .takes = OptionTakes::Value,
      .shape = "--printer=FILE",
      .help = "print to FILE instead of the print spooler"},
+    {.name = "threads",
+     .takes = OptionTakes::Value,
+     .valid = isThreads,
+     .allowed = "N is a whole number from 1 to 9999 (more than the cores count as all of them)",
+     .shape = "--threads=N",
+     .help = "deal the strategy tester's hands on N threads\n"
+             "(default: every core; more than the cores count as all)"},
+    {.name = "renderer",
+     .takes = OptionTakes::Value,
+     .valid = isRenderer,
+     .allowed = "KIND is software or accelerated",
+     .shape = "--renderer=KIND",
+     .help = "how the window draws: accelerated (the graphics card)\n"
+             "or software; by default the card's, or software where\n"
+             "the only OpenGL runs on the processor"},
     {.name = "evaluate",
      .takes = OptionTakes::Words,
      .shape = "--evaluate CARDS|-",
      .help = "evaluate five cards, e.g. --evaluate AS KS QS JS JK;\n"
-             "'--evaluate -' reads one hand a line from standard input"},
+             "'--evaluate -' reads one hand a line from standard input\n"
+             "(lines of up to 4096 bytes)"},
     {.name = "trainer",
      .shape = "--trainer",
      .help = "start with the trainer on (F4 on the table turns it on\n"

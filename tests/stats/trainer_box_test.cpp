@@ -6,7 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,6 +57,11 @@ double perBet(int handValue, int coins) {
 // Every hold of the dealt hand by brute force: each draw from the 48 unseen
 // cards, in turn, evaluated and paid.
 std::array<double, 32> everyHold(const std::array<engine::Card, 5>& dealt, int coins) {
+    // Both tables may deal the same hand: it is worked out once.
+    static std::map<std::pair<std::vector<int>, int>, std::array<double, 32>> done;
+    std::vector<int> key;
+    for (const auto& c : dealt) key.push_back(c.rank * 8 + c.suit);
+    if (const auto it = done.find({key, coins}); it != done.end()) return it->second;
     std::vector<engine::Card> unseen;
     for (int s = 3; s <= 6; ++s)
         for (int r = 1; r <= 13; ++r) unseen.push_back(engine::Card{static_cast<uint8_t>(r), static_cast<uint8_t>(s), 0});
@@ -71,22 +76,25 @@ std::array<double, 32> everyHold(const std::array<engine::Card, 5>& dealt, int c
         for (int p = 0; p < 5; ++p)
             if (mask & (1u << p)) hand[static_cast<size_t>(held++)] = dealt[static_cast<size_t>(p)];
         const int draw = 5 - held;
+        const int n = static_cast<int>(unseen.size());
         double sum = 0;
         long long draws = 0;
-        std::function<void(int, int)> pick = [&](int from, int k) {
-            if (k == draw) {
-                sum += perBet(engine::tableValueOfCards(hand.data()), coins);
-                ++draws;
-                return;
-            }
-            for (int i = from; i < static_cast<int>(unseen.size()); ++i) {
-                hand[static_cast<size_t>(held + k)] = unseen[static_cast<size_t>(i)];
-                pick(i + 1, k + 1);
-            }
-        };
-        pick(0, 0);
+        // Every set of `draw` unseen cards, as ascending indices.
+        std::array<int, 5> at{};
+        for (int k = 0; k < draw; ++k) at[static_cast<size_t>(k)] = k;
+        for (;;) {
+            for (int k = 0; k < draw; ++k) hand[static_cast<size_t>(held + k)] = unseen[static_cast<size_t>(at[static_cast<size_t>(k)])];
+            sum += perBet(engine::tableValueOfCards(hand.data()), coins);
+            ++draws;
+            int k = draw - 1;
+            while (k >= 0 && at[static_cast<size_t>(k)] == n - draw + k) --k;
+            if (k < 0) break;
+            ++at[static_cast<size_t>(k)];
+            for (int j = k + 1; j < draw; ++j) at[static_cast<size_t>(j)] = at[static_cast<size_t>(j - 1)] + 1;
+        }
         ev[mask] = sum / static_cast<double>(draws);
     }
+    done[{key, coins}] = ev;
     return ev;
 }
 
