@@ -71,6 +71,15 @@ struct Ledger {
         ++abandoned;
         bet += coins * kCoin;
     }
+    Ledger plus(const Ledger& o) const {
+        Ledger a = *this;
+        a.hands += o.hands;
+        a.abandoned += o.abandoned;
+        a.bet += o.bet;
+        a.paid += o.paid;
+        for (size_t c = 0; c < 13; ++c) a.wins[c] += o.wins[c];
+        return a;
+    }
 };
 
 long long cents(double m) { return std::llround(m * 100.0); }
@@ -80,7 +89,7 @@ std::vector<uint8_t> frame() {
     return {fb.pixels, fb.pixels + fb.width * fb.height};
 }
 
-// One visit to the text table: the hands with these bets (the first one
+// One visit to a table: the hands with these bets (the first one
 // coin at the prompt), some cards drawn, then F5, then Esc to leave the last
 // hand; the ledger follows every hand.
 void playVisit(platform::Headless& h, Ledger& ledger, const std::vector<int>& bets, bool graphics,
@@ -123,7 +132,7 @@ void playVisit(platform::Headless& h, Ledger& ledger, const std::vector<int>& be
 
 TEST(StatsGame, TheBoxAndTheFileAddUpTheHandsOfEverySessionOnBothTables) {
     TempDir dir;
-    Ledger session, ever;
+    Ledger ever;
     const std::vector<int> bets = {1, 3, 5, 2, 4, 1, 5, 5};
     for (const bool graphics : {false, true}) {
         SCOPED_TRACE(graphics ? "graphics table" : "text table");
@@ -131,19 +140,11 @@ TEST(StatsGame, TheBoxAndTheFileAddUpTheHandsOfEverySessionOnBothTables) {
         platform::Headless h;
         Ledger now;
         auto atBox = [&] {
-            if (graphics) return;
-            EXPECT_NE(h.row(5).find(" Statistics "), std::string::npos);  // the graphics box is checked by its pixels below
-            // The ledger of this session and of all sessions, after the hand
-            // in play was dealt (it is not counted until it ends).
-            const Ledger all = [&] {
-                Ledger a = ever;
-                a.hands += now.hands;
-                a.abandoned += now.abandoned;
-                a.bet += now.bet;
-                a.paid += now.paid;
-                for (int c = 0; c < 13; ++c) a.wins[c] += now.wins[c];
-                return a;
-            }();
+            if (graphics) return;  // its box is in pixels: playVisit checks that it came and went
+            EXPECT_NE(h.row(5).find(" Statistics "), std::string::npos);
+            // This session and all of them, after the hand in play was dealt
+            // (it is not counted until it ends).
+            const Ledger all = ever.plus(now);
             EXPECT_EQ(boxFigure(h, "Hands played"), std::make_pair(std::to_string(now.hands), std::to_string(all.hands)));
             EXPECT_EQ(boxFigure(h, "Dollars bet"), std::make_pair(money(now.bet), money(all.bet)));
             EXPECT_EQ(boxFigure(h, "Dollars paid"), std::make_pair(money(now.paid), money(all.paid)));
@@ -161,11 +162,7 @@ TEST(StatsGame, TheBoxAndTheFileAddUpTheHandsOfEverySessionOnBothTables) {
         const std::vector<std::string> args = graphics ? std::vector<std::string>{"--seed=11", "-N"}
                                                        : std::vector<std::string>{"--seed=11", "-N", "-T"};
         ASSERT_EQ(run(h, args), 0);
-        ever.hands += now.hands;
-        ever.abandoned += now.abandoned;
-        ever.bet += now.bet;
-        ever.paid += now.paid;
-        for (int c = 0; c < 13; ++c) ever.wins[c] += now.wins[c];
+        ever = ever.plus(now);
 
         // The file holds all time, hand for hand.
         const stats::Loaded l = stats::loadFile();
