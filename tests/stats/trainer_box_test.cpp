@@ -230,9 +230,13 @@ TEST(TrainerBox, AMisplayWaitsWithTheBestHoldAndItsCostEscKeepsTheHandEnterDraws
         h.then([&] {
             EXPECT_EQ(stats::session.hands, 1u);
             EXPECT_EQ(stats::session.misplays, 1u);
-            for (int p = 0; p < 5; ++p) {
+            // The held cards stayed; every other place has a new card.
+            const auto now = handNow();
+            for (size_t p = 0; p < 5; ++p) {
                 if (worst & (1u << p)) {
-                    EXPECT_EQ(handNow()[static_cast<size_t>(p)], dealt[static_cast<size_t>(p)]);
+                    EXPECT_EQ(now[p], dealt[p]);
+                } else {
+                    EXPECT_EQ(std::find(dealt.begin(), dealt.end(), now[p]), dealt.end()) << "place " << p + 1;
                 }
             }
             // Worked out on the bet in dollars: 3 coins of 0.50.
