@@ -24,6 +24,7 @@ bool noticeGiven = false;
 bool saving = false;
 bool started = false;
 bool saveFailed = false;  // told once per run
+bool unsaved = false;     // the last save failed: the figures in memory are ahead of the file
 
 // The file's keys in the order they are written. Counts are whole numbers;
 // amounts are dollars.
@@ -218,28 +219,43 @@ bool saveFile(const Figures& f) {
         kStatsFileName, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size())));
 }
 
-void startCounting() {
-    session = Figures{};
-    // Temporary files of a save that was killed go first.
-    platform::removeStaleTemporaries(kStatsFileName);
+namespace {
+
+// The figures of the file as it is now; a bad one is set aside and told.
+Figures fromFile() {
     const Loaded l = loadFile();
-    allTime = l.figures;
-    started = true;
-    saving = true;
     if (l.result == LoadResult::SetAside) {
         notice = "Statistics unreadable, kept as " + l.keptAs + "; counting afresh";
+        noticeGiven = false;
     } else if (l.result == LoadResult::Unreadable) {
         // The bad file stays where it is, so it is not written over either.
         saving = false;
         notice = std::string(kStatsFileName) + " is unreadable; statistics not kept";
+        noticeGiven = false;
     }
+    return l.figures;
+}
+
+}  // namespace
+
+void startCounting() {
+    session = Figures{};
+    // Temporary files of a save that was killed go first.
+    platform::removeStaleTemporaries(kStatsFileName);
+    started = true;
+    saving = true;
+    allTime = fromFile();
 }
 
 void countHand(const HandResult& hand) {
     addHand(session, hand);
+    // The hand goes onto what the file holds now: another game in this
+    // directory, or gemdraw --stats --reset, may have changed it meanwhile.
+    if (saving && !unsaved) allTime = fromFile();
     addHand(allTime, hand);
     if (!saving) return;
-    if (!saveFile(allTime) && !saveFailed) {
+    unsaved = !saveFile(allTime);
+    if (unsaved && !saveFailed) {
         saveFailed = true;
         notice = std::string("Statistics could not be saved in ") + kStatsFileName;
         noticeGiven = false;
@@ -260,6 +276,7 @@ void resetStats() {
     saving = false;
     started = false;
     saveFailed = false;
+    unsaved = false;
 }
 
 bool countingStarted() { return started; }

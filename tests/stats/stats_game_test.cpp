@@ -177,3 +177,32 @@ TEST(StatsGame, TheBoxAndTheFileAddUpTheHandsOfEverySessionOnBothTables) {
     EXPECT_EQ(ever.hands, 2 * 9);
     EXPECT_GT(ever.paid, 0);
 }
+
+TEST(StatsGame, EachHandIsAddedToTheFileAsItIsNowAfterAnotherGameOrAReset) {
+    TempDir dir;
+    writeRules(false);
+    platform::Headless h;
+    h.type("g\r\r");  // one hand
+    h.then([] {
+        EXPECT_EQ(stats::loadFile().figures.hands, 1u);
+        // Another game in this directory has counted 99 more meanwhile.
+        stats::Figures other;
+        other.hands = 100;
+        ASSERT_TRUE(stats::saveFile(other));
+    });
+    h.type(" \r");
+    h.then([] {
+        EXPECT_EQ(stats::loadFile().figures.hands, 101u);
+        EXPECT_EQ(stats::allTime.hands, 101u);
+        EXPECT_EQ(stats::session.hands, 2u);
+        // gemdraw --stats --reset while this game runs.
+        std::filesystem::rename(stats::kStatsFileName, "GEMDRAW.STA.old");
+    });
+    h.type(" \r");
+    h.then([] {
+        EXPECT_EQ(stats::loadFile().figures.hands, 1u);
+        EXPECT_EQ(stats::session.hands, 3u);
+    });
+    h.type("\x1bq");
+    EXPECT_EQ(run(h, {"--seed=4", "-N", "-T"}), 0);
+}
