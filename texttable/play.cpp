@@ -1,5 +1,6 @@
 #include "texttable/play.h"
 
+#include "advice/advice.h"
 #include "console/boxes.h"
 #include "console/console.h"
 #include "console/flags.h"
@@ -131,6 +132,7 @@ void HoldAndDraw() {
         switch (result.move) {
             case HoldMove::Help: viewer::viewDocument("GEMDRAW.HLP", "BUCK", false, true); break;
             case HoldMove::Tester: tester::OpenTester(); break;
+            case HoldMove::Advice: advice::ShowHoldAdvice(); break;
             case HoldMove::Trainer: flashNotice(stats::toggleTrainer()); break;
             case HoldMove::Statistics: console::showPanel("Statistics", stats::statisticsPanelLines(), "\x1b"); break;
             case HoldMove::Draw:
