@@ -35,7 +35,9 @@ uint8_t showPanel(std::string_view title, const std::vector<std::string>& lines,
     textAttr = colours.message;
     drawFrame(p.left, p.top, p.width, p.height);
     if (!title.empty()) {
-        const std::string t = " " + std::string(title.substr(0, static_cast<size_t>(p.width) - 6)) + " ";
+        std::string t(1, ' ');
+        t += title.substr(0, static_cast<size_t>(p.width) - 6);
+        t += ' ';
         writeAt(p.left + (p.width - static_cast<int>(t.size())) / 2, p.top, t);
     }
     for (int i = 0; i < p.height - 2; ++i) {

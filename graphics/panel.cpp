@@ -47,7 +47,9 @@ uint8_t ShowPanel(std::string_view title, const std::vector<std::string>& lines,
     SetTextStyle(DefaultFont, HorizDir, 1);
     SetTextJustify(LeftText, TopText);
     if (!title.empty()) {
-        const std::string t = " " + std::string(title) + " ";
+        std::string t(1, ' ');
+        t += title;
+        t += ' ';
         const int tw = TextWidth(t);
         SetFillStyle(SolidFill, Black);
         Bar((x1 + x2 - tw) / 2, y1, (x1 + x2 + tw) / 2, y1 + kCell);

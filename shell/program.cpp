@@ -119,6 +119,7 @@ std::string usageText() {
            "Files (in the current directory):\n"
            "  GEMDRAW.PKR          the table rules and your stake: read at start and on U,\n"
            "                       written on Q (and when the terminal or window is closed)\n"
+           "  GEMDRAW.STA          your statistics (gemdraw --stats), added to after every hand\n"
            "  LPT1.TXT             printouts, when there is no print spooler\n"
            "\n"
            "Environment:\n"

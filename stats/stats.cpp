@@ -171,14 +171,21 @@ bool decodeFile(const std::string& text, Figures& out, std::string& why) {
         size_t k = 0;
         while (k < kKeys.size() && name != kKeys[k].name) ++k;
         if (k == kKeys.size()) return bad("unknown key '" + std::string(name.substr(0, 40)) + "'");
-        if (seen[k]) return bad("'" + std::string(name) + "' given twice");
+        if (seen[k]) {
+            std::string why(1, '\'');
+            why += name;
+            why += "' given twice";
+            return bad(why);
+        }
         seen[k] = true;
         const bool ok = kKeys[k].kind == Kind::Count ? parseCount(value, *countOf(f, k)) : parseAmount(value, *amountOf(f, k));
         if (!ok) return bad("bad value for '" + std::string(name) + "'");
     }
     for (size_t k = 0; k < kKeys.size(); ++k) {
         if (!seen[k]) {
-            why = "'" + std::string(kKeys[k].name) + "' is missing";
+            why.assign(1, '\'');
+            why += kKeys[k].name;
+            why += "' is missing";
             return false;
         }
     }

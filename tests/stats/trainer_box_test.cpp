@@ -109,7 +109,10 @@ std::string named(const engine::Card& c) {
 std::string holdNamed(const std::array<engine::Card, 5>& dealt, unsigned mask) {
     std::string s;
     for (int p = 0; p < 5; ++p)
-        if (mask & (1u << p)) s += (s.empty() ? "" : " ") + named(dealt[static_cast<size_t>(p)]);
+        if (mask & (1u << p)) {
+            if (!s.empty()) s += ' ';
+            s += named(dealt[static_cast<size_t>(p)]);
+        }
     return s.empty() ? "nothing (draw five)" : s;
 }
 
