@@ -25,6 +25,8 @@ bool saving = false;
 bool started = false;
 bool saveFailed = false;  // told once per run
 bool unsaved = false;     // the last save failed: the figures in memory are ahead of the file
+uint64_t unsavedHands = 0;  // hands counted since the last save that worked
+std::string saveFailure;    // why the last save failed
 
 // The file's keys in the order they are written. Counts are whole numbers;
 // amounts are dollars.
@@ -220,11 +222,17 @@ Loaded loadFile() {
     return r;
 }
 
-bool saveFile(const Figures& f) {
+namespace {
+
+platform::FileResult writeFigures(const Figures& f) {
     const std::string text = encodeFile(f);
-    return static_cast<bool>(platform::writeFileAtomically(
-        kStatsFileName, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size())));
+    return platform::writeFileAtomically(kStatsFileName,
+                                         std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }
+
+}  // namespace
+
+bool saveFile(const Figures& f) { return static_cast<bool>(writeFigures(f)); }
 
 namespace {
 
@@ -261,12 +269,22 @@ void countHand(const HandResult& hand) {
     if (saving && !unsaved) allTime = fromFile();
     addHand(allTime, hand);
     if (!saving) return;
-    unsaved = !saveFile(allTime);
-    if (unsaved && !saveFailed) {
+    const platform::FileResult saved = writeFigures(allTime);
+    unsaved = !saved;
+    unsavedHands = unsaved ? unsavedHands + 1 : 0;
+    if (!unsaved) return;
+    saveFailure = saved.reason;
+    if (!saveFailed) {
         saveFailed = true;
-        notice = std::string("Statistics could not be saved in ") + kStatsFileName;
+        notice = std::string("Statistics could not be saved in ") + kStatsFileName + ": " + saveFailure;
         noticeGiven = false;
     }
+}
+
+std::string unsavedReport() {
+    if (unsavedHands == 0) return "";
+    const std::string hands = unsavedHands == 1 ? "the last hand is" : "the last " + std::to_string(unsavedHands) + " hands are";
+    return std::string(kStatsFileName) + " could not be written: " + saveFailure + "; " + hands + " not in it";
 }
 
 std::string takeNotice() {
@@ -284,6 +302,8 @@ void resetStats() {
     started = false;
     saveFailed = false;
     unsaved = false;
+    unsavedHands = 0;
+    saveFailure.clear();
 }
 
 bool countingStarted() { return started; }

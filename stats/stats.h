@@ -84,6 +84,9 @@ void countHand(const HandResult& hand);
 // The one-time message for the table's message line after a damaged file was
 // set aside ("" when there is nothing, or it was already taken).
 std::string takeNotice();
+// When the program ends with hands the file could not take: what to say
+// after the screen has gone ("" when everything counted is in the file).
+std::string unsavedReport();
 
 // The figures one after the other as the F5 box and gemdraw --stats show
 // them: a label for people, a key for scripts, the value as text (with two

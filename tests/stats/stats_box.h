@@ -1,13 +1,15 @@
-// Reading the statistics box off the text screen.
+// Reading the statistics box off the text screen, and the hand in play.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <sstream>
 #include <string>
 #include <utility>
 
+#include "engine/cards.h"
 #include "rules/money.h"
 #include "platform/headless.h"
 
@@ -37,6 +39,16 @@ inline std::pair<std::string, std::string> boxFigure(const platform::Headless& h
     }
     ADD_FAILURE() << "no row " << label;
     return {};
+}
+
+// The five cards in play, places 1..5, without their held flags.
+inline std::array<engine::Card, 5> handNow() {
+    std::array<engine::Card, 5> five;
+    for (int p = 0; p < 5; ++p) {
+        const engine::Card& c = engine::hand.place[static_cast<size_t>(p + 1)];
+        five[static_cast<size_t>(p)] = engine::Card{c.rank, c.suit, 0};
+    }
+    return five;
 }
 
 }  // namespace testing_support

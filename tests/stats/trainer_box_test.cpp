@@ -23,6 +23,7 @@
 
 using testing_support::run;
 using testing_support::boxFigure;
+using testing_support::handNow;
 using testing_support::money;
 using testing_support::percent;
 using testing_support::TempDir;
@@ -120,15 +121,6 @@ std::string fixed4(double v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.4f", v);
     return buf;
-}
-
-std::array<engine::Card, 5> handNow() {
-    std::array<engine::Card, 5> five;
-    for (int p = 0; p < 5; ++p) {
-        const engine::Card& c = engine::hand.place[static_cast<size_t>(p + 1)];
-        five[static_cast<size_t>(p)] = engine::Card{c.rank, c.suit, 0};
-    }
-    return five;
 }
 
 unsigned heldNow() {

@@ -1,20 +1,27 @@
 // The trainer's key and notices on both tables, run as whole games.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "console/screen.h"
+#include "engine/cards.h"
+#include "graphics/bgi.h"
 #include "platform/cp437.h"
 #include "rules/rules.h"
 #include "stats/stats.h"
 #include "stats/trainer.h"
+#include "tests/stats/stats_box.h"
 #include "tests/support/harness.h"
 #include "texttable/layout.h"
 
 using testing_support::run;
+using testing_support::handNow;
 using testing_support::TempDir;
 
 namespace {
@@ -39,6 +46,28 @@ std::vector<std::string> argsFor(bool graphics, std::vector<std::string> more = 
 
 // The text table's key line, as the screen shows it.
 std::string keyLine(const platform::Headless& h) { return h.text(11, 25, 60); }
+
+constexpr uint8_t F3 = 61, F5 = 63;
+
+std::vector<uint8_t> frame() {
+    const auto fb = graphics::framebuffer();
+    return {fb.pixels, fb.pixels + fb.width * fb.height};
+}
+
+bool textShows(const platform::Headless& h, const std::string& what) {
+    for (int r = 1; r <= 25; ++r)
+        if (h.row(r).find(what) != std::string::npos) return true;
+    return false;
+}
+
+// The stake the rules file holds; nullopt when there is no whole file.
+std::optional<double> savedStake() {
+    std::ifstream f(rules::kRulesFileName, std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(f), {}};
+    rules::TableRules r;
+    if (!rules::decodeRecord(bytes.data(), bytes.size(), r)) return std::nullopt;
+    return r.stake;
+}
 
 }  // namespace
 
@@ -131,4 +160,147 @@ TEST(TrainerGame, ADamagedFileIsToldOnceOnTheKeyLineAndTheLineComesBack) {
         EXPECT_EQ(l.result, stats::LoadResult::Loaded);
         EXPECT_EQ(l.figures.hands, 2u);
     }
+}
+
+// The same seed and the same holds with the trainer on (every misplay drawn
+// anyway from its box, F3 and F5 opened and closed on each hand) and off:
+// hand for hand the same cards, the same pay, the same figures.
+TEST(TrainerGame, TheTrainerAndTheBoxesNeverChangeTheCardsThePayOrTheFigures) {
+    const std::vector<std::string> holds = {"hhhhh", "ddddd", "hdddd", "ddhhd", "hhhhh", "dhdhd", "hhhhh", "ddddh"};
+    struct Hand {
+        std::array<engine::Card, 5> dealt, final;
+        double stake;
+        uint64_t misplays;
+        bool operator==(const Hand&) const = default;
+    };
+    for (const bool graphics : {false, true}) {
+        SCOPED_TRACE(graphics ? "graphics table" : "text table");
+        std::vector<Hand> off, on;
+        int boxes = 0;
+        for (const bool trainer : {false, true}) {
+            TempDir dir;
+            writeRules(graphics);
+            platform::Headless h;
+            std::vector<Hand>& hands = trainer ? on : off;
+            auto before = std::make_shared<std::vector<uint8_t>>();
+            h.type("g");
+            for (size_t i = 0; i < holds.size(); ++i) {
+                h.type(i == 0 ? "\r" : std::to_string(1 + i % 5) + " ");
+                h.then([&hands] { hands.push_back({handNow(), {}, 0, 0}); });
+                if (trainer) {
+                    h.key(F5).type("\x1b").key(F3).type("\x1b");
+                    h.then([&hands] { EXPECT_EQ(handNow(), hands.back().dealt); });
+                }
+                h.type(holds[i]);
+                if (trainer) {
+                    h.then([before, graphics] {
+                        if (graphics) *before = frame();
+                    });
+                }
+                h.type("\r");
+                // Without the trainer the hand ends here; off's run says
+                // whether this one was a misplay, and then the trainer's box
+                // is up (F3 and F5 do nothing there) until Enter.
+                if (trainer && i < off.size() && off[i].misplays > (i == 0 ? 0 : off[i - 1].misplays)) {
+                    h.then([&h, &boxes, before, graphics] {
+                        const bool up = graphics ? frame() != *before : textShows(h, " Trainer ");
+                        EXPECT_TRUE(up);
+                        boxes += up;
+                    });
+                    h.key(F3).key(F5).type("\r");
+                }
+                h.then([&hands] {
+                    hands.back().final = handNow();
+                    hands.back().stake = rules::tableRules.stake;
+                    hands.back().misplays = stats::session.misplays;
+                });
+            }
+            h.type("\x1b\x1bq");
+            // This seed deals hands where some of these holds are the best.
+            std::vector<std::string> args = {"--seed=1", "-N"};
+            if (!graphics) args.push_back("-T");
+            if (trainer) args.push_back("--trainer");
+            EXPECT_EQ(run(h, args), 0);
+            EXPECT_EQ(stats::session.hands, holds.size());
+        }
+        EXPECT_EQ(on, off);
+        EXPECT_GE(boxes, 2);
+        EXPECT_LT(boxes, static_cast<int>(holds.size()));  // some holds were the best
+    }
+}
+
+// A hangup while a box waits for its answer (the trainer's, F3's, F5's, or
+// F5 over F3's place on the graphics table) ends the game as Esc does: the
+// hand given up and counted, the stake saved, exit code 0.
+TEST(TrainerGame, AHangupWithABoxOpenGivesTheHandUpCountsItAndSaves) {
+    struct Case {
+        const char* box;
+        std::vector<uint8_t> keys;  // 13: Enter
+    } cases[] = {{"the trainer's", {13}}, {"F3's", {F3}}, {"F5's", {F5}}, {"F3's then F5's", {F3, 27, F5}}};
+    for (const bool graphics : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.box) + (graphics ? " on the graphics table" : " on the text table"));
+            TempDir dir;
+            writeRules(graphics);
+            platform::Headless h;
+            double stake = 0;
+            auto before = std::make_shared<std::vector<uint16_t>>();
+            h.type("g3\rhhhhh");  // standing pat: this seed deals a hand that does not pay
+            h.then([&] {
+                stake = rules::tableRules.stake;
+                *before = h.cells();
+            });
+            for (const uint8_t k : c.keys) {
+                if (k == F3 || k == F5) h.key(k);
+                else h.type(std::string(1, static_cast<char>(k)));
+            }
+            h.then([&] {
+                // The box is up (the graphics table's F3 shows on the text screen).
+                if (!graphics || c.keys.back() == F3) {
+                    EXPECT_NE(h.cells(), *before);
+                }
+                EXPECT_EQ(stats::session.hands, 0u);
+            });
+            h.hangUp();
+            EXPECT_EQ(run(h, argsFor(graphics, {"--trainer"})), 0);
+            EXPECT_EQ(savedStake(), stake);
+            const stats::Loaded l = stats::loadFile();
+            EXPECT_EQ(l.result, stats::LoadResult::Loaded);
+            EXPECT_EQ(l.figures.hands, 1u);
+            EXPECT_EQ(l.figures.abandoned, 1u);
+        }
+    }
+}
+
+// Statistics that cannot be saved: the player is told once, with why, and
+// plays on; the hands not in the file are told after the game.
+TEST(TrainerGame, AStatisticsFileThatCannotBeWrittenIsToldOnceAndTheGameGoesOn) {
+    TempDir dir;
+    writeRules(false);
+    // It stands for a file in a folder that is not there.
+    std::filesystem::create_symlink("gone/GEMDRAW.STA", stats::kStatsFileName);
+    platform::Headless h;
+    h.patienceMs = 500;
+    int told = 0;
+    auto count = [&] { told += h.row(25).find("Statistics could not be saved in GEMDRAW.STA: no such file or directory") != std::string::npos; };
+    h.type("g\r");
+    h.then(count);
+    for (int i = 0; i < 3; ++i) {
+        h.type("\r ");
+        h.then(count);
+    }
+    h.then([] { EXPECT_EQ(stats::unsavedReport(), "GEMDRAW.STA could not be written: no such file or directory; the last 3 hands are not in it"); });
+    h.type("\x1bq");
+    EXPECT_EQ(run(h, argsFor(false)), 0);
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(stats::session.hands, 4u);
+    EXPECT_EQ(stats::allTime.hands, 4u);
+    EXPECT_EQ(stats::unsavedReport(), "GEMDRAW.STA could not be written: no such file or directory; the last 4 hands are not in it");
+    // Once the folder is there, the next game's hands are saved and nothing is told.
+    std::filesystem::create_directory("gone");
+    platform::Headless again;
+    again.type("g\r\r\x1bq");  // one hand
+    EXPECT_EQ(run(again, argsFor(false)), 0);
+    EXPECT_EQ(stats::unsavedReport(), "");
+    EXPECT_EQ(stats::loadFile().figures.hands, 1u);
 }
