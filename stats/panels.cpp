@@ -12,7 +12,9 @@ std::vector<std::string> statisticsPanelLines() {
     const auto ever = figureRows(allTime, false);
     std::vector<std::string> left, right;
     char buf[160];
-    std::snprintf(buf, sizeof buf, "%-20s%11s%11s", "", "Session", "All time");
+    // Each value column a blank wider than any amount under ten million
+    // dollars, either sign: the session's and all time's never run together.
+    std::snprintf(buf, sizeof buf, "%-18s%12s%12s", "", "Session", "All time");
     left.push_back(buf);
     std::snprintf(buf, sizeof buf, "%-15s%8s%9s", "Paying hands", "Session", "All time");
     right.push_back(buf);
@@ -22,7 +24,7 @@ std::vector<std::string> statisticsPanelLines() {
                           ever[i].value.c_str());
             right.push_back(buf);
         } else {
-            std::snprintf(buf, sizeof buf, "%-20s%11s%11s", now[i].label.substr(0, 20).c_str(), now[i].value.c_str(),
+            std::snprintf(buf, sizeof buf, "%-18s%12s%12s", now[i].label.substr(0, 18).c_str(), now[i].value.c_str(),
                           ever[i].value.c_str());
             left.push_back(buf);
         }

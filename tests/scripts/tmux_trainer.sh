@@ -25,7 +25,7 @@ before=$(bare)
 
 keys F5
 if until_true 10 shows_anywhere " Statistics "; then pass "F5 shows the statistics"; else fail "no statistics box"; screen; fi
-shows_anywhere "Hands played                  0          0" && pass "no hand counted yet" || fail "hands: $(screen | grep 'Hands played')"
+shows_anywhere "Hands played                 0           0" && pass "no hand counted yet" || fail "hands: $(screen | grep 'Hands played')"
 keys Escape
 if until_true 10 eval '[ "$(bare)" = "$before" ]'; then pass "Esc puts the table back as it was"; else fail "the table did not come back"; diff <(echo "$before") <(bare); fi
 

@@ -206,3 +206,24 @@ TEST(StatsGame, EachHandIsAddedToTheFileAsItIsNowAfterAnotherGameOrAReset) {
     h.type("\x1bq");
     EXPECT_EQ(run(h, {"--seed=4", "-N", "-T"}), 0);
 }
+
+// Large all-time figures stay apart from the session's in the box.
+TEST(StatsGame, TheBoxKeepsLargeAllTimeAmountsApartFromTheSessions) {
+    TempDir dir;
+    writeRules(false);
+    stats::Figures ever;
+    ever.hands = 4000000;
+    ever.bet = 12345678.50;
+    ever.paid = 2469135.25;  // a net of -9876543.25
+    ASSERT_TRUE(stats::saveFile(ever));
+    platform::Headless h;
+    h.type("g\r");
+    h.key(63);  // F5
+    h.then([&] {
+        EXPECT_EQ(boxFigure(h, "Hands played"), std::make_pair(std::string("0"), std::string("4000000")));
+        EXPECT_EQ(boxFigure(h, "Dollars bet"), std::make_pair(std::string("0.00"), std::string("12345678.50")));
+        EXPECT_EQ(boxFigure(h, "Net"), std::make_pair(std::string("0.00"), std::string("-9876543.25")));
+    });
+    h.type("\x1b\x1bq");
+    EXPECT_EQ(run(h, {"--seed=4", "-N", "-T"}), 0);
+}
