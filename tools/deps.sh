@@ -6,8 +6,9 @@ set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config libncurses-dev libsdl2-dev zlib1g-dev
           hershey-fonts-data console-setup-linux ncurses-term)
 if [ "${1:-}" = "test" ]; then
+  # python3: the documents' check and the rules-file look of the terminal checks.
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev tmux xvfb xauth xdotool x11-utils imagemagick
-             dpkg-dev man-db desktop-file-utils)
+             dpkg-dev man-db desktop-file-utils python3 procps)
   # appstreamcli checks the AppStream file where the release has it.
   if apt-cache show appstream >/dev/null 2>&1; then packages+=(appstream); fi
 fi
