@@ -47,11 +47,12 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Cattail Hollow Games")
 set(CPACK_PACKAGE_CONTACT "Cattail Hollow Games <games@cattailhollow.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Marsh Gem video poker: five card draw with one joker wild")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "Marsh Gem video poker: five card draw with one joker wild\n"
-    " Five card draw poker against the machine, with one joker wild in a pack\n"
-    " of 53 cards: a text table in any terminal and a 16-colour graphics table\n"
-    " in a window of its own, adjustable payoffs and a strategy tester.")
+# The extended description, one string (separate strings would be joined
+# with ';'): CPack puts the summary above it and a space before each line.
+string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
+       "Five card draw poker against the machine, with one joker wild in a pack\n"
+       "of 53 cards: a text table in any terminal and a 16-colour graphics table\n"
+       "in a window of its own, adjustable payoffs and a strategy tester.")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

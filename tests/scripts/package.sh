@@ -37,6 +37,12 @@ for lib in libc6 libncursesw6 libstdc++6; do
 done
 if ldd "$bin" | grep -q libSDL2; then check "depends on libsdl2" grep -q "libsdl2" <<<"$depends"; fi
 check "section games" [ "$(dpkg-deb -f "$deb" Section)" = games ]
+# The summary on the first line, then the extended text as plain lines.
+description=$(dpkg-deb -f "$deb" Description)
+check "description: the summary first" \
+  [ "$(sed -n 1p <<<"$description")" = "Marsh Gem video poker: five card draw with one joker wild" ]
+check "description: then the text" [ "$(sed -n 2p <<<"$description" | cut -c1-16)" = " Five card draw " ]
+check "description: no stray list separators" bash -c '! grep -q "^ ;" <<<"$1"' _ "$description"
 
 dpkg-deb -x "$deb" "$work/root"
 for f in usr/bin/gemdraw usr/share/gemdraw/GEMDRAW.HLP usr/share/gemdraw/GEMDRAW.INF usr/share/man/man6/gemdraw.6 \
@@ -47,6 +53,9 @@ for f in usr/bin/gemdraw usr/share/gemdraw/GEMDRAW.HLP usr/share/gemdraw/GEMDRAW
 done
 
 game="$work/root/usr/bin/gemdraw"
+# The packed game names no directory of the machine it was built on.
+source_dir=$(sed -n 's/^gemdraw_SOURCE_DIR:STATIC=//p' "$build/CMakeCache.txt")
+check "no build directory in the packed game" bash -c '! grep -qaF -e "$1" -e "$2" "$3"' _ "$source_dir" "$build" "$game"
 mkdir -p "$work/elsewhere"
 cd "$work/elsewhere" || exit 1
 check "--version" [ "$("$game" --version)" = "gemdraw (Marsh Gem video poker) Release 1.0" ]
