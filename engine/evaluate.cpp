@@ -353,9 +353,16 @@ std::vector<uint8_t> fastTable;  // by handkey::indexOf
 std::once_flag handTableOnce;
 std::atomic<bool> handTableReady{false};
 
+// Both tables in one walk over every hand. A hand's value depends only on
+// what its lookup key holds (its ranks, and whether its natural cards share
+// a suit), so each key is evaluated once, by the first hand that has it, and
+// the others copy it: a few thousand evaluations instead of 2,869,685.
 void fillHandTable() {
     handTable.assign(kHandCount, 0);
+    fastTable.assign(handkey::kSize, 0);
+    std::vector<uint8_t> known(handkey::kSize, 0);
     Card cards[5];
+    uint32_t index = 0;
     for (int e = 4; e < 53; ++e) {
         cards[4] = packCard(e);
         for (int d = 3; d < e; ++d) {
@@ -366,17 +373,19 @@ void fillHandTable() {
                     cards[1] = packCard(b);
                     for (int a = 0; a < b; ++a) {
                         cards[0] = packCard(a);
-                        const int idx[5] = {a, b, c, d, e};
-                        const int16_t v = handValueOfCards(cards);
-                        handTable[comboIndex(idx)] = static_cast<uint8_t>((v / 100) << 4 | (v % 100));
+                        const uint32_t key = handkey::indexOf(cards);
+                        if (!known[key]) {
+                            const int16_t v = handValueOfCards(cards);
+                            fastTable[key] = static_cast<uint8_t>((v / 100) << 4 | (v % 100));
+                            known[key] = 1;
+                        }
+                        handTable[index++] = fastTable[key];
                     }
                 }
             }
         }
     }
 }
-
-void fillFastTable();
 
 }  // namespace
 
@@ -389,7 +398,6 @@ void buildHandTable() {
     if (handTableReady.load(std::memory_order_acquire)) return;
     std::call_once(handTableOnce, [] {
         fillHandTable();
-        fillFastTable();
         handTableReady.store(true, std::memory_order_release);
         handkey::table.store(fastTable.data(), std::memory_order_release);
     });
@@ -418,33 +426,7 @@ uint32_t handIndexOfCards(const Card* five) {
 }
 
 // ---------------------------------------------------------------------------
-// The lookup from cards: its table, filled from the table by index.
-
-namespace {
-
-void fillFastTable() {
-    fastTable.assign(handkey::kSize, 0);
-    Card cards[5];
-    uint32_t index = 0;
-    for (int e = 4; e < 53; ++e) {
-        cards[4] = packCard(e);
-        for (int d = 3; d < e; ++d) {
-            cards[3] = packCard(d);
-            for (int c = 2; c < d; ++c) {
-                cards[2] = packCard(c);
-                for (int b = 1; b < c; ++b) {
-                    cards[1] = packCard(b);
-                    for (int a = 0; a < b; ++a) {
-                        cards[0] = packCard(a);
-                        fastTable[handkey::indexOf(cards)] = handTable[index++];
-                    }
-                }
-            }
-        }
-    }
-}
-
-}  // namespace
+// The lookup from cards: its table is filled with the table by index.
 
 namespace handkey {
 

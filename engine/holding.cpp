@@ -42,6 +42,7 @@ HoldMove holdMoveOf(uint8_t key) {
         case keyIns: return HoldMove::Suggest;
         case keyF1: return HoldMove::Help;
         case keyF2: return HoldMove::Tester;
+        case keyF3: return HoldMove::Advice;
         case keyEnter:
         case '+': return HoldMove::Draw;
         case keyEsc: return HoldMove::Leave;

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "advice/advice.h"
 #include "console/console.h"
 #include "console/flags.h"
 #include "console/screen.h"
@@ -226,6 +227,11 @@ void HoldAndDraw() {
                 RedrawHint();
                 play.shownAt = 0;
                 break;
+            case HoldMove::Advice:
+                ShowAdvice(kHoldStatus);
+                RedrawHint();
+                play.shownAt = 0;
+                break;
             case HoldMove::Draw: theDraw(); return;
             case HoldMove::Leave: play.tableOpen = false; return;  // the hand is abandoned; its bet stays taken
             default: break;  // no strategy tester on this table
@@ -251,6 +257,20 @@ void ShowHelp(const std::string& topic, std::string_view statusText) {
     RestoreCrtMode();
     console::directVideo = savedDirectVideo;
     viewer::viewDocument("GEMDRAW.HLP", topic, false, false);
+    BackToTheTable(statusText);
+}
+
+void ShowAdvice(std::string_view statusText) {
+    RestoreCrtMode();
+    console::directVideo = savedDirectVideo;
+    console::fullScreenWindow();
+    console::textAttr = console::colours.normal;
+    console::clearWindow();
+    advice::ShowHoldAdvice();
+    BackToTheTable(statusText);
+}
+
+void BackToTheTable(std::string_view statusText) {
     console::directVideo = false;
     SetGraphMode(tableSetup.graphicsMode);
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/command.h"
 #include "engine/evaluate_command.h"
 #include "platform/terminal.h"
 #include "platform/window.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (int rc = engine::RunEvaluateCommand(args); rc >= 0) return rc;
+    if (int rc = analysis::RunAnalysisCommand(args); rc >= 0) return rc;
 
     std::unique_ptr<platform::Backend> backend;
     std::string whyWindow, whyTerminal;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "advice/advice.h"
 #include "console/boxes.h"
 #include "console/field.h"
 #include "console/screen.h"
@@ -342,6 +343,10 @@ void OpenTester() {
         if (k == keyEsc) break;
         if (k == keyF1) {
             viewer::viewDocument("GEMDRAW.HLP", "TESTER", false, true);
+        } else if (k == keyF3) {
+            // The exact figures beside what the runs so far have counted.
+            advice::ShowExactOdds({current.testHands, current.occurrences,
+                                   current.testStake - rules::tableRules.stake, current.testBet});
         } else if (k == keyF9) {
             ClearTest();
             refreshFigures();

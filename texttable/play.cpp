@@ -1,5 +1,6 @@
 #include "texttable/play.h"
 
+#include "advice/advice.h"
 #include "console/boxes.h"
 #include "console/console.h"
 #include "console/flags.h"
@@ -120,6 +121,7 @@ void HoldAndDraw() {
         switch (result.move) {
             case HoldMove::Help: viewer::viewDocument("GEMDRAW.HLP", "BUCK", false, true); break;
             case HoldMove::Tester: tester::OpenTester(); break;
+            case HoldMove::Advice: advice::ShowHoldAdvice(); break;
             case HoldMove::Draw: Draw(); return;
             case HoldMove::Leave: play.tableOpen = false; return;  // the hand is abandoned; its bet stays taken
             default: break;

@@ -10,6 +10,11 @@ set(cases
   "rules      tester/tester.h        blind"
   "engine     rules/money.h          sees"
   "engine     viewer/viewer.h        blind"
+  "engine     analysis/analysis.h    blind"   # the analysis sits on the engine
+  "analysis   engine/evaluate.h      sees"
+  "analysis   advice/advice.h        blind"
+  "advice     analysis/analysis.h    sees"
+  "advice     viewer/viewer.h        blind"   # the same floor
   "viewer     rules/rules.h          sees"
   "tester     viewer/viewer.h        sees"
   "tester     adjust/adjust.h        blind"   # the same floor
