@@ -53,9 +53,15 @@ for f in usr/bin/gemdraw usr/share/gemdraw/GEMDRAW.HLP usr/share/gemdraw/GEMDRAW
 done
 
 game="$work/root/usr/bin/gemdraw"
-# The packed game names no directory of the machine it was built on.
+# The packed game names no directory of the machine it was built on (a
+# Debug or sanitizer build does, in its assertions and reports).
 source_dir=$(sed -n 's/^gemdraw_SOURCE_DIR:STATIC=//p' "$build/CMakeCache.txt")
-check "no build directory in the packed game" bash -c '! grep -qaF -e "$1" -e "$2" "$3"' _ "$source_dir" "$build" "$game"
+build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt")
+if grep -qx 'GEM_SANITIZE:BOOL=ON' "$build/CMakeCache.txt" || [ "$build_type" = Debug ]; then
+  echo "note: a $build_type build with its checks: the build directories in it are not looked for"
+else
+  check "no build directory in the packed game" bash -c '! grep -qaF -e "$1" -e "$2" "$3"' _ "$source_dir" "$build" "$game"
+fi
 mkdir -p "$work/elsewhere"
 cd "$work/elsewhere" || exit 1
 check "--version" [ "$("$game" --version)" = "gemdraw (Marsh Gem video poker) Release 1.0" ]
