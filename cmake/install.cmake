@@ -21,7 +21,23 @@ add_custom_target(gemdraw_icons ALL DEPENDS ${GEM_ICON_FILES})
 install(TARGETS gemdraw RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${CMAKE_SOURCE_DIR}/GEMDRAW.HLP ${CMAKE_SOURCE_DIR}/GEMDRAW.INF
         DESTINATION ${CMAKE_INSTALL_DATADIR}/gemdraw)
-install(FILES ${CMAKE_SOURCE_DIR}/data/gemdraw.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+# The manual page goes in compressed, as Debian's policy asks (gzip -9n: no
+# name or time in the header, so the same page gives the same file).
+find_program(GEM_GZIP gzip)
+if(GEM_GZIP)
+  set(GEM_MAN_PAGE ${CMAKE_BINARY_DIR}/man/gemdraw.6.gz)
+  add_custom_command(
+    OUTPUT ${GEM_MAN_PAGE}
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/data/gemdraw.6 ${CMAKE_BINARY_DIR}/man/gemdraw.6
+    COMMAND ${GEM_GZIP} -9nf ${CMAKE_BINARY_DIR}/man/gemdraw.6
+    DEPENDS ${CMAKE_SOURCE_DIR}/data/gemdraw.6
+    COMMENT "Compressing the manual page"
+    VERBATIM)
+  add_custom_target(gemdraw_man_page ALL DEPENDS ${GEM_MAN_PAGE})
+else()
+  set(GEM_MAN_PAGE ${CMAKE_SOURCE_DIR}/data/gemdraw.6)
+endif()
+install(FILES ${GEM_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${CMAKE_SOURCE_DIR}/data/gemdraw.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/data/gemdraw.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo
         RENAME invalid.cattailhollow.gemdraw.metainfo.xml)

@@ -45,12 +45,16 @@ check "description: then the text" [ "$(sed -n 2p <<<"$description" | cut -c1-16
 check "description: no stray list separators" bash -c '! grep -q "^ ;" <<<"$1"' _ "$description"
 
 dpkg-deb -x "$deb" "$work/root"
-for f in usr/bin/gemdraw usr/share/gemdraw/GEMDRAW.HLP usr/share/gemdraw/GEMDRAW.INF usr/share/man/man6/gemdraw.6 \
+for f in usr/bin/gemdraw usr/share/gemdraw/GEMDRAW.HLP usr/share/gemdraw/GEMDRAW.INF usr/share/man/man6/gemdraw.6.gz \
          usr/share/applications/gemdraw.desktop usr/share/icons/hicolor/48x48/apps/gemdraw.png \
          usr/share/metainfo/invalid.cattailhollow.gemdraw.metainfo.xml usr/share/doc/gemdraw/LICENSE \
          usr/share/doc/gemdraw/copyright; do
   check "holds /$f" [ -s "$work/root/$f" ]
 done
+
+# gzip -9n: the maximum level, and no name or time in the header.
+man_header=$(od -A n -t x1 -N 10 "$work/root/usr/share/man/man6/gemdraw.6.gz" | tr -d ' \n')
+check "the man page is compressed as gzip -9n" [ "$man_header" = 1f8b0800000000000203 ]
 
 game="$work/root/usr/bin/gemdraw"
 # The packed game names no directory of the machine it was built on (a
