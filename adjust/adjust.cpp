@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "advice/advice.h"
 #include "console/boxes.h"
 #include "console/console.h"
 #include "console/field.h"
@@ -164,7 +165,7 @@ const console::CharSet& endingKeys() {
     using namespace console;
     static const CharSet keys = [] {
         CharSet s;
-        for (uint8_t k : {keyUp, keyBackspace, keyTab, keyEnter, keyHome, keyDown, keyEnd, keyEsc, keyF1, keyF9})
+        for (uint8_t k : {keyUp, keyBackspace, keyTab, keyEnter, keyHome, keyDown, keyEnd, keyEsc, keyF1, keyF3, keyF9})
             s.set(k);
         return s;
     }();
@@ -314,6 +315,7 @@ void AdjustRules() {
                 viewer::viewDocument("GEMDRAW.HLP", "ADJUST", false, true);
                 fullScreenWindow();
                 break;
+            case keyF3: advice::ShowTableReturn(); break;  // the line just taken counts
             case keyF9: ChoosePreset(); break;
             default: break;
         }

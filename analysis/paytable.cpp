@@ -201,9 +201,7 @@ std::vector<TableReturn> analyzeTables(const std::vector<Pays>& pays, unsigned t
             if (anyBonus) {
                 for (unsigned s = 0; s < 31; ++s) royals[s] = jackpots.count[detail::kCardsIn[s]][index[s]];
                 royals[31] = t.outcomeOf[packed] == kJackpot;
-                for (unsigned bit = 1; bit < kHolds; bit <<= 1)
-                    for (unsigned s = 0; s < kHolds; ++s)
-                        if (!(s & bit)) royals[s] -= royals[s | bit];
+                detail::excludeOthers(royals);
             }
             for (size_t p = 0; p < n; ++p) {
                 const detail::PayRow& pay = rows[p];
@@ -212,9 +210,7 @@ std::vector<TableReturn> analyzeTables(const std::vector<Pays>& pays, unsigned t
                 double coins[kHolds];
                 for (unsigned s = 0; s < 31; ++s) coins[s] = folded[p].coins[detail::kCardsIn[s]][index[s]];
                 coins[31] = folded[p].handCoins[packed];
-                for (unsigned bit = 1; bit < kHolds; bit <<= 1)
-                    for (unsigned s = 0; s < kHolds; ++s)
-                        if (!(s & bit)) coins[s] -= coins[s | bit];
+                detail::excludeOthers(coins);
                 // The same quotient as valueWith, so the same best hold as
                 // adviseHand for these cards in this order.
                 double ev[kHolds];

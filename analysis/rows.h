@@ -83,6 +83,23 @@ inline void loadSubsetRows(const CompletionTables& t, const int* x, Row* f) {
     for (unsigned s = 0; s < kHolds; ++s) loadSubsetRow(t, s, index[s], f[s]);
 }
 
+// Inclusion-exclusion over the five cards on one sum per subset, in place:
+// afterwards a[s] counts only what holds s and none of the other cards. Two
+// subsets at a time where they lie side by side.
+inline void excludeOthers(double* a) {
+    typedef double Pair __attribute__((vector_size(16)));
+    for (int s = 0; s < kHolds; s += 2) a[s] -= a[s + 1];
+    for (int bit = 2; bit < kHolds; bit <<= 1)
+        for (int base = 0; base < kHolds; base += 2 * bit)
+            for (int j = 0; j < bit; j += 2) {
+                Pair x, y;
+                std::memcpy(&x, a + base + j, sizeof x);
+                std::memcpy(&y, a + base + j + bit, sizeof y);
+                x -= y;
+                std::memcpy(a + base + j, &x, sizeof x);
+            }
+}
+
 // The pay table as a row of coins per coin, for the dot products. Doubles
 // are exact here: a hold has at most C(48,5) < 2^21 draws and a payoff is at
 // most 2^31 coins, so every partial sum is an integer below 2^52.

@@ -41,29 +41,30 @@ std::vector<double> ruinWithin(const std::vector<HandResult>& results, int64_t h
     for (int64_t i = 0; i <= down; ++i) before[static_cast<size_t>(i)] = after[static_cast<size_t>(i)] = 1.0;
 
     // Each thread owns one block of bankrolls and works it the same way
-    // whatever the number of threads.
+    // whatever the number of threads. The two rows take turns; one barrier a
+    // hand keeps a row from being written while another thread still reads it.
     const int64_t lowest = 1, count = maxBets;
-    threads = static_cast<unsigned>(std::clamp<int64_t>(count / 2048, 1, threads));
+    threads = static_cast<unsigned>(std::clamp<int64_t>(count / 4096, 1, threads));
     std::barrier sync(threads);
     auto work = [&](unsigned id) {
         const int64_t from = lowest + count * id / threads, to = lowest + count * (id + 1) / threads;
+        double* in = before.data() + down;
+        double* out = after.data() + down;
         for (int64_t n = 1; n <= hands; ++n) {
             // After n hands nothing above n * down can have been lost.
             const int64_t top = std::min(to, n * down + 1);
-            double* out = after.data() + down;
-            const double* in = before.data() + down;
             for (int64_t b = from; b < top; ++b) out[b] = 0;
             for (const HandResult& r : results) {
-                const int64_t end = std::min(top, maxBets + 1 - std::max<int64_t>(r.bets, 0));
+                // Bankrolls above (n - 1) * down were safe a hand ago: a
+                // result that lands there adds nothing.
+                const int64_t end =
+                    std::min({top, maxBets + 1 - std::max<int64_t>(r.bets, 0), (n - 1) * down + 1 - r.bets});
                 const int64_t start = std::max(from, -down - r.bets);
                 for (int64_t b = start; b < end; ++b) out[b] += r.probability * in[b + r.bets];
             }
             sync.arrive_and_wait();
-            if (id == 0) {
-                std::swap(before, after);
-                if (progress && (n & 63) == 0) progress(static_cast<double>(n) / static_cast<double>(hands));
-            }
-            sync.arrive_and_wait();
+            std::swap(in, out);
+            if (id == 0 && progress && (n & 63) == 0) progress(static_cast<double>(n) / static_cast<double>(hands));
         }
     };
     if (count > 0) {
@@ -72,9 +73,11 @@ std::vector<double> ruinWithin(const std::vector<HandResult>& results, int64_t h
         work(0);
         for (auto& t : pool) t.join();
     }
+    // After an odd number of hands the last row written is `after`.
+    const std::vector<double>& last = hands % 2 ? after : before;
     std::vector<double> within(static_cast<size_t>(maxBets + 1));
     within[0] = 1.0;
-    for (int64_t b = 1; b <= maxBets; ++b) within[static_cast<size_t>(b)] = std::min(1.0, before[static_cast<size_t>(b + down)]);
+    for (int64_t b = 1; b <= maxBets; ++b) within[static_cast<size_t>(b)] = std::min(1.0, last[static_cast<size_t>(b + down)]);
     return within;
 }
 

@@ -81,6 +81,38 @@ void BM_SweepAllHands(benchmark::State& state) {
 }
 BENCHMARK(BM_SweepAllHands)->Unit(benchmark::kMillisecond);
 
+// Every hand through the lookup from cards.
+void BM_SweepClassOfCards(benchmark::State& state) {
+    // Cards copied whole, as callers hold them.
+    std::array<Card, 53> pack;
+    for (int i = 0; i < 53; ++i) pack[i] = packCard(i);
+    auto cardOf = [&](int index) { return pack[index]; };
+    buildHandTable();
+    Card cards[5];
+    for (auto _ : state) {
+        long sum = 0;
+        for (int e = 4; e < 53; ++e) {
+            cards[4] = cardOf(e);
+            for (int d = 3; d < e; ++d) {
+                cards[3] = cardOf(d);
+                for (int c = 2; c < d; ++c) {
+                    cards[2] = cardOf(c);
+                    for (int b = 1; b < c; ++b) {
+                        cards[1] = cardOf(b);
+                        for (int a = 0; a < b; ++a) {
+                            cards[0] = cardOf(a);
+                            sum += classOfCards(cards);
+                        }
+                    }
+                }
+            }
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * kHandCount);
+}
+BENCHMARK(BM_SweepClassOfCards)->Unit(benchmark::kMillisecond);
+
 // Every hand read from the lookup table by its combination index.
 void BM_SweepTableByIndex(benchmark::State& state) {
     buildHandTable();

@@ -1,11 +1,13 @@
 # Sources generated at build time into ${CMAKE_BINARY_DIR}/generated.
 
 # The fonts built into the program, from the Debian font packages
-# (console-setup-linux, hershey-fonts-data, unifont; see docs/FONTS.md).
+# (console-setup-linux, hershey-fonts-data; see docs/FONTS.md).
 find_package(ZLIB REQUIRED)
 set(GEM_FONT_VGA8 /usr/share/consolefonts/Uni2-VGA8.psf.gz CACHE FILEPATH "8x8 PSF console font with a Unicode table")
 set(GEM_FONT_TRIPLEX /usr/share/hershey-fonts/rowmant.jhf CACHE FILEPATH "Hershey Roman Triplex (.jhf)")
-set(GEM_FONT_UNIFONT /usr/share/unifont/unifont.hex CACHE FILEPATH "GNU Unifont (.hex)")
+set(GEM_FONT_VGA16 /usr/share/consolefonts/Uni2-VGA16.psf.gz CACHE FILEPATH "8x16 PSF console font with a Unicode table")
+set(GEM_FONT_VGA16_MORE /usr/share/consolefonts/FullGreek-VGA16.psf.gz CACHE FILEPATH
+    "8x16 PSF console font of the same drawing, for the code page 437 symbols the first lacks")
 
 add_executable(fontgen ${CMAKE_SOURCE_DIR}/tools/fontgen.cpp ${CMAKE_SOURCE_DIR}/platform/cp437.cpp)
 target_include_directories(fontgen PRIVATE ${CMAKE_SOURCE_DIR})
@@ -16,9 +18,9 @@ set(GEM_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
 add_custom_command(
   OUTPUT ${GEM_GENERATED_DIR}/graphics_fonts.cpp ${GEM_GENERATED_DIR}/textfont.cpp
   COMMAND ${CMAKE_COMMAND} -E make_directory ${GEM_GENERATED_DIR}
-  COMMAND fontgen ${GEM_FONT_VGA8} ${GEM_FONT_TRIPLEX} ${GEM_FONT_UNIFONT}
+  COMMAND fontgen ${GEM_FONT_VGA8} ${GEM_FONT_TRIPLEX} ${GEM_FONT_VGA16} ${GEM_FONT_VGA16_MORE}
           ${GEM_GENERATED_DIR}/graphics_fonts.cpp ${GEM_GENERATED_DIR}/textfont.cpp
-  DEPENDS fontgen ${GEM_FONT_VGA8} ${GEM_FONT_TRIPLEX} ${GEM_FONT_UNIFONT}
+  DEPENDS fontgen ${GEM_FONT_VGA8} ${GEM_FONT_TRIPLEX} ${GEM_FONT_VGA16} ${GEM_FONT_VGA16_MORE}
   COMMENT "Generating the built-in fonts"
   VERBATIM)
 target_sources(gem_graphics PRIVATE ${GEM_GENERATED_DIR}/graphics_fonts.cpp)

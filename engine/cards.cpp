@@ -25,7 +25,7 @@ std::string suitLabel;
 namespace {
 
 struct RandomState {
-    uint64_t s[4] = {0, 0, 0, 0};
+    RandomStream stream;
     bool fixed = false;
     uint64_t seed = 0;
     uint64_t reseeds = 0;
@@ -39,25 +39,14 @@ uint64_t splitmix64(uint64_t& x) {
     return z ^ (z >> 31);
 }
 
-void seedState(uint64_t value) {
+RandomStream streamOf(uint64_t value) {
+    RandomStream r;
     uint64_t x = value;
-    for (auto& word : rng.s) word = splitmix64(x);
+    for (auto& word : r.s) word = splitmix64(x);
+    return r;
 }
 
-inline uint64_t rotl(uint64_t v, int k) { return (v << k) | (v >> (64 - k)); }
-
-uint64_t nextRandom() {
-    uint64_t* s = rng.s;
-    const uint64_t result = rotl(s[1] * 5, 7) * 9;
-    const uint64_t t = s[1] << 17;
-    s[2] ^= s[0];
-    s[3] ^= s[1];
-    s[1] ^= s[2];
-    s[0] ^= s[3];
-    s[2] ^= t;
-    s[3] = rotl(s[3], 45);
-    return result;
-}
+void seedState(uint64_t value) { rng.stream = streamOf(value); }
 
 // The sound of a tone: on for ms milliseconds, then silence.
 void tone(int hz, int ms) {
@@ -79,20 +68,13 @@ void reseedRandom() {
     }
 }
 
-uint32_t randomBelow(uint32_t n) {
-    if (n <= 1) return 0;
-    // Lemire's multiply-and-reject: exact uniformity without a division in
-    // the common case.
-    uint64_t m = (nextRandom() >> 32) * static_cast<uint64_t>(n);
-    uint32_t low = static_cast<uint32_t>(m);
-    if (low < n) {
-        const uint32_t threshold = static_cast<uint32_t>(-n) % n;
-        while (low < threshold) {
-            m = (nextRandom() >> 32) * static_cast<uint64_t>(n);
-            low = static_cast<uint32_t>(m);
-        }
-    }
-    return static_cast<uint32_t>(m >> 32);
+uint32_t randomBelow(uint32_t n) { return rng.stream.below(n); }
+
+uint64_t randomWord() { return rng.stream.next(); }
+
+RandomStream splitStream(uint64_t seed, uint64_t part) {
+    uint64_t counter = part;
+    return streamOf(seed ^ splitmix64(counter));
 }
 
 void setFixedSeed(bool on, uint64_t seed) {
@@ -107,11 +89,13 @@ void setFixedSeed(bool on, uint64_t seed) {
 void FillPack() {
     deck.cards.fill(Card{});
     savedDeck.cards.fill(Card{});
-    int i = 1;
-    for (uint8_t suit = 3; suit <= 6; ++suit)
-        for (uint8_t rank = 1; rank <= 13; ++rank) deck.cards[i++] = Card{rank, suit, 0};
-    deck.cards[53] = Card{kJokerRank, kJokerSuit, 0};
+    for (int i = 0; i < 53; ++i) deck.cards[static_cast<size_t>(i + 1)] = packCard(i);
     deck.cardsInPack = 53;
+}
+
+Card packCard(int position) {
+    if (position == 52) return Card{kJokerRank, kJokerSuit, 0};
+    return Card{static_cast<uint8_t>(position % 13 + 1), static_cast<uint8_t>(position / 13 + 3), 0};
 }
 
 void NewPack() {

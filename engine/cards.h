@@ -44,6 +44,8 @@ extern std::string suitLabel;
 // The pack in order, unshuffled: Two..Ace of hearts, diamonds, clubs, spades,
 // then the joker (the first steps of NewPack).
 void FillPack();
+// The card at a position 0..52 of that pack (its card number).
+Card packCard(int position);
 void NewPack();
 void Shuffle();
 void StartHand();
@@ -64,6 +66,47 @@ void PayoutTick();
 void reseedRandom();
 uint32_t randomBelow(uint32_t n);
 void setFixedSeed(bool on, uint64_t seed);
+
+// The same generator as a value of its own, inline for bulk work (the
+// strategy tester's threads): next() and below() as the game's generator.
+struct RandomStream {
+    uint64_t s[4] = {0, 0, 0, 0};
+
+    static uint64_t rotl(uint64_t v, int k) { return (v << k) | (v >> (64 - k)); }
+    uint64_t next() {
+        const uint64_t result = rotl(s[1] * 5, 7) * 9;
+        const uint64_t t = s[1] << 17;
+        s[2] ^= s[0];
+        s[3] ^= s[1];
+        s[1] ^= s[2];
+        s[0] ^= s[3];
+        s[2] ^= t;
+        s[3] = rotl(s[3], 45);
+        return result;
+    }
+    // Uniform in 0..n-1: Lemire's multiply-and-reject, exact without a
+    // division in the common case.
+    uint32_t below(uint32_t n) {
+        if (n <= 1) return 0;
+        uint64_t m = (next() >> 32) * static_cast<uint64_t>(n);
+        uint32_t low = static_cast<uint32_t>(m);
+        if (low < n) {
+            const uint32_t threshold = static_cast<uint32_t>(-n) % n;
+            while (low < threshold) {
+                m = (next() >> 32) * static_cast<uint64_t>(n);
+                low = static_cast<uint32_t>(m);
+            }
+        }
+        return static_cast<uint32_t>(m >> 32);
+    }
+};
+
+// 64 bits from the game's generator.
+uint64_t randomWord();
+// A stream of its own for part `part` of a piece of work seeded with `seed`:
+// the same seed and part always give the same stream, different parts
+// unrelated ones.
+RandomStream splitStream(uint64_t seed, uint64_t part);
 
 // Fresh state for a new run: empty pack and hand, generator unseeded.
 void resetCards();

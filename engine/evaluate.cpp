@@ -1,8 +1,10 @@
 #include "engine/evaluate.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <bit>
+#include <cstddef>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -348,30 +350,40 @@ struct Binomials {
 constexpr Binomials binom;
 
 std::vector<uint8_t> handTable;
+std::vector<uint8_t> fastTable;  // by handkey::indexOf
 std::once_flag handTableOnce;
 std::atomic<bool> handTableReady{false};
 
-Card cardOfIndex(int index) {
-    if (index == 52) return Card{kJokerRank, kJokerSuit, 0};
-    return Card{static_cast<uint8_t>(index % 13 + 1), static_cast<uint8_t>(index / 13 + 3), 0};
-}
-
+// Both tables in one walk over every hand. A hand's value depends only on
+// what its lookup key holds (its ranks, and whether its natural cards share
+// a suit), so each key is evaluated once, by the first hand that has it, and
+// the others copy it: a few thousand evaluations instead of 2,869,685.
 void fillHandTable() {
     handTable.assign(kHandCount, 0);
+    fastTable.assign(handkey::kSize, 0);
+    std::vector<uint8_t> known(handkey::kSize, 0);
+    // The pack in a table of its own: the walk reads it 2.9 million times.
+    std::array<Card, 53> pack;
+    for (int i = 0; i < 53; ++i) pack[static_cast<size_t>(i)] = packCard(i);
     Card cards[5];
+    uint32_t index = 0;
     for (int e = 4; e < 53; ++e) {
-        cards[4] = cardOfIndex(e);
+        cards[4] = pack[static_cast<size_t>(e)];
         for (int d = 3; d < e; ++d) {
-            cards[3] = cardOfIndex(d);
+            cards[3] = pack[static_cast<size_t>(d)];
             for (int c = 2; c < d; ++c) {
-                cards[2] = cardOfIndex(c);
+                cards[2] = pack[static_cast<size_t>(c)];
                 for (int b = 1; b < c; ++b) {
-                    cards[1] = cardOfIndex(b);
+                    cards[1] = pack[static_cast<size_t>(b)];
                     for (int a = 0; a < b; ++a) {
-                        cards[0] = cardOfIndex(a);
-                        const int idx[5] = {a, b, c, d, e};
-                        const int16_t v = handValueOfCards(cards);
-                        handTable[comboIndex(idx)] = static_cast<uint8_t>((v / 100) << 4 | (v % 100));
+                        cards[0] = pack[static_cast<size_t>(a)];
+                        const uint32_t key = handkey::indexOf(cards);
+                        if (!known[key]) {
+                            const int16_t v = handValueOfCards(cards);
+                            fastTable[key] = static_cast<uint8_t>((v / 100) << 4 | (v % 100));
+                            known[key] = 1;
+                        }
+                        handTable[index++] = fastTable[key];
                     }
                 }
             }
@@ -391,6 +403,7 @@ void buildHandTable() {
     std::call_once(handTableOnce, [] {
         fillHandTable();
         handTableReady.store(true, std::memory_order_release);
+        handkey::table.store(fastTable.data(), std::memory_order_release);
     });
 }
 
@@ -416,15 +429,18 @@ uint32_t handIndexOfCards(const Card* five) {
     return index;
 }
 
-int classOfCards(const Card* five) {
+// ---------------------------------------------------------------------------
+// The lookup from cards: its table is filled with the table by index.
+
+namespace handkey {
+
+std::atomic<const uint8_t*> table{nullptr};
+
+const uint8_t* build() {
     buildHandTable();
-    return handTable[handIndexOfCards(five)] >> 4;
+    return fastTable.data();
 }
 
-int16_t tableValueOfCards(const Card* five) {
-    buildHandTable();
-    const uint8_t v = handTable[handIndexOfCards(five)];
-    return static_cast<int16_t>((v >> 4) * 100 + (v & 15));
-}
+}  // namespace handkey
 
 }  // namespace engine

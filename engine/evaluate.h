@@ -2,7 +2,11 @@
 #pragma once
 
 #include <array>
+#include <atomic>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -57,17 +61,85 @@ int16_t handValueOfCards(const Card* five);
 // ascending x0<x1<x2<x3<x4, and take C(x0,1)+C(x1,2)+C(x2,3)+C(x3,4)+C(x4,5).
 // One table of kHandCount bytes keeps class << 4 | deciding rank per index,
 // filled from the same evaluation as EvaluateHand the first time any lookup
-// runs (about a third of a second; call buildHandTable() to do it up front).
-// A lookup sorts five small numbers and reads one byte: a few ns.
+// runs (a few milliseconds; call buildHandTable() to do it up front).
+// The lookups from cards (classOfCards, tableValueOfCards, packedValueOfCards)
+// read a second table of the same bytes keyed by the ranks and a flush, built
+// alongside: five small table reads and one byte, no sorting.
 constexpr uint32_t kHandCount = 2869685;  // C(53,5)
 inline int cardIndex(const Card& c) { return c.rank == kJokerRank ? 52 : (c.suit - 3) * 13 + (c.rank - 1); }
 uint32_t comboIndex(const int* ascending);  // five distinct card numbers, ascending
 uint32_t handIndexOfCards(const Card* five);  // five distinct cards, any order
 void buildHandTable();
-int classOfCards(const Card* five);          // HandClass 1..12, as EvaluateHand
-int16_t tableValueOfCards(const Card* five);  // handValue, as EvaluateHand
 uint8_t packedValueOfIndex(uint32_t index);   // class << 4 | deciding rank
 const uint8_t* handTableData();              // the whole table, kHandCount bytes
+
+// The lookup from cards, inline for bulk work. A hand's value depends only on
+// its ranks (the joker counting as a fourteenth) and on whether its natural
+// cards share one suit. Each rank has a weight such that the weights of any
+// five ranks a hand can hold add up to a different key; a flush has five
+// different ranks, so its rank bits index a second, small part of the table.
+// Each card adds one entry of a small table to a sum (the key, and the rank
+// bits, which are right when the ranks differ) and ORs it into a second word
+// (its suit bit).
+namespace handkey {
+
+constexpr uint32_t kRankWeight[14] = {0,     1,     5,     22,    94,    312,   992,
+                                      2422,  5624,  12522, 19998, 43258, 79415, 130285};
+constexpr uint32_t kKeyRange = 4 * 79415 + 130285 + 1;  // above any key: a joker and four Aces
+constexpr uint32_t kSize = kKeyRange + (1u << 14);
+constexpr int kRankBitsShift = 20;
+constexpr int kSuitBitsShift = 40;
+
+// By the first two bytes of a card read as one word, suit * 256 + rank.
+struct CardTerms {
+    std::array<uint64_t, 8 * 256> term{};
+    constexpr CardTerms() {
+        for (int suit = 3; suit <= 7; ++suit)
+            for (int rank = 1; rank <= 14; ++rank) {
+                const bool joker = rank == kJokerRank;
+                if (joker != (suit == kJokerSuit)) continue;
+                term[static_cast<size_t>(suit * 256 + rank)] =
+                    kRankWeight[rank - 1] | uint64_t{1} << (kRankBitsShift + rank - 1) |
+                    (joker ? 0 : uint64_t{1} << (kSuitBitsShift + suit));
+            }
+    }
+};
+inline constexpr CardTerms cardTerms;
+
+inline uint64_t termOf(const Card& c) {
+    static_assert(offsetof(Card, rank) == 0 && offsetof(Card, suit) == 1);
+    uint16_t word;
+    std::memcpy(&word, &c, sizeof word);
+    if constexpr (std::endian::native == std::endian::big) word = static_cast<uint16_t>(word >> 8 | word << 8);
+    return cardTerms.term[word];
+}
+
+inline uint32_t indexOf(const Card* five) {
+    const uint64_t t0 = termOf(five[0]), t1 = termOf(five[1]), t2 = termOf(five[2]), t3 = termOf(five[3]),
+                   t4 = termOf(five[4]);
+    const uint64_t sum = t0 + t1 + t2 + t3 + t4;
+    const uint64_t suits = (t0 | t1 | t2 | t3 | t4) >> kSuitBitsShift;
+    const uint32_t key = static_cast<uint32_t>(sum & ((1u << kRankBitsShift) - 1));
+    const uint32_t rankBits = static_cast<uint32_t>(sum >> kRankBitsShift) & ((1u << 14) - 1);
+    return (suits & (suits - 1)) == 0 ? kKeyRange + rankBits : key;
+}
+
+extern std::atomic<const uint8_t*> table;  // kSize bytes, null until built
+const uint8_t* build();                      // builds both tables; the table
+
+}  // namespace handkey
+
+// The byte packedValueOfIndex holds for these five distinct cards.
+inline uint8_t packedValueOfCards(const Card* five) {
+    const uint8_t* t = handkey::table.load(std::memory_order_acquire);
+    if (!t) t = handkey::build();
+    return t[handkey::indexOf(five)];
+}
+inline int classOfCards(const Card* five) { return packedValueOfCards(five) >> 4; }  // HandClass, as EvaluateHand
+inline int16_t tableValueOfCards(const Card* five) {  // handValue, as EvaluateHand
+    const uint8_t v = packedValueOfCards(five);
+    return static_cast<int16_t>((v >> 4) * 100 + (v & 15));
+}
 
 // gemdraw --evaluate CARDS | -: returns -1 when args do not hold --evaluate,
 // else the exit code (0, or 2 after a bad hand).

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "advice/advice.h"
 #include "console/console.h"
 #include "console/flags.h"
 #include "console/screen.h"
@@ -14,8 +15,11 @@
 #include "engine/payout.h"
 #include "graphics/bgi.h"
 #include "graphics/cards.h"
+#include "graphics/panel.h"
 #include "graphics/table.h"
 #include "rules/rules.h"
+#include "stats/stats.h"
+#include "stats/trainer.h"
 #include "viewer/viewer.h"
 
 namespace graphics {
@@ -55,6 +59,13 @@ void dealInto(int place) {
     engine::DealTick();
     DrawCardFace(place, engine::rankLabel, engine::hand.place[place].suit);
     engine::PacingPause();
+}
+
+// A short notice on the message line, then the line as it was.
+void flashNotice(const std::string& text) {
+    ShowStatus(text);
+    stats::pauseForNotice();
+    ShowStatus(kHoldStatus);
 }
 
 void theDraw() {
@@ -213,6 +224,7 @@ void HoldAndDraw() {
     using engine::HoldMove;
     play.selected = 1;
     play.shownAt = 0;
+    if (const std::string notice = stats::takeNotice(); !notice.empty()) flashNotice(notice);
     for (;;) {
         if (play.selected != play.shownAt) {
             ShowBuck(play.selected);
@@ -226,8 +238,20 @@ void HoldAndDraw() {
                 RedrawHint();
                 play.shownAt = 0;
                 break;
-            case HoldMove::Draw: theDraw(); return;
-            case HoldMove::Leave: play.tableOpen = false; return;  // the hand is abandoned; its bet stays taken
+            case HoldMove::Advice:
+                ShowAdvice(kHoldStatus);
+                RedrawHint();
+                play.shownAt = 0;
+                break;
+            case HoldMove::Trainer: flashNotice(stats::toggleTrainer()); break;
+            case HoldMove::Statistics: ShowPanel("Statistics", stats::statisticsPanelLines(), "\x1b"); break;
+            case HoldMove::Draw:
+                if (stats::drawJudged(ShowPanel, theDraw)) return;
+                break;  // back to holding
+            case HoldMove::Leave:
+                stats::countAbandonedHand();
+                play.tableOpen = false;  // the hand is abandoned; its bet stays taken
+                return;
             default: break;  // no strategy tester on this table
         }
     }
@@ -251,6 +275,20 @@ void ShowHelp(const std::string& topic, std::string_view statusText) {
     RestoreCrtMode();
     console::directVideo = savedDirectVideo;
     viewer::viewDocument("GEMDRAW.HLP", topic, false, false);
+    BackToTheTable(statusText);
+}
+
+void ShowAdvice(std::string_view statusText) {
+    RestoreCrtMode();
+    console::directVideo = savedDirectVideo;
+    console::fullScreenWindow();
+    console::textAttr = console::colours.normal;
+    console::clearWindow();
+    advice::ShowHoldAdvice();
+    BackToTheTable(statusText);
+}
+
+void BackToTheTable(std::string_view statusText) {
     console::directVideo = false;
     SetGraphMode(tableSetup.graphicsMode);
 

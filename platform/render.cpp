@@ -61,7 +61,8 @@ void renderText(const Display& d, BlinkPhase phase, Image& out) {
             for (int y = 0; y < kCellHeight; ++y) {
                 uint32_t* p = &out.pixels[static_cast<size_t>(row * kCellHeight + y) * kTextWidth + col * kCellWidth];
                 const uint8_t bits = glyph[y];
-                for (int x = 0; x < kCellWidth; ++x) p[x] = (bits & (0x80 >> x)) ? fg : bg;
+                for (int x = 0; x < kGlyphWidth; ++x) p[x] = (bits & (0x80 >> x)) ? fg : bg;
+                p[kGlyphWidth] = (ninthDotRepeats(ch) && (bits & 1)) ? fg : bg;
             }
         }
     }

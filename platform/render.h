@@ -1,6 +1,6 @@
 // Turning a Display into pixels: the text screen drawn with the 8x16 font in
-// the VGA palette, blink and cursor included, or the graphics framebuffer in
-// the default 16-colour palette. The window shows exactly this image, and
+// 9-dot cells in the VGA palette, blink and cursor included, or the graphics
+// framebuffer in the default 16-colour palette. The window shows exactly this image, and
 // tests compare against it.
 #pragma once
 
@@ -13,10 +13,15 @@
 
 namespace platform {
 
-inline constexpr int kCellWidth = 8;
+// A VGA's text cells are 9 dots wide: the 8 of the glyph, and a ninth that
+// repeats the eighth for the line-drawing characters C0h-DFh (so that their
+// lines join) and is blank for every other.
+inline constexpr int kGlyphWidth = 8;
+inline constexpr int kCellWidth = 9;
 inline constexpr int kCellHeight = 16;
-inline constexpr int kTextWidth = 80 * kCellWidth;    // 640
+inline constexpr int kTextWidth = 80 * kCellWidth;    // 720
 inline constexpr int kTextHeight = 25 * kCellHeight;  // 400
+inline constexpr bool ninthDotRepeats(uint8_t ch) { return ch >= 0xC0 && ch <= 0xDF; }
 
 // A VGA toggles blinking characters every 16 frames and the cursor every 8;
 // at its 60-70 Hz that is about these half-periods.
@@ -46,7 +51,7 @@ std::array<bool, kCellHeight> cursorScanLines(uint16_t shape);
 // The 256 code page 437 glyphs, 16 bytes each, top row first, bit 7 leftmost.
 const uint8_t* textGlyphs();
 
-// Renders the display as the window shows it: text 640x400, graphics at the
+// Renders the display as the window shows it: text 720x400, graphics at the
 // framebuffer's own size (the window stretches either to 4:3).
 void renderDisplay(const Display& display, BlinkPhase phase, Image& out);
 

@@ -291,9 +291,12 @@ bool Terminal::open(int in, int out, const char* type, std::string& whyNot) {
         whyNot = "cannot set up the terminal";
         return false;
     }
+    DirectColourEntry direct = makeDirectColourEntry(type, out);
+    const char* useType = direct.name.empty() ? type : direct.name.c_str();
     // Ours before ncurses starts, so that it leaves these signals to us.
     installHandlers();
-    if (terminalCanShowScreen(type, out)) screen_ = newterm(type, out_, in_);
+    if (terminalCanShowScreen(useType, out)) screen_ = newterm(useType, out_, in_);
+    removeDirectColourEntry(direct);  // read by now
     if (!screen_) {
         restoreHandlers();
         closeWakePipe();

@@ -5,18 +5,39 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 
 namespace platform {
 
 namespace {
 
+std::string realPath(const char* path) {
+    char buf[PATH_MAX];
+    return ::realpath(path, buf) ? std::string(buf) : std::string();
+}
+
+std::string executableDir() {
+    std::string exe = realPath("/proc/self/exe");
+    const size_t slash = exe.rfind('/');
+    return slash == std::string::npos ? std::string() : exe.substr(0, slash);
+}
+
 std::vector<std::string> defaultDataDirs() {
     std::vector<std::string> dirs;
+    if (const char* data = std::getenv("GEMDRAW_DATA"); data && *data) dirs.emplace_back(data);
+    const std::string exeDir = executableDir();
+#if defined(GEM_BINARY_DIR) && defined(GEM_SOURCE_DIR)
+    // Run from its build tree, the game reads the documents of its sources;
+    // a copy installed elsewhere never does.
+    if (!exeDir.empty() && exeDir == realPath(GEM_BINARY_DIR)) dirs.emplace_back(GEM_SOURCE_DIR);
+#endif
+    // Installed under any prefix: PREFIX/bin/gemdraw, PREFIX/share/gemdraw.
+    if (const std::string beside = exeDir.empty() ? "" : realPath((exeDir + "/../share/gemdraw").c_str());
+        !beside.empty())
+        dirs.push_back(beside);
 #ifdef GEM_INSTALL_DATADIR
     dirs.emplace_back(GEM_INSTALL_DATADIR);
-#endif
-#ifdef GEM_SOURCE_DIR
-    dirs.emplace_back(GEM_SOURCE_DIR);
 #endif
     return dirs;
 }
@@ -85,14 +106,16 @@ void closeTextFile(TextFile& f) {
 }
 
 std::string findDataFile(const std::string& name) {
-    if (name.empty() || exists(name) || name.front() == '/') return name;
+    if (name.empty() || name.front() == '/') return name;
     for (const auto& dir : dataDirs) {
         if (dir.empty()) continue;
         std::string path = dir + "/" + name;
         if (exists(path)) return path;
     }
-    return name;
+    return name;  // the current directory, last
 }
+
+std::vector<std::string> currentDataDirs() { return dataDirs; }
 
 void setDataDirs(std::vector<std::string> dirs) { dataDirs = std::move(dirs); }
 void resetDataDirs() { dataDirs = defaultDataDirs(); }

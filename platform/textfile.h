@@ -27,11 +27,13 @@ bool openTextFile(TextFile& file, const std::string& path);
 LineRead readTextLine(TextFile& file, std::string& line, size_t maxLength = 255);
 void closeTextFile(TextFile& file);
 
-// Where a document the game ships is found: the current directory first, then
-// the directory the game was installed with, then the source tree it was built
-// from. Returns the first path that exists, or the bare name when none does.
+// Where a document the game ships is found: $GEMDRAW_DATA; the source tree
+// when the game runs from its build tree; share/gemdraw beside the bin/ the
+// game runs from; the directory it was configured to be installed in; then
+// the current directory. Returns the first path that exists, else the bare name.
 std::string findDataFile(const std::string& name);
-// The directories searched after the current one (tests replace them).
+// The directories searched before the current one (tests replace them).
+std::vector<std::string> currentDataDirs();
 void setDataDirs(std::vector<std::string> dirs);
 void resetDataDirs();
 

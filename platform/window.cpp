@@ -4,7 +4,12 @@
 
 #include <SDL.h>
 
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -15,6 +20,7 @@
 #include "platform/audio.h"
 #include "platform/render.h"
 #include "platform/window_keys.h"
+#include "platform/window_manager.h"
 
 namespace platform {
 
@@ -52,31 +58,16 @@ public:
             if (!envSet("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
             else if (!envSet("DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
         }
+        // Drawing through an OpenGL that runs on the processor costs some
+        // ninety megabytes and a thread per core for the same picture.
+        if (choice == WindowRenderer::Software || (choice == WindowRenderer::Automatic && openGlWouldBeSoftware()))
+            useSoftwareRenderer();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             whyNot = std::string("no video: ") + SDL_GetError();
             return false;
         }
         videoUp_ = true;
-        int scale = 1;
-        SDL_Rect usable;
-        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w >= 2 * kLogicalWidth + 40 &&
-            usable.h >= 2 * kLogicalHeight + 80)
-            scale = 2;
-        window_ = SDL_CreateWindow("Marsh Gem video poker", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   kLogicalWidth * scale, kLogicalHeight * scale,
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
-        if (!window_) {
-            whyNot = std::string("cannot create a window: ") + SDL_GetError();
-            shutdown();
-            return false;
-        }
-        renderer_ = SDL_CreateRenderer(window_, -1, 0);
-        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        if (!renderer_) {
-            whyNot = std::string("cannot draw in the window: ") + SDL_GetError();
-            shutdown();
-            return false;
-        }
+        if (!createWindowAndRenderer(whyNot)) return false;
         SDL_RenderSetLogicalSize(renderer_, kLogicalWidth, kLogicalHeight);
         // Shown only once it can be drawn in (a renderer may also have to
         // replace the window it is given).
@@ -96,6 +87,103 @@ public:
     }
 
     const char* name() const override { return "window"; }
+    WindowRenderer choice = WindowRenderer::Automatic;
+
+private:
+    static void useSoftwareRenderer() {
+        // The window's own surface too, not an OpenGL texture behind it.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    }
+
+    // Whether this renderer draws through an OpenGL that runs on the CPU.
+    static bool openGlIsSoftware(SDL_Renderer* r) {
+        SDL_RendererInfo info;
+        if (SDL_GetRendererInfo(r, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) || !info.name ||
+            std::strncmp(info.name, "opengl", 6) != 0)
+            return false;
+        using GetString = const unsigned char* (*)(unsigned);
+        const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+        if (!getString) return false;
+        const auto* name = reinterpret_cast<const char*>(getString(0x1F01));  // GL_RENDERER
+        if (!name) return false;
+        for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+            if (std::strstr(name, soft)) return true;
+        return false;
+    }
+
+    // Asked of a child process, so that a software OpenGL's threads and
+    // memory end with it; false when it cannot tell.
+    static bool openGlWouldBeSoftware() {
+        int fds[2];
+        if (pipe(fds) != 0) return false;
+        const pid_t pid = fork();
+        if (pid < 0) {
+            close(fds[0]);
+            close(fds[1]);
+            return false;
+        }
+        if (pid == 0) {
+            close(fds[0]);
+            char answer = '?';
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+                SDL_Window* w = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_HIDDEN);
+                SDL_Renderer* r = w ? SDL_CreateRenderer(w, -1, 0) : nullptr;
+                answer = r && openGlIsSoftware(r) ? 's' : 'a';
+            }
+            [[maybe_unused]] const ssize_t n = write(fds[1], &answer, 1);
+            _exit(0);
+        }
+        close(fds[1]);
+        char answer = 0;
+        pollfd p{fds[0], POLLIN, 0};
+        int ready;
+        do ready = poll(&p, 1, 3000);
+        while (ready < 0 && errno == EINTR);
+        if (ready > 0) {
+            ssize_t n;
+            do n = read(fds[0], &answer, 1);
+            while (n < 0 && errno == EINTR);
+        } else {
+            kill(pid, SIGKILL);
+        }
+        close(fds[0]);
+        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        return answer == 's';
+    }
+
+    bool createWindowAndRenderer(std::string& whyNot) {
+        int scale = 1;
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w >= 2 * kLogicalWidth + 40 &&
+            usable.h >= 2 * kLogicalHeight + 80)
+            scale = 2;
+        window_ = SDL_CreateWindow("Marsh Gem video poker", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   kLogicalWidth * scale, kLogicalHeight * scale,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+        if (!window_) {
+            whyNot = std::string("cannot create a window: ") + SDL_GetError();
+            shutdown();
+            return false;
+        }
+        const bool software = choiceIsSoftware();
+        renderer_ = SDL_CreateRenderer(window_, -1, software ? SDL_RENDERER_SOFTWARE : 0);
+        if (!renderer_ && !software) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer_) {
+            whyNot = std::string("cannot draw in the window: ") + SDL_GetError();
+            shutdown();
+            return false;
+        }
+        return true;
+    }
+
+    static bool choiceIsSoftware() {
+        const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+        return driver && std::strcmp(driver, "software") == 0;
+    }
+
+public:
 
     void present(const Display& d) override {
         if (d.mode != mode_) {
@@ -261,9 +349,31 @@ private:
     }
 
     void toggleFullScreen() {
-        const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-        SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
+        bool full = false;
+        if (ownFullScreen_) {
+            SDL_SetWindowBordered(window_, SDL_TRUE);
+            SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+            SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+            ownFullScreen_ = false;
+        } else if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) {
+            SDL_SetWindowFullscreen(window_, 0);
+        } else if (!windowManagerRuns(window_)) {
+            // No one would act on a request for full screen, while SDL would
+            // already draw at the display's size: the window takes the whole
+            // display itself, so the picture always fits the window it is in.
+            SDL_Rect bounds;
+            if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &bounds) != 0) return;
+            SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+            SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+            SDL_SetWindowBordered(window_, SDL_FALSE);
+            SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+            SDL_SetWindowSize(window_, bounds.w, bounds.h);
+            ownFullScreen_ = full = true;
+        } else {
+            SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+            full = true;
+        }
+        SDL_ShowCursor(full ? SDL_DISABLE : SDL_ENABLE);
         redraw_ = true;
     }
 
@@ -321,14 +431,17 @@ private:
     bool changed_ = true;
     bool redraw_ = true;
     bool swallowText_ = false;
+    bool ownFullScreen_ = false;  // the whole display, taken without a window manager
+    SDL_Rect windowed_{};         // where the window was before
     int endCode_ = 0;
     const char* endWhy_ = "";
 };
 
 }  // namespace
 
-std::unique_ptr<Backend> openWindowBackend(std::string& whyNot) {
+std::unique_ptr<Backend> openWindowBackend(std::string& whyNot, WindowRenderer renderer) {
     auto w = std::make_unique<Window>();
+    w->choice = renderer;
     if (!w->open(whyNot)) return nullptr;
     return w;
 }
@@ -338,7 +451,7 @@ std::unique_ptr<Backend> openWindowBackend(std::string& whyNot) {
 #else
 
 namespace platform {
-std::unique_ptr<Backend> openWindowBackend(std::string& whyNot) {
+std::unique_ptr<Backend> openWindowBackend(std::string& whyNot, WindowRenderer) {
     whyNot = "this build has no window back end (SDL2 was not found)";
     return nullptr;
 }

@@ -5,11 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "analysis/command.h"
 #include "engine/evaluate_command.h"
 #include "platform/terminal.h"
 #include "platform/window.h"
 #include "shell/options.h"
 #include "shell/program.h"
+#include "stats/stats.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -27,11 +29,13 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (int rc = engine::RunEvaluateCommand(args); rc >= 0) return rc;
+    if (int rc = analysis::RunAnalysisCommand(args); rc >= 0) return rc;
+    if (int rc = stats::RunStatsCommand(args); rc >= 0) return rc;
 
     std::unique_ptr<platform::Backend> backend;
     std::string whyWindow, whyTerminal;
     const bool tryWindow = o.forceWindow || (!o.forceTerminal && !o.textOnly);
-    if (tryWindow) backend = platform::openWindowBackend(whyWindow);
+    if (tryWindow) backend = platform::openWindowBackend(whyWindow, o.renderer);
     if (!backend && o.forceWindow) {
         std::fprintf(stderr, "gemdraw: cannot open a window: %s\n", whyWindow.c_str());
         return 1;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "analysis/command.h"
 #include "console/console.h"
 
 namespace shell {
@@ -13,9 +14,24 @@ bool isAdapter(std::string_view v) {
     return console::parseAdapter(v, s);
 }
 
+// 1 .. 9999.
+bool isThreads(std::string_view v) {
+    return !v.empty() && v.size() <= 4 && std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+           v.find_first_not_of('0') != std::string_view::npos;
+}
+
+bool isRenderer(std::string_view v) { return v == "software" || v == "accelerated"; }
+
 bool isSeed(std::string_view v) {
     return v.size() <= 19 && std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
+
+bool isPays(std::string_view v) { return analysis::parsePays(v).has_value(); }
+bool isDollars(std::string_view v) { return analysis::parseDollars(v).has_value(); }
+bool isPositiveDollars(std::string_view v) { return analysis::parseDollars(v).value_or(0) > 0; }
+bool isRank(std::string_view v) { return analysis::parseMinPair(v).has_value(); }
+bool isCoins(std::string_view v) { return analysis::parseCoins(v).has_value(); }
+bool isHands(std::string_view v) { return analysis::parseHands(v).has_value(); }
 
 // Every long option, in the order --help lists them. One entry per option.
 const LongOption table[] = {
@@ -39,11 +55,91 @@ const LongOption table[] = {
      .takes = OptionTakes::Value,
      .shape = "--printer=FILE",
      .help = "print to FILE instead of the print spooler"},
+    {.name = "threads",
+     .takes = OptionTakes::Value,
+     .valid = isThreads,
+     .allowed = "N is a whole number from 1 to 9999 (more than the cores count as all of them)",
+     .shape = "--threads=N",
+     .help = "deal the strategy tester's hands on N threads\n"
+             "(default: every core; more than the cores count as all)"},
+    {.name = "renderer",
+     .takes = OptionTakes::Value,
+     .valid = isRenderer,
+     .allowed = "KIND is software or accelerated",
+     .shape = "--renderer=KIND",
+     .help = "how the window draws: accelerated (the graphics card)\n"
+             "or software; by default the card's, or software where\n"
+             "the only OpenGL runs on the processor"},
     {.name = "evaluate",
      .takes = OptionTakes::Words,
      .shape = "--evaluate CARDS|-",
      .help = "evaluate five cards, e.g. --evaluate AS KS QS JS JK;\n"
-             "'--evaluate -' reads one hand a line from standard input"},
+             "'--evaluate -' reads one hand a line from standard input\n"
+             "(lines of up to 4096 bytes)"},
+    {.name = "advise",
+     .takes = OptionTakes::Words,
+     .shape = "--advise CARDS|-",
+     .help = "the 32 holds of five cards ranked by their exact EV;\n"
+             "'--advise -' reads one hand a line from standard input"},
+    {.name = "analyze",
+     .shape = "--analyze",
+     .help = "the table's exact return with best play, the chance of\n"
+             "each hand, the variance; with --bankroll the risk of ruin"},
+    {.name = "pays",
+     .takes = OptionTakes::Value,
+     .valid = isPays,
+     .allowed = "ten whole numbers with commas between: two pairs, trips, straight, flush, full house, "
+                "fours, straight flush, fives, royal with the joker, royal flush",
+     .shape = "--pays=TP,3K,..,RF",
+     .help = "for --advise and --analyze: coins per coin from two pairs\n"
+             "to the royal flush (ten numbers) instead of the rules file's"},
+    {.name = "bonus",
+     .takes = OptionTakes::Value,
+     .valid = isDollars,
+     .allowed = "DOLLARS is an amount such as 4700 or 4700.00",
+     .shape = "--bonus=DOLLARS",
+     .help = "... the jackpot bonus (five coins, natural royal flush)"},
+    {.name = "min-pair",
+     .takes = OptionTakes::Value,
+     .valid = isRank,
+     .allowed = "RANK is 2 to 9, T, J, Q, K or A",
+     .shape = "--min-pair=RANK",
+     .help = "... the lowest pair that pays"},
+    {.name = "coins",
+     .takes = OptionTakes::Value,
+     .valid = isCoins,
+     .allowed = "N is 1 to 5",
+     .shape = "--coins=N",
+     .help = "... the coins bet on a hand (default 5)"},
+    {.name = "coin",
+     .takes = OptionTakes::Value,
+     .valid = isPositiveDollars,
+     .allowed = "DOLLARS is an amount above 0, such as 0.25",
+     .shape = "--coin=DOLLARS",
+     .help = "... the value of one coin"},
+    {.name = "tsv", .shape = "--tsv", .help = "... tab-separated fields for scripts (also with --stats)"},
+    {.name = "bankroll",
+     .takes = OptionTakes::Value,
+     .valid = isPositiveDollars,
+     .allowed = "DOLLARS is an amount above 0, such as 500",
+     .shape = "--bankroll=DOLLARS",
+     .help = "with --analyze: the chance of losing it, and the bankroll\n"
+             "a 1, 5 or 10 % chance asks for"},
+    {.name = "hands",
+     .takes = OptionTakes::Value,
+     .valid = isHands,
+     .allowed = "N is a whole number from 1 to 100000",
+     .shape = "--hands=N",
+     .help = "with --bankroll: the hands played (default 10000)"},
+    {.name = "trainer",
+     .shape = "--trainer",
+     .help = "start with the trainer on (F4 on the table turns it on\n"
+             "and off): a misplayed hold is shown before the draw"},
+    {.name = "stats", .shape = "--stats", .help = "print the player's all-time statistics"},
+    {.name = "reset",
+     .shape = "--reset",
+     .help = "with --stats: start the all-time statistics afresh,\n"
+             "keeping the old file under a dated name"},
     {.name = "version", .shape = "--version", .help = "show the version"},
     {.name = "help", .shape = "--help", .help = "show this text"},
 };

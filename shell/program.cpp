@@ -1,5 +1,7 @@
 #include "shell/program.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 
 #include "adjust/adjust.h"
@@ -11,10 +13,14 @@
 #include "engine/cards.h"
 #include "graphics/play.h"
 #include "platform/printer.h"
+#include "platform/textfile.h"
 #include "rules/rules.h"
 #include "shell/menu.h"
 #include "shell/opening.h"
 #include "shell/options.h"
+#include "stats/stats.h"
+#include "stats/trainer.h"
+#include "tester/simulate.h"
 #include "tester/tester.h"
 #include "texttable/play.h"
 #include "viewer/viewer.h"
@@ -44,9 +50,12 @@ void resetProgramState() {
     console::resetScreenToolkit();
     console::resetBoxes();
     rules::resetRules();
+    stats::resetStats();
+    stats::resetTrainer();
     engine::resetCards();
     texttable::resetTextPlay();
     engine::setFixedSeed(false, 0);
+    tester::setTestThreads(0);
     viewer::resetViewer();
     platform::setPrinterFile("");
 }
@@ -64,9 +73,20 @@ void applyRunOptions(const std::vector<std::string>& args) {
         if (end && *end == '\0') engine::setFixedSeed(true, n);
     }
     if (auto v = longOptionValue(args, "printer")) platform::setPrinterFile(*v);
+    if (hasLongOption(args, "trainer")) stats::trainerOn = true;
+    if (auto v = longOptionValue(args, "threads")) tester::setTestThreads(std::atoi(v->c_str()));
 }
 
 }  // namespace
+
+// Where the help and information documents are read from, so that a player
+// whose copy cannot find them sees where it looked.
+std::string documentsLine() {
+    const std::string help = platform::findDataFile("GEMDRAW.HLP");
+    if (help.find('/') != std::string::npos) return "Documents: " + help.substr(0, help.rfind('/')) + "\n";
+    if (::access(help.c_str(), R_OK) == 0) return "Documents: the current directory\n";
+    return "Documents: not found (set GEMDRAW_DATA to the directory of GEMDRAW.HLP)\n";
+}
 
 LaunchOptions scanLaunchOptions(const std::vector<std::string>& args) {
     LaunchOptions o;
@@ -78,6 +98,8 @@ LaunchOptions scanLaunchOptions(const std::vector<std::string>& args) {
     o.version = hasLongOption(args, "version");
     o.forceTerminal = hasLongOption(args, "terminal");
     o.forceWindow = hasLongOption(args, "window");
+    if (auto v = longOptionValue(args, "renderer"))
+        o.renderer = *v == "software" ? platform::WindowRenderer::Software : platform::WindowRenderer::Accelerated;
     return o;
 }
 
@@ -92,7 +114,19 @@ std::string usageText() {
            "  -B   black-and-white colours\n"
            "  -V   write the card names in words on the text table\n"
            "\n" +
-           optionsHelp();
+           optionsHelp() +
+           "\n"
+           "Files (in the current directory):\n"
+           "  GEMDRAW.PKR          the table rules and your stake: read at start and on U,\n"
+           "                       written on Q (and when the terminal or window is closed)\n"
+           "  LPT1.TXT             printouts, when there is no print spooler\n"
+           "\n"
+           "Environment:\n"
+           "  GEMDRAW_DATA         the directory of GEMDRAW.HLP and GEMDRAW.INF\n"
+           "  GEMDRAW_STDERR       a file for standard error while the terminal shows the game\n"
+           "\n"
+           "Keys: the help (S on the menu, F1 on every screen) and the manual page gemdraw(6).\n" +
+           documentsLine();
 }
 
 std::string versionText() { return "gemdraw (Marsh Gem video poker) Release 1.0\n"; }
@@ -182,6 +216,8 @@ int RunProgram(const std::vector<std::string>& args) {
         if (!rules::rulesFileUnreadable.empty())
             menuNotice = std::string(rules::kRulesFileName) + " could not be read: " + rules::rulesFileUnreadable +
                          "\nIt is kept as it is: \"Q\" will not write over it.";
+        // The player's statistics, kept beside the rules file.
+        stats::startCounting();
         // The stored sound setting only counts through "U".
         rules::tableRules.soundEffects = console::soundOn ? 1 : 0;
         // Which table "G" opens.

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/window.h"
+
 namespace shell {
 
 // Runs the whole program on the back end already chosen; returns the exit code.
@@ -19,6 +21,7 @@ struct LaunchOptions {
     bool forceTerminal = false;
     bool forceWindow = false;
     bool textOnly = false;  // "-T": also means: do not open a window
+    platform::WindowRenderer renderer = platform::WindowRenderer::Automatic;
 };
 LaunchOptions scanLaunchOptions(const std::vector<std::string>& args);
 std::string usageText();

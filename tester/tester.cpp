@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "advice/advice.h"
 #include "console/boxes.h"
 #include "console/field.h"
 #include "console/screen.h"
@@ -22,7 +23,6 @@ namespace {
 using rules::Money;
 
 constexpr uint64_t kMaxTestHands = 1000000000;
-constexpr uint64_t kChunk = 1 << 16;  // hands between looks at the keyboard
 constexpr uint64_t kRefreshMs = 200;  // the figures climb several times a second
 
 struct CurrentTest {
@@ -266,30 +266,34 @@ uint64_t askHandsToDeal() {
 }
 
 void runTest(uint64_t hands, Simulation& sim) {
-    Counts run;
     const Money startStake = current.testStake;
+    const CurrentTest before = current;
     uint64_t lastRefresh = console::nowMs();
-    bool stopped = false;
-    while (run.hands < hands && !stopped) {
-        const uint64_t chunk = std::min<uint64_t>(kChunk, hands - run.hands);
-        const uint64_t before = run.hands;
-        const uint64_t wonBefore = run.won;
-        const auto outcomesBefore = run.outcomes;
-        dealTestHands(sim, chunk, run);
-        current.testHands += run.hands - before;
-        current.wonCount += run.won - wonBefore;
+    // The figures shown are those of the run so far; only this thread draws
+    // them and reads the keys.
+    auto show = [&](const Counts& run) {
+        current.testHands = before.testHands + run.hands;
+        current.wonCount = before.wonCount + run.won;
         for (int o = 2; o < kOutcomes; ++o)
-            current.occurrences[static_cast<size_t>(o)] += run.outcomes[static_cast<size_t>(o)] - outcomesBefore[static_cast<size_t>(o)];
+            current.occurrences[static_cast<size_t>(o)] =
+                before.occurrences[static_cast<size_t>(o)] + run.outcomes[static_cast<size_t>(o)];
         current.testStake = startStake + gainOf(sim, run, current.testBet);
         occurrencesShown = true;
+    };
+    auto poll = [&](const Counts& run) {
+        show(run);
         if (console::nowMs() - lastRefresh >= kRefreshMs) {
             refreshFigures();
             lastRefresh = console::nowMs();
         }
         // Esc stops the run after the hands dealt so far; other keys are dropped.
+        bool stop = false;
         while (console::keyWaiting())
-            if (console::readKeyCode() == console::keyEsc) stopped = true;
-    }
+            if (console::readKeyCode() == console::keyEsc) stop = true;
+        return stop;
+    };
+    const Counts run = runTestHands(sim, hands, engine::randomWord(), testThreads(), poll);
+    show(run);
     refreshFigures();
     previous.prevHands = run.hands;
     previous.prevWon = run.won;
@@ -339,6 +343,10 @@ void OpenTester() {
         if (k == keyEsc) break;
         if (k == keyF1) {
             viewer::viewDocument("GEMDRAW.HLP", "TESTER", false, true);
+        } else if (k == keyF3) {
+            // The exact figures beside what the runs so far have counted.
+            advice::ShowExactOdds({current.testHands, current.occurrences,
+                                   current.testStake - rules::tableRules.stake, current.testBet});
         } else if (k == keyF9) {
             ClearTest();
             refreshFigures();

@@ -1,11 +1,12 @@
 // Build-time generator of the fonts built into the program. It reads the font
-// files of the Debian packages (console-setup-linux, hershey-fonts-data,
-// unifont) and writes C++ tables:
-//   fontgen VGA8.psf.gz rowmant.jhf unifont.hex graphics_fonts.cpp textfont.cpp
+// files of the Debian packages (console-setup-linux, hershey-fonts-data) and
+// writes C++ tables:
+//   fontgen VGA8.psf.gz rowmant.jhf VGA16.psf.gz MORE16.psf.gz graphics_fonts.cpp textfont.cpp
 // - the 8x8 bitmap font of the graphics services, in code page 437 order,
 //   picked from a PSF console font by its Unicode table;
 // - the stroked Triplex font (Hershey Roman Triplex, .jhf);
-// - the 8x16 text font of the window back end, from unifont's .hex file.
+// - the 8x16 text font of the window back end, from the PSF console font of
+//   the same VGA drawing.
 // Any glyph of code page 437 that a font lacks stops the build.
 #include <zlib.h>
 
@@ -119,24 +120,6 @@ Psf readPsf(const std::string& path) {
     return psf;
 }
 
-// --- unifont .hex: code point, colon, 32 hex digits for an 8x16 glyph ---
-std::map<char32_t, std::vector<uint8_t>> readHex(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) fail("cannot open " + path);
-    std::map<char32_t, std::vector<uint8_t>> glyphs;
-    std::string line;
-    while (std::getline(in, line)) {
-        const auto colon = line.find(':');
-        if (colon == std::string::npos) continue;
-        const std::string hex = line.substr(colon + 1);
-        if (hex.size() != 32) continue;  // double-width glyphs do not fit a text cell
-        std::vector<uint8_t> rows;
-        for (size_t i = 0; i < 32; i += 2) rows.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
-        glyphs.emplace(static_cast<char32_t>(std::stoul(line.substr(0, colon), nullptr, 16)), rows);
-    }
-    return glyphs;
-}
-
 // --- Hershey .jhf: number (5), vertex count (3), then the left and right
 // bounds and the vertices as letter pairs relative to 'R'; " R" lifts the pen.
 struct HersheyGlyph {
@@ -201,8 +184,20 @@ void narrowTheOne(HersheyGlyph& one) {
     one.right = maxX;
 }
 
-// The 8x8 glyph of a code page 437 byte. The console font lacks seven of the
-// code page's glyphs; those are drawn here.
+// The glyph of a code page 437 byte in a console font, else in our own
+// drawings of the few characters the console fonts lack.
+std::vector<uint8_t> glyphOf(const Psf& psf, int b, const std::map<char32_t, std::vector<uint8_t>>& own) {
+    const char32_t u = cp437(b);
+    const auto it = psf.byCodePoint.find(u);
+    if (it != psf.byCodePoint.end()) return psf.glyphs[static_cast<size_t>(it->second)];
+    const auto drawn = own.find(u);
+    if (drawn == own.end())
+        fail("no " + std::to_string(psf.width) + "x" + std::to_string(psf.height) + " glyph for code page 437 byte " +
+             std::to_string(b));
+    return drawn->second;
+}
+
+// The 8x8 console font lacks seven of the code page's glyphs.
 std::vector<uint8_t> glyph8x8(const Psf& psf, int b) {
     static const std::map<char32_t, std::vector<uint8_t>> kOwn = {
         {U'\u25BA', {0x80, 0xE0, 0xF8, 0xFE, 0xF8, 0xE0, 0x80, 0x00}},  // pointer right
@@ -213,12 +208,20 @@ std::vector<uint8_t> glyph8x8(const Psf& psf, int b) {
         {U'\u2229', {0x00, 0x7C, 0xC6, 0xC6, 0xC6, 0xC6, 0xC6, 0x00}},  // intersection
         {U'\u2261', {0x00, 0xFE, 0x00, 0xFE, 0x00, 0xFE, 0x00, 0x00}},  // identical to
     };
-    const char32_t u = cp437(b);
-    const auto it = psf.byCodePoint.find(u);
-    if (it != psf.byCodePoint.end()) return psf.glyphs[static_cast<size_t>(it->second)];
-    const auto own = kOwn.find(u);
-    if (own == kOwn.end()) fail("no 8x8 glyph for code page 437 byte " + std::to_string(b));
-    return own->second;
+    return glyphOf(psf, b, kOwn);
+}
+
+// The 8x16 glyphs come from the Unicode console font of the VGA drawing;
+// the code page's symbols and half blocks that it lacks from the Greek one,
+// which has them in the same drawing; the two pointers, which neither has,
+// are drawn here.
+std::vector<uint8_t> glyph8x16(const Psf& psf, const Psf& more, int b) {
+    static const std::map<char32_t, std::vector<uint8_t>> kOwn = {
+        {U'\u25BA', {0x00, 0x80, 0xC0, 0xE0, 0xF0, 0xF8, 0xFE, 0xF8, 0xF0, 0xE0, 0xC0, 0x80, 0x00, 0x00, 0x00, 0x00}},
+        {U'\u25C4', {0x00, 0x02, 0x06, 0x0E, 0x1E, 0x3E, 0xFE, 0x3E, 0x1E, 0x0E, 0x06, 0x02, 0x00, 0x00, 0x00, 0x00}},
+    };
+    if (psf.byCodePoint.count(cp437(b))) return glyphOf(psf, b, kOwn);
+    return glyphOf(more, b, kOwn);
 }
 
 std::string hexByte(int v) {
@@ -236,13 +239,16 @@ void writeFile(const std::string& path, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 6) fail("usage: fontgen VGA8.psf.gz rowmant.jhf unifont.hex graphics_fonts.cpp textfont.cpp");
+    if (argc != 7) fail("usage: fontgen VGA8.psf.gz rowmant.jhf VGA16.psf.gz MORE16.psf.gz graphics_fonts.cpp textfont.cpp");
     const Psf vga8 = readPsf(argv[1]);
     if (vga8.width != 8 || vga8.height != 8) fail(std::string(argv[1]) + " is not an 8x8 font");
     std::vector<HersheyGlyph> triplex = readJhf(argv[2]);
     if (triplex.size() < 95) fail(std::string(argv[2]) + " lacks characters 32..126");
     narrowTheOne(triplex['1' - 32]);
-    const auto unifont = readHex(argv[3]);
+    const Psf vga16 = readPsf(argv[3]);
+    const Psf vga16More = readPsf(argv[4]);
+    for (const Psf* f : {&vga16, &vga16More})
+        if (f->width != 8 || f->height != 16) fail("the text fonts must be 8x16 fonts");
 
     std::ostringstream g;
     g << "// Generated by tools/fontgen.cpp from " << argv[1] << " and " << argv[2] << ". Do not edit.\n"
@@ -275,20 +281,18 @@ int main(int argc, char** argv) {
     g << "};\n\nconst StrokePoint kTriplexPoints[] = {\n" << points.str() << "};\n\n"
       << "const int kTriplexCapTop = " << capTop << ";\n"
       << "const int kTriplexBaseline = " << baseline << ";\n\n}  // namespace graphics::fontdata\n";
-    writeFile(argv[4], g.str());
+    writeFile(argv[5], g.str());
 
     std::ostringstream t;
-    t << "// Generated by tools/fontgen.cpp from " << argv[3] << ". Do not edit.\n"
+    t << "// Generated by tools/fontgen.cpp from " << argv[3] << " and " << argv[4] << ". Do not edit.\n"
       << "#include \"platform/textfont.h\"\n\nnamespace platform {\n\nnamespace {\n"
       << "const uint8_t kFont[256 * 16] = {\n";
     for (int b = 0; b < 256; ++b) {
-        const auto it = unifont.find(cp437(b));
-        if (it == unifont.end()) fail("no 8x16 glyph for code page 437 byte " + std::to_string(b));
         t << "   ";
-        for (uint8_t row : it->second) t << " " << hexByte(row) << ",";
+        for (uint8_t row : glyph8x16(vga16, vga16More, b)) t << " " << hexByte(row) << ",";
         t << "\n";
     }
     t << "};\n}  // namespace\n\nconst uint8_t* textFont8x16() { return kFont; }\n\n}  // namespace platform\n";
-    writeFile(argv[5], t.str());
+    writeFile(argv[6], t.str());
     return 0;
 }

@@ -3,6 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build --target gemdraw
-exec ./build/gemdraw "$@"
+# A build of its own, so that it never reconfigures the test build.
+cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DGEM_BENCHMARKS=OFF >/dev/null
+cmake --build build-release --target gemdraw
+exec ./build-release/gemdraw "$@"

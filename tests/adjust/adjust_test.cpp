@@ -31,7 +31,7 @@ std::string down(int n) { return n > 0 ? std::string(static_cast<size_t>(n), kDo
 // From the menu: open the adjust screen, go to `line` (the first line shown
 // is `first`), empty the field, type `typed` and leave with Esc.
 std::string setLine(int line, const std::string& typed, int first = 1) {
-    return "a" + down(line - first) + kClear + typed + kEsc;
+    return std::string("a") + down(line - first) + kClear + typed + kEsc;
 }
 
 size_t beepsFrom(const platform::Headless& h, size_t from) {
@@ -155,7 +155,7 @@ TEST(AdjustScreen, SoundAndGraphicsFlags) {
     TempDir dir;
     runKeys(setLine(3, "n"));
     EXPECT_EQ(r().soundEffects, 0);
-    runKeys("a" + down(2) + "n" + kEsc + "a" + down(2) + "y" + kEsc);
+    runKeys(std::string("a") + down(2) + "n" + kEsc + std::string("a") + down(2) + "y" + kEsc);
     EXPECT_EQ(r().soundEffects, 1);
     // Under -N sound effects cannot be turned on.
     runKeys(setLine(3, "y"), {"-N"});
@@ -190,13 +190,13 @@ TEST(AdjustScreen, MovingBetweenLinesWrapsAround) {
     EXPECT_EQ(r().graphicsOn, 0);
     EXPECT_EQ(r().delayFactor, 3);
     // Backspace inside a field deletes; on its first place it goes back a line.
-    runKeys("a" + down(3) + kClear + "456" + kBack + kEsc);
+    runKeys(std::string("a") + down(3) + kClear + "456" + kBack + kEsc);
     EXPECT_EQ(r().payoffs[0], 45);
-    runKeys("a" + down(4) + kBack + kClear + "77" + kEsc);
+    runKeys(std::string("a") + down(4) + kBack + kClear + "77" + kEsc);
     EXPECT_EQ(r().payoffs[0], 77);
     EXPECT_EQ(r().payoffs[1], 3);
     // Esc applies the line being edited, also after moving inside it.
-    runKeys("a" + down(3) + kRight + "5" + kEsc);
+    runKeys(std::string("a") + down(3) + kRight + "5" + kEsc);
     EXPECT_EQ(r().payoffs[0], 25);
 }
 
@@ -227,7 +227,7 @@ TEST(AdjustScreen, PresetBox) {
     {
         platform::Headless h;
         size_t tones = 0;
-        h.type("a" + down(3) + kClear + "9" + kTab + kClear + "7" + kTab);
+        h.type(std::string("a") + down(3) + kClear + "9" + kTab + kClear + "7" + kTab);
         h.key(kScanF9);
         h.then([&] {
             tones = h.tones.size();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <random>
 #include <vector>
@@ -222,8 +223,8 @@ TEST_F(ConsoleTest, TheKeyBufferHoldsFifteenKeysAndBeepsOnTheRest) {
     console::delayMs(500);
     std::vector<uint8_t> got;
     while (console::keyWaiting()) got.push_back(console::readKeyCode());
-    std::vector<uint8_t> want(10, console::keyUp);
-    want.insert(want.end(), 5, 'a');
+    std::vector<uint8_t> want(15, 'a');
+    std::fill_n(want.begin(), 10, console::keyUp);
     EXPECT_EQ(got, want);
     ASSERT_EQ(h.tones.size(), 1u);
     EXPECT_EQ(h.tones[0].hz, 440);

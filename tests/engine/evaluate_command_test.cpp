@@ -1,6 +1,5 @@
 // gemdraw --evaluate, run as the real program.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <fstream>
@@ -11,20 +10,8 @@
 
 namespace {
 
-struct Outcome {
-    std::string output;
-    int exitCode;
-};
-
-Outcome runShell(const std::string& command) {
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) return {"", -1};
-    std::string out;
-    char buf[512];
-    while (size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-    const int status = pclose(p);
-    return {out, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
-}
+using Outcome = testing_support::CommandOutcome;
+using testing_support::runShell;
 
 bool endsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
@@ -107,3 +94,45 @@ TEST(EvaluateCommand, PaysByTheRulesFileInTheCurrentDirectory) {
     EXPECT_EQ(o.output, "KS KH 9D 2C 5H\tOnePair\t\" One Pair \"\t\" Kings    \"\t212\tdoes not pay\n");
     EXPECT_TRUE(endsWith(evaluate("AS AH 9D 2C 5H").output, "\t213\tpays\n"));
 }
+
+TEST(EvaluateCommand, ALineOverFourKilobytesIsRefusedAndTheNextOneRead) {
+    testing_support::TempDir dir;
+    const std::string hand = "AS KS QS JS TS";
+    {
+        std::ofstream f(dir.file("long.txt"));
+        f << std::string(4096 - hand.size(), ' ') << hand << "\n";  // just fits
+        f << std::string(5000, 'A') << " " << hand << "\n";         // does not
+        f << std::string(70000, ' ') << hand << "\n";                // spans reads
+        f << hand << "\n";
+    }
+    const std::string good = "AS KS QS JS TS\tJackpot\t\" JACKPOT! \"\t\" Ace      \"\t1213\tpays\n";
+    const Outcome o = runShell(std::string(GEM_BINARY) + " --evaluate - < long.txt");
+    EXPECT_EQ(o.output, good + "error: line too long\n" + "error: line too long\n" + good);
+    EXPECT_EQ(o.exitCode, 2);
+}
+
+TEST(EvaluateCommand, ABadTokenIsShownShortWithControlBytesEscaped) {
+    testing_support::TempDir dir;
+    std::ofstream(dir.file("bad.txt")) << "AS KS \x01\x1b[2J" << std::string(30, 'x') << " QS JS TS\n"
+                                       << "AS \x7f\t KS QS JS TS\n"
+                                       << "AS KS QS JS " << std::string(20, 'y') << "\n";
+    const Outcome o = runShell(std::string(GEM_BINARY) + " --evaluate - < bad.txt");
+    EXPECT_EQ(o.output,
+              "error: bad card '\\x01\\x1B[2Jxxxxxx...'\n"
+              "error: bad card '\\x7F'\n"
+              "error: bad card 'yyyyyyyyyyyyyyyyyyyy'\n");  // twenty characters: shown whole
+    EXPECT_EQ(evaluate("AS KS QS JS " + std::string(40, 'z')).output,
+              "gemdraw: bad card '" + std::string(17, 'z') + "...'\n");
+}
+
+#if !defined(__SANITIZE_ADDRESS__)
+TEST(EvaluateCommand, AHugeLineDoesNotTakeMemory) {
+    // 400 MB in one line, with the program held to 256 MB of address space.
+    testing_support::TempDir dir;
+    const Outcome o = runShell("(head -c 400000000 /dev/zero | tr '\\0' A; echo; echo 'AS KS QS JS TS') | "
+                               "(ulimit -v 262144; " + std::string(GEM_BINARY) + " --evaluate -) 2>&1");
+    EXPECT_EQ(o.output, "error: line too long\n"
+                        "AS KS QS JS TS\tJackpot\t\" JACKPOT! \"\t\" Ace      \"\t1213\tpays\n");
+    EXPECT_EQ(o.exitCode, 2);
+}
+#endif

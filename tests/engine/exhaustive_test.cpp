@@ -128,6 +128,10 @@ TEST(AllHands, EvaluatorAgreesWithTheBruteForceReference) {
                             ADD_FAILURE() << describe(x) << "index " << handIndexOfCards(dealt);
                         if (tableValueOfCards(dealt) != evaluation.handValue && ++tableMismatches <= 10)
                             ADD_FAILURE() << describe(x) << "table " << tableValueOfCards(dealt);
+                        // The lookup from cards and the table by index hold the same byte.
+                        if (packedValueOfCards(dealt) != packedValueOfIndex(static_cast<uint32_t>(hands - 1)) &&
+                            ++tableMismatches <= 10)
+                            ADD_FAILURE() << describe(x) << "by cards " << int{packedValueOfCards(dealt)};
                     }
     EXPECT_EQ(hands, static_cast<long>(kHandCount));
     EXPECT_EQ(classMismatches, 0);

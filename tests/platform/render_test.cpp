@@ -25,13 +25,15 @@ struct Screen {
     void put(int col, int row, uint8_t ch, uint8_t attr) { cells[(row - 1) * 80 + (col - 1)] = ch | (attr << 8); }
 };
 
-// Every pixel of a cell: the glyph's set bits in fg, the others in bg.
+// Every pixel of a 9-dot cell: the glyph's set bits in fg, the others in bg;
+// the ninth column as the eighth for the line-drawing characters, else bg.
 void expectCell(const Image& img, int col, int row, uint8_t ch, uint32_t fg, uint32_t bg) {
     const uint8_t* glyph = platform::textGlyphs() + ch * 16;
+    const bool lineDrawing = ch >= 0xC0 && ch <= 0xDF;
     for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 8; ++x) {
-            const uint32_t want = (glyph[y] & (0x80 >> x)) ? fg : bg;
-            ASSERT_EQ(img.at((col - 1) * 8 + x, (row - 1) * 16 + y), want)
+        for (int x = 0; x < 9; ++x) {
+            const bool set = x < 8 ? (glyph[y] & (0x80 >> x)) != 0 : lineDrawing && (glyph[y] & 1) != 0;
+            ASSERT_EQ(img.at((col - 1) * 9 + x, (row - 1) * 16 + y), set ? fg : bg)
                 << "cell " << col << "," << row << " pixel " << x << "," << y;
         }
 }
@@ -48,7 +50,7 @@ TEST(Render, TextCellsShowTheirGlyphInTheAttributeColours) {
     s.put(40, 13, 0x03, 0x74);  // heart, red on light grey
     Image img;
     platform::renderDisplay(s.display(), kOn, img);
-    ASSERT_EQ(img.width, 640);
+    ASSERT_EQ(img.width, 720);
     ASSERT_EQ(img.height, 400);
     expectCell(img, 1, 1, 'A', 0xFFFF55, 0x0000AA);
     expectCell(img, 80, 25, 0xDB, 0xFFFFFF, 0xAA0000);
@@ -70,6 +72,36 @@ TEST(Render, TheFontHasTheCodePageGlyphs) {
     // Box drawing reaches the cell edges so lines join.
     EXPECT_TRUE(f[0xC4 * 16 + 8] == 0xFF || f[0xC4 * 16 + 7] == 0xFF);
     for (int y = 0; y < 16; ++y) EXPECT_NE(f[0xB3 * 16 + y], 0) << y;
+}
+
+TEST(Render, LinesAndBlocksJoinAcrossTheNinthDotAndLettersStayApart) {
+    Screen s;
+    for (int col = 1; col <= 3; ++col) {
+        s.put(col, 1, 0xCD, 0x07);  // double line
+        s.put(col, 2, 0xDB, 0x07);  // full block
+        s.put(col, 3, 0xB2, 0x07);  // dark shade: not a line-drawing character
+        s.put(col, 4, 'H', 0x07);
+    }
+    Image img;
+    platform::renderDisplay(s.display(), kOn, img);
+    const uint32_t grey = 0xAAAAAA;
+    auto inkAcross = [&](int row, int y) {  // set dots along one scan line of cells 1..3
+        int n = 0;
+        for (int x = 0; x < 27; ++x) n += img.at(x, (row - 1) * 16 + y) == grey;
+        return n;
+    };
+    int lineY = -1;
+    for (int y = 0; y < 16 && lineY < 0; ++y)
+        if (platform::textGlyphs()[0xCD * 16 + y] == 0xFF) lineY = y;
+    ASSERT_GE(lineY, 0);
+    EXPECT_EQ(inkAcross(1, lineY), 27);  // one unbroken line
+    EXPECT_EQ(inkAcross(2, 8), 27);
+    for (int x : {8, 17, 26}) {
+        for (int y = 0; y < 16; ++y) {
+            EXPECT_EQ(img.at(x, 2 * 16 + y), 0u) << "shade, ninth dot " << x << "," << y;
+            EXPECT_EQ(img.at(x, 3 * 16 + y), 0u) << "letter, ninth dot " << x << "," << y;
+        }
+    }
 }
 
 TEST(Render, BlinkingCellsLoseTheirForegroundInTheOffPhase) {
@@ -137,8 +169,8 @@ TEST(Render, TheCursorIsDrawnInTheCellsForegroundWhileItsBlinkIsOn) {
     d.cursorShape = 0x2607;
     platform::renderDisplay(d, kOn, hidden);
     for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 8; ++x) {
-            const int px = 9 * 8 + x, py = 4 * 16 + y;
+        for (int x = 0; x < 9; ++x) {  // the whole 9-dot cell
+            const int px = 9 * 9 + x, py = 4 * 16 + y;
             EXPECT_EQ(on.at(px, py), y >= 12 ? 0xFFFF55u : 0x0000AAu) << x << "," << y;
             EXPECT_EQ(off.at(px, py), 0x0000AAu);
             EXPECT_EQ(hidden.at(px, py), 0x0000AAu);
@@ -178,7 +210,7 @@ TEST(Render, TheMainMenuBarIsLightGreyBehindBlackText) {
         platform::renderDisplay(d, kOn, img);
     });
     testing_support::run(h);
-    ASSERT_EQ(img.width, 640);
+    ASSERT_EQ(img.width, 720);
     // " Get on with the Poker Game" is the highlighted entry on row 14.
     for (int col = 22; col < 22 + 27; ++col) {
         const uint8_t ch = static_cast<uint8_t>(h.cells()[13 * 80 + col - 1]);

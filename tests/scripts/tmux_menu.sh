@@ -54,6 +54,15 @@ gemdraw_pid() { pgrep -P "$(pane '#{pane_pid}')" -x gemdraw; }
 # "use NAME" picks the one that the checks after it look at.
 start colour256 xterm-256color 80 25 -T
 start colour8 xterm 80 25 -T
+# The true-colour entry that ncurses-term gives, where it is installed.
+xterm_direct=no
+if infocmp xterm-direct >/dev/null 2>&1; then
+  xterm_direct=yes
+  start xdirect xterm-direct 80 25 -T
+fi
+# COLORTERM tells of true colour where the terminfo entry does not.
+start colorterm xterm-256color 80 25 COLORTERM=truecolor -T
+start colorterm24 screen 80 25 COLORTERM=24bit -T
 start mono xterm-mono 80 25 -T
 # True colour needs a terminfo entry, made here as few systems carry one; the
 # pane gets it through TERMINFO.
@@ -130,6 +139,20 @@ if [ "$direct" = yes ]; then
     expect_end 0 yes
   fi
 fi
+
+# --- TERM=xterm-direct, or COLORTERM=truecolor or 24bit whatever the entry
+# says: the VGA colours exactly.
+names=(colorterm colorterm24)
+[ "$xterm_direct" = yes ] && names+=(xdirect) || echo "SKIP: no xterm-direct terminfo entry (ncurses-term)"
+for name in "${names[@]}"; do
+  use $name
+  if expect_menu; then
+    row_styled 14 "48;2;170;170;170m Get on with" && pass "bar in VGA light grey" ||
+      fail "bar colours: $(styled | sed -n 14p | cat -v)"
+    keys q
+    expect_end 0 yes
+  fi
+done
 
 # --- SIGTERM and SIGINT from outside end it without the rules file; SIGHUP
 # (the terminal closing) quits as "Q" does and saves the stake.

@@ -136,14 +136,14 @@ picture_area() {
 }
 
 # The colours in the last screenshot inside the text cells of columns c1..c2
-# on row r. The window shows the 640x400 text screen at 4:3, as large as
+# on row r. The window shows the 720x400 text screen at 4:3, as large as
 # fits, centred between black bars.
 cell_colours() {
     local c1=$1 c2=$2 r=$3
     local x y w h vw vh
     picture_area
     # Inner pixels only, so scaling at the cell borders cannot mix in a neighbour.
-    local left=$((x + ((c1 - 1) * 8 + 1) * vw / 640)) right=$((x + (c2 * 8 - 1) * vw / 640))
+    local left=$((x + ((c1 - 1) * 9 + 1) * vw / 720)) right=$((x + (c2 * 9 - 1) * vw / 720))
     local top=$((y + ((r - 1) * 16 + 2) * vh / 400)) bottom=$((y + (r * 16 - 2) * vh / 400))
     convert "$work/shot.png" -crop "$((right - left))x$((bottom - top))+$left+$top" +repage \
         -unique-colors -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | sort -u | tr '\n' ' '
@@ -188,6 +188,22 @@ else
         done
         if [ "$colours" = "#000000 #AAAAAA /#00AA00 " ]; then pass "a resized window keeps the picture's shape"
         else fail "after resizing the menu bar and the cell before it show colours $colours"; fi
+        # Alt+Enter with no window manager to act on it: the window itself
+        # takes the whole display and the picture fills it; a second Alt+Enter
+        # puts the window back as it was.
+        for want in 1024x768 800x450; do
+            press alt+Return
+            for _ in $(seq 20); do
+                window_geometry
+                import -window root "$work/shot.png" 2>/dev/null
+                colours="$(cell_colours 23 48 14)/$(cell_colours 21 21 14)"
+                [ "${w}x$h" = "$want" ] && [ "$colours" = "#000000 #AAAAAA /#00AA00 " ] && break
+                sleep 0.25
+            done
+            if [ "${w}x$h" = "$want" ] && [ "$colours" = "#000000 #AAAAAA /#00AA00 " ]; then
+                pass "Alt+Enter without a window manager: a ${want} window with the picture fitted to it"
+            else fail "after Alt+Enter the window is ${w}x$h (wanted $want) and the menu bar shows $colours"; fi
+        done
     else
         fail "the main menu did not show (bar colours: $(cell_colours 22 22 14)): $(game_state "$work/quit")"
     fi

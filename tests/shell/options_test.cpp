@@ -37,6 +37,12 @@ TEST(LongOptions, RefusesWhatIsNotInTheTableOrMalformed) {
          "a text mode 0 to 3 (7 on egamono and mda)",
          false},
         {{"--adapter=mda,3"}, "gemdraw: bad value in '--adapter=mda,3': NAME is vga", false},
+        {{"--threads=1", "--threads=64", "--renderer=software", "--renderer=accelerated"}, "", false},
+        {{"--threads=0"}, "gemdraw: bad value in '--threads=0': N is a whole number from 1 to 9999", false},
+        {{"--threads=-2"}, "gemdraw: bad value in '--threads=-2'", false},
+        {{"--threads=4x"}, "gemdraw: bad value in '--threads=4x'", false},
+        {{"--threads=10000"}, "gemdraw: bad value in '--threads=10000'", false},
+        {{"--renderer=opengl"}, "gemdraw: bad value in '--renderer=opengl': KIND is software or accelerated", false},
         // Only the first problem is told.
         {{"--seed=x", "--bogus"}, "gemdraw: bad value in '--seed=x'", false},
     };

@@ -5,6 +5,7 @@
 #include "console/screen.h"
 #include "rules/rules.h"
 #include "shell/menu.h"
+#include "shell/program.h"
 #include "tests/support/harness.h"
 
 using testing_support::run;
@@ -158,4 +159,11 @@ TEST(Adapters, TheMonochromeCursorShapeIsKeptAndPutBack) {
     run(h, {"--adapter=mda"});
     EXPECT_EQ(console::normalCursor, 0x0B0C);
     EXPECT_EQ(h.cursorShape(), 0x0B0C);
+}
+
+TEST(LaunchOptions, TheRendererIsTakenAsGiven) {
+    using R = platform::WindowRenderer;
+    EXPECT_EQ(shell::scanLaunchOptions({}).renderer, R::Automatic);
+    EXPECT_EQ(shell::scanLaunchOptions({"--renderer=software"}).renderer, R::Software);
+    EXPECT_EQ(shell::scanLaunchOptions({"--renderer=accelerated"}).renderer, R::Accelerated);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/cards.h"
@@ -63,6 +64,9 @@ TEST_F(TestHands, FrequenciesMatchTheExactOddsOfEveryDraw) {
         {"nothing held",
          {card(9, 3, 0), card(12, 5, 0), card(7, 4, 0), card(4, 6, 0), card(2, 3, 0)}, 1000000},
     };
+    // One thread working out draws as they are met, and a run on three
+    // threads of four chunks from a table filled up front.
+    for (const int threads : {1, 3})
     for (const auto& c : cases) {
         engine::Hand hand;
         for (int i = 0; i < 5; ++i) hand.place[static_cast<size_t>(i + 1)] = c.hand[static_cast<size_t>(i)];
@@ -73,7 +77,9 @@ TEST_F(TestHands, FrequenciesMatchTheExactOddsOfEveryDraw) {
         uint64_t total = 0;
         for (auto n : exact) total += n;
         tester::Counts got;
-        tester::dealTestHands(sim, c.hands, got);
+        if (threads == 1) tester::dealTestHands(sim, c.hands, got);
+        else got = tester::runTestHands(sim, c.hands, engine::randomWord(), threads, nullptr);
+        SCOPED_TRACE(std::string(c.name) + (threads == 1 ? ", one thread" : ", three threads"));
         EXPECT_EQ(got.hands, c.hands);
         for (int o = 0; o < tester::kOutcomes; ++o) {
             const double p = static_cast<double>(exact[static_cast<size_t>(o)]) / static_cast<double>(total);
@@ -127,4 +133,78 @@ TEST_F(TestHands, TheGainFollowsThePayoutRules) {
     EXPECT_EQ(got.outcomes[12], 3u);
     // 800 coins per coin on five coins and the jackpot bonus, less the bet.
     EXPECT_DOUBLE_EQ(tester::gainOf(sim, got, 5.0), 3 * (800.0 * 5 + 10000.0 - 5.0));
+}
+
+TEST_F(TestHands, ASeedGivesTheSameFiguresOnAnyNumberOfThreads) {
+    engine::Hand hand;
+    const std::array<engine::Card, 5> cards = {card(12, 3, 1), card(12, 5, 0), card(7, 4, 0), card(4, 6, 0), card(14, 7, 0)};
+    for (int i = 0; i < 5; ++i) hand.place[static_cast<size_t>(i + 1)] = cards[static_cast<size_t>(i)];
+    hand.dealtCount = 5;
+    auto run = [&](uint64_t seed, int threads) {
+        tester::Simulation sim;
+        tester::prepareSimulation(sim, hand, 5);
+        return tester::runTestHands(sim, 3 * tester::kChunkHands + 12345, seed, threads, nullptr);
+    };
+    const tester::Counts one = run(77, 1);
+    EXPECT_EQ(one.hands, 3 * tester::kChunkHands + 12345);
+    EXPECT_EQ(run(77, 4), one);
+    EXPECT_EQ(run(77, 2), one);
+    EXPECT_NE(run(78, 4), one);
+}
+
+TEST_F(TestHands, StoppingARunKeepsTheHandsDealtSoFar) {
+    engine::Hand hand;
+    const std::array<engine::Card, 5> cards = {card(9, 3, 0), card(12, 5, 0), card(7, 4, 0), card(4, 6, 0), card(2, 3, 0)};
+    for (int i = 0; i < 5; ++i) hand.place[static_cast<size_t>(i + 1)] = cards[static_cast<size_t>(i)];
+    hand.dealtCount = 5;
+    tester::Simulation sim;
+    tester::prepareSimulation(sim, hand, 5);
+    int polls = 0;
+    uint64_t seen = 0;
+    const tester::Counts got = tester::runTestHands(sim, 1000000000, 5, 4, [&](const tester::Counts& soFar) {
+        ++polls;
+        EXPECT_GT(soFar.hands, 0u);
+        seen = soFar.hands;
+        return true;
+    });
+    EXPECT_EQ(polls, 1);
+    EXPECT_GE(got.hands, seen);
+    EXPECT_LT(got.hands, 1000000000u);
+    uint64_t sum = 0;
+    for (auto n : got.outcomes) sum += n;
+    EXPECT_EQ(sum, got.hands);
+    EXPECT_EQ(got.won, got.hands - got.outcomes[0]);
+}
+
+// A short run works its draws out one at a time; a long one fills the whole
+// table first. Both must give each index the same set of cards, or a seeded
+// run's figures would depend on what ran before it.
+TEST_F(TestHands, DrawsWorkedOutOneAtATimeMatchTheFilledTable) {
+    const std::array<engine::Card, 5> cards = {card(14, 7, 0), card(12, 5, 0), card(7, 4, 0), card(4, 6, 0), card(2, 3, 0)};
+    for (int drawn = 1; drawn <= 5; ++drawn) {
+        SCOPED_TRACE(drawn);
+        engine::Hand hand;
+        for (int i = 0; i < 5; ++i) {
+            hand.place[static_cast<size_t>(i + 1)] = cards[static_cast<size_t>(i)];
+            hand.place[static_cast<size_t>(i + 1)].held = i < 5 - drawn ? 1 : 0;
+        }
+        hand.dealtCount = 5;
+        tester::Simulation lazy, filled;
+        tester::prepareSimulation(lazy, hand, 1);
+        tester::prepareSimulation(filled, hand, 1);
+        const uint64_t draws = lazy.outcomeOf.size();
+        engine::RandomStream stream = engine::splitStream(3, 0);
+        tester::Counts ignored;
+        tester::dealTestHands(lazy, stream, std::min<uint64_t>(2 * draws - 1, 20000), ignored);
+        tester::runTestHands(filled, tester::kChunkHands + 1, 3, 1, nullptr);  // more than a chunk: filled first
+        ASSERT_FALSE(lazy.allKnown);
+        ASSERT_TRUE(filled.allKnown);
+        int compared = 0;
+        for (size_t i = 0; i < draws; ++i) {
+            if (lazy.outcomeOf[i] < 0) continue;
+            ++compared;
+            ASSERT_EQ(lazy.outcomeOf[i], filled.outcomeOf[i]) << "index " << i;
+        }
+        EXPECT_GT(compared, 0);
+    }
 }

@@ -6,6 +6,7 @@
 #include "engine/evaluate.h"
 #include "engine/payout.h"
 #include "rules/rules.h"
+#include "tester/simulate.h"
 #include "tester/tester.h"
 #include "tests/support/console_fixture.h"
 
@@ -164,15 +165,43 @@ TEST_F(Tester, F9ClearsTheCurrentTest) {
 }
 
 TEST_F(Tester, EscStopsARunAfterTheHandsDealtSoFar) {
-    h.key(console::scan::F1 + 1).type("1000000000\r");
-    h.typeAfter(0, "\x1b");
-    h.then([&] {
-        const std::string dealt = row(19, 22, 10);
-        EXPECT_NE(dealt, "1000000000");
-        EXPECT_NE(dealt, "         0");
-    });
-    h.type("\x1b");
-    tester::OpenTester();
+    for (int i = 3; i <= 5; ++i) engine::hand.place[static_cast<size_t>(i)].held = 0;
+    for (const int threads : {1, 4}) {
+        SCOPED_TRACE(threads);
+        tester::setTestThreads(threads);
+        h.key(console::scan::F1 + 1).type("1000000000\r");
+        h.typeAfter(0, "\x1b");
+        h.then([&] {
+            const std::string dealt = row(19, 22, 10);
+            EXPECT_NE(dealt, "1000000000");
+            EXPECT_NE(dealt, "         0");
+            EXPECT_EQ(row(19, 58, 10), dealt);  // the previous test holds the same hands
+        });
+        h.type("\x1b");
+        tester::OpenTester();
+    }
+    tester::setTestThreads(0);
+}
+
+TEST_F(Tester, ASeededRunShowsTheSameFiguresOnOneThreadOrFour) {
+    std::vector<std::string> shown[2];
+    for (int i = 3; i <= 5; ++i) engine::hand.place[static_cast<size_t>(i)].held = 0;
+    for (const int i : {0, 1}) {
+        engine::setFixedSeed(true, 5);
+        engine::reseedRandom();
+        tester::ClearPreviousTest();
+        tester::setTestThreads(i == 0 ? 1 : 4);
+        h.key(console::scan::F1 + 1).type("1000000\r");
+        h.then([&, i] {
+            for (int r = 1; r <= 24; ++r) shown[i].push_back(h.row(r));
+        });
+        h.type("\x1b");
+        tester::OpenTester();
+    }
+    tester::setTestThreads(0);
+    EXPECT_EQ(shown[0], shown[1]);
+    ASSERT_EQ(shown[0].size(), 24u);
+    EXPECT_NE(shown[0][18].find("   1000000"), std::string::npos) << shown[0][18];
 }
 
 // A shorter amount after a longer one blanks what the longer one used: the

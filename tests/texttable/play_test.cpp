@@ -74,7 +74,7 @@ TEST_F(PlayTest, EveryBettingKey) {
         {"- with nothing to take away beeps", 1, "-\r", 0, 0, 1, 0, 1},
         {"- with one in and a bet of one beeps", 1, "+-\r", 1, 1, 1, 1, 1},
         {"5 then 1", 2, "51\r", 1, 1, 2, 6, 0},
-        {"F1 does not deal", 1, "2" + ext(59) + "\x1b\r", 2, 2, 1, 2, 0},
+        {"F1 does not deal", 1, std::string("2") + ext(59) + "\x1b\r", 2, 2, 1, 2, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

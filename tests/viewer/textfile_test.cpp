@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <random>
 
@@ -72,16 +73,30 @@ TEST(TextFile, ADirectoryOpensButFailsToRead) {
     EXPECT_FALSE(platform::openTextFile(file, "MISSING.TXT"));
 }
 
-TEST(TextFile, DocumentsAreFoundHereFirstThenInTheDataDirectories) {
+TEST(TextFile, DocumentsAreFoundInTheDataDirectoriesThenHere) {
     testing_support::TempDir dir;
     std::filesystem::create_directory(dir.file("share"));
+    std::ofstream(dir.file("HERE.TXT")) << "y";
+    std::ofstream(dir.file("DOC.TXT")) << "y";
     std::ofstream(dir.file("share") / "DOC.TXT") << "x";
     platform::setDataDirs({"/nonexistent-dir", (dir.path() / "share").string()});
     EXPECT_EQ(platform::findDataFile("DOC.TXT"), (dir.path() / "share" / "DOC.TXT").string());
-    std::ofstream(dir.file("DOC.TXT")) << "y";
-    EXPECT_EQ(platform::findDataFile("DOC.TXT"), "DOC.TXT");
+    EXPECT_EQ(platform::findDataFile("HERE.TXT"), "HERE.TXT");
     EXPECT_EQ(platform::findDataFile("NONE.TXT"), "NONE.TXT");
     platform::resetDataDirs();
+}
+
+TEST(TextFile, TheDataVariableComesFirstAndTheBuildTreeReadsItsSources) {
+    ::setenv("GEMDRAW_DATA", "/some/where", 1);
+    platform::resetDataDirs();
+    const auto dirs = platform::currentDataDirs();
+    ::unsetenv("GEMDRAW_DATA");
+    platform::resetDataDirs();
+    ASSERT_GE(dirs.size(), 3u);
+    EXPECT_EQ(dirs[0], "/some/where");
+    // The tests run from the build tree.
+    EXPECT_EQ(dirs[1], GEM_SOURCE_DIR);
+    EXPECT_EQ(platform::currentDataDirs().front(), GEM_SOURCE_DIR);
 }
 
 // Random files of line ends, Ctrl+Z and long lines, read across buffer

@@ -1,6 +1,6 @@
 // gemdraw_frameshot: runs the program headless with a key script and writes
-// the graphics framebuffer, as it stands just before one key of the script is
-// delivered, to a paletted PNG. The window check compares a screenshot of the
+// the graphics framebuffer (or the text screen, as the window draws it), as it
+// stands just before one key of the script is delivered, to a paletted PNG. The window check compares a screenshot of the
 // real window against this picture of the same moment (same seed, same keys).
 //
 //   gemdraw_frameshot --keys=KEYS --shot-before=N --out=FILE [--] [program arguments]
@@ -8,6 +8,7 @@
 // KEYS is one byte per key, with \r (Enter), \e (Esc), \t, \\ and \xNN escapes.
 // N counts keys from 0; N equal to the number of keys means "when the script
 // runs out". The program runs in the current directory.
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <exception>
@@ -19,6 +20,7 @@
 #include "platform/backend.h"
 #include "platform/headless.h"
 #include "platform/palette.h"
+#include "platform/render.h"
 #include "shell/program.h"
 #include "tests/support/golden.h"
 
@@ -119,7 +121,17 @@ int main(int argc, char** argv) {
     auto shoot = [&] {
         taken = true;
         if (!h.inGraphics()) {
-            problem = "the program is not in graphics mode at that point";
+            // The text screen as the window draws it, 720x400.
+            platform::Display d;
+            d.cells = h.cells().data();
+            platform::Image rgb;
+            platform::renderDisplay(d, platform::BlinkPhase{}, rgb);
+            testing_support::IndexedImage image{rgb.width, rgb.height, {}};
+            for (uint32_t p : rgb.pixels) {
+                const auto at = std::find(platform::kVgaPalette.begin(), platform::kVgaPalette.end(), p);
+                image.pixels.push_back(static_cast<uint8_t>(at - platform::kVgaPalette.begin()) & 0x0F);
+            }
+            if (!testing_support::writePng(out, image)) problem = "cannot write " + out;
             return;
         }
         const graphics::FramebufferView fb = graphics::framebuffer();

@@ -101,7 +101,7 @@ start() {
   mkdir -p "$dir" "$state"
   {
     printf 'cd %q\n' "$dir"
-    echo 'unset DISPLAY WAYLAND_DISPLAY'
+    echo 'unset DISPLAY WAYLAND_DISPLAY COLORTERM'
     # What the game says on stderr while its screen is up is kept (finish
     # fails on a sanitizer report in it).
     printf 'GEMDRAW_STDERR=%q ' "$state/stderr"

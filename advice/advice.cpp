@@ -1,0 +1,198 @@
+#include "advice/advice.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "analysis/analysis.h"
+#include "analysis/paytable.h"
+#include "console/boxes.h"
+#include "console/console.h"
+#include "console/screen.h"
+#include "engine/payout.h"
+
+namespace advice {
+
+namespace {
+
+std::string format(const char* f, double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, f, v);
+    return buf;
+}
+
+// The cards of a hold as the tables label them, the suit as its symbol.
+std::string holdText(const engine::Card* five, unsigned mask) {
+    std::string text;
+    for (int p = 0; p < 5; ++p) {
+        if (!(mask >> p & 1)) continue;
+        std::string rank, suit;
+        engine::labelsOf(five[p], rank, suit);
+        if (!text.empty()) text += ' ';
+        text += rank + (five[p].rank == engine::kJokerRank ? "" : suit);
+    }
+    return text.empty() ? "nothing (draw five)" : text;
+}
+
+std::array<engine::Card, 5> cardsOf(const engine::Hand& hand, unsigned& heldMask) {
+    std::array<engine::Card, 5> five{};
+    heldMask = 0;
+    for (int p = 1; p <= 5; ++p) {
+        five[static_cast<size_t>(p - 1)] = hand.place[static_cast<size_t>(p)];
+        if (hand.place[static_cast<size_t>(p)].held) heldMask |= 1u << (p - 1);
+    }
+    return five;
+}
+
+std::string pairRow(int minPairRank) {
+    return std::string("Pair ") + "23456789TJQKA"[std::clamp(minPairRank, 1, 13) - 1] + "'s or >";
+}
+
+std::string coinsText(int coins) { return std::to_string(coins) + (coins == 1 ? " coin" : " coins"); }
+
+// A box of lines in the middle of the screen until Esc or F3; then every
+// cell, the window, the cursor and the attribute as they were.
+void showBox(const std::string& title, const std::vector<std::string>& lines) {
+    using namespace console;
+    size_t widest = title.size() + 4;
+    for (const auto& l : lines) widest = std::max(widest, l.size());
+    const int w = static_cast<int>(std::min<size_t>(widest + 4, 80));
+    const int h = static_cast<int>(std::min<size_t>(lines.size() + 4, 25));
+    const int x = (80 - w) / 2 + 1, y = (25 - h) / 2 + 1;
+
+    const int left = windowLeft(), top = windowTop(), right = windowRight(), bottom = windowBottom();
+    const int col = cursorCol(), row = cursorRow();
+    const uint16_t shape = getCursorShape();
+    const uint8_t attr = textAttr;
+    fullScreenWindow();
+    setCursorShape(hiddenCursor);
+    std::vector<uint16_t> kept(static_cast<size_t>(w * h));
+    saveRectTo(x, y, w, h, kept.data());
+
+    textAttr = colours.reverse;
+    drawFrame(x, y, w, h);
+    writeAt(x + (w - static_cast<int>(title.size())) / 2, y, title);
+    for (size_t i = 0; i < lines.size() && static_cast<int>(i) < h - 4; ++i)
+        writeAt(x + 2, y + 1 + static_cast<int>(i), lines[i].substr(0, static_cast<size_t>(w - 4)));
+    textAttr = colours.highlight;
+    const std::string closing = " Esc or F3 closes ";
+    writeAt(x + (w - static_cast<int>(closing.size())) / 2, y + h - 2, closing);
+
+    for (;;) {
+        const uint8_t k = readKeyCode();
+        if (k == keyEsc || k == keyF3) break;
+    }
+    restoreRectFrom(x, y, w, h, kept.data());
+    setWindow(left, top, right, bottom);
+    gotoCell(col, row);
+    setCursorShape(shape);
+    textAttr = attr;
+}
+
+}  // namespace
+
+std::vector<std::string> HoldAdviceLines(const engine::Hand& hand, int coins, const rules::TableRules& rules) {
+    unsigned held = 0;
+    const auto five = cardsOf(hand, held);
+    const analysis::Pays pays = analysis::paysOf(rules, coins);
+    const analysis::Advice a = analysis::adviseHand(five.data(), pays);
+    std::vector<std::string> lines;
+    lines.push_back(coinsText(coins) + ", " + pairRow(rules.minPairRank) + " pay; EV is the return a bet");
+    lines.push_back("");
+    lines.push_back("Best holds                   EV a bet      $ a hand");
+    int rank = 1;
+    for (int i = 0; i < 6; ++i) {
+        const unsigned m = a.order[static_cast<size_t>(i)];
+        const bool tied = i > 0 && a.tieGroup[m] == a.tieGroup[a.order[static_cast<size_t>(i - 1)]];
+        if (!tied) rank = i + 1;
+        char line[96];
+        std::snprintf(line, sizeof line, "%2d%c %-21s %11.4f %13.2f", rank, tied ? '=' : ' ',
+                      holdText(five.data(), m).c_str(), a.value[m].perCoin, a.value[m].dollars);
+        lines.push_back(line);
+    }
+    lines.push_back("");
+    char line[96];
+    std::snprintf(line, sizeof line, "Your hold: %-18s %11.4f %13.2f", holdText(five.data(), held).c_str(),
+                  a.value[held].perCoin, a.value[held].dollars);
+    lines.push_back(line);
+    int heldRank = a.rankOf(held);
+    for (int i = 0; i < analysis::kHolds; ++i)
+        if (a.tieGroup[a.order[static_cast<size_t>(i)]] == a.tieGroup[held]) {
+            heldRank = i + 1;  // the rank its ties share
+            break;
+        }
+    std::string verdict = "Rank " + std::to_string(heldRank) + " of 32";
+    if (a.isBest(held)) verdict += a.bestCount > 1 ? ": tied for the best" : ": the best hold";
+    else verdict += ": " + format("%.4f", a.costPerCoin(held)) + " a bet less than the best";
+    lines.push_back(verdict);
+    return lines;
+}
+
+void ShowHoldAdvice() {
+    analysis::prepareTables();
+    showBox(" Exact advice ", HoldAdviceLines(engine::hand, engine::coinsPlayed, rules::tableRules));
+}
+
+std::vector<std::string> ExactOddsLines(const engine::Hand& hand, int coins, const rules::TableRules& rules,
+                                        const CountedTest& counted) {
+    unsigned held = 0;
+    const auto five = cardsOf(hand, held);
+    std::array<analysis::OutcomeCounts, analysis::kHolds> counts;
+    analysis::countHolds(five.data(), counts);
+    const analysis::Pays pays = analysis::paysOf(rules, coins);
+    const uint32_t draws = analysis::drawsOfHold(held);
+    // By hand class as the tester counts them: 2 the paying pairs.
+    std::array<uint64_t, 13> exact{};
+    for (int o = 0; o < analysis::kOutcomes; ++o) {
+        const int cls = analysis::handClassOfOutcome(o);
+        if (cls >= 3) exact[static_cast<size_t>(cls)] += counts[held][o];
+        else if (analysis::coinsPerCoin(pays, o) > 0) exact[2] += counts[held][o];
+    }
+    auto odds = [](uint64_t total, uint64_t n) {
+        if (n == 0 || total == 0) return std::string("       ...");
+        const double v = static_cast<double>(total - n) / static_cast<double>(n);
+        return format(v < 100 ? "%10.2f" : v < 10000 ? "%10.1f" : "%10.0f", v);
+    };
+    std::vector<std::string> lines;
+    lines.push_back("Held: " + holdText(five.data(), held) + "   (" + std::to_string(draws) + (draws == 1 ? " draw)" : " draws)"));
+    lines.push_back("");
+    lines.push_back("                   Exact chance  Odds to 1    Counted");
+    for (int cls = 2; cls <= 12; ++cls) {
+        const std::string name = cls == 2 ? pairRow(rules.minPairRank) : rules::payoffRowName[static_cast<size_t>(cls - 3)];
+        char line[96];
+        std::snprintf(line, sizeof line, "%-15s %15.10f %s %s", name.c_str(),
+                      static_cast<double>(exact[static_cast<size_t>(cls)]) / draws,
+                      odds(draws, exact[static_cast<size_t>(cls)]).c_str(),
+                      odds(counted.hands, counted.occurrences[static_cast<size_t>(cls)]).c_str());
+        lines.push_back(line);
+    }
+    lines.push_back("");
+    const analysis::HoldValue v = analysis::valueOfCounts(counts[held], held, pays);
+    std::string win = "Win a hand: exact $" + format("%.4f", v.dollars - counted.bet);
+    win += counted.hands ? ", counted $" + format("%.4f", counted.gain / static_cast<double>(counted.hands))
+                         : ", counted ...";
+    lines.push_back(win);
+    lines.push_back("(what a hand returns less its bet of $" + format("%.2f", counted.bet) + ")");
+    return lines;
+}
+
+void ShowExactOdds(const CountedTest& counted) {
+    analysis::prepareTables();
+    showBox(" Exact odds ", ExactOddsLines(engine::hand, engine::coinsPlayed, rules::tableRules, counted));
+}
+
+std::vector<std::string> TableReturnLines(const rules::TableRules& rules) {
+    const auto r = analysis::analyzeTables({analysis::paysOf(rules, 5), analysis::paysOf(rules, 1)});
+    std::vector<std::string> lines;
+    lines.push_back("The rules as they stand, every deal played best:");
+    lines.push_back("");
+    lines.push_back("                   Return    Std. deviation");
+    lines.push_back("5 coins      " + format("%10.4f %%", 100 * r[0].returnPerCoin) + format("%12.4f bets", r[0].standardDeviation));
+    lines.push_back("1 to 4 coins " + format("%10.4f %%", 100 * r[1].returnPerCoin) + format("%12.4f bets", r[1].standardDeviation));
+    lines.push_back("");
+    lines.push_back(pairRow(rules.minPairRank) + " pay; the bonus counts with 5 coins");
+    return lines;
+}
+
+void ShowTableReturn() { showBox(" Best play returns ", TableReturnLines(rules::tableRules)); }
+
+}  // namespace advice

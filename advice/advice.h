@@ -1,0 +1,42 @@
+// The exact figures in boxes on the text screen: the advice on the held hand
+// (F3 on both tables), the exact chances beside the strategy tester's counts
+// (F3 in the tester) and what the rules return with best play (F3 on the
+// adjust screen). Each box waits for Esc or F3 and then puts back every cell,
+// the window, the cursor and the attribute as they were; none changes the
+// hand, the holds, the pack or the stake.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/cards.h"
+#include "rules/money.h"
+#include "rules/rules.h"
+
+namespace advice {
+
+// The hold-phase box for the player's hand (places 1..5, their held flags)
+// with the coins played, under the rules in force.
+void ShowHoldAdvice();
+// Its lines, as the box shows them (the frame and the closing line aside).
+std::vector<std::string> HoldAdviceLines(const engine::Hand& hand, int coins, const rules::TableRules& rules);
+
+// What the strategy tester has counted for the held cards.
+struct CountedTest {
+    uint64_t hands = 0;
+    std::array<uint64_t, 13> occurrences{};  // by hand class; 2 is a paying pair
+    rules::Money gain = 0;                  // the test stake's change over those hands
+    rules::Money bet = 0;                   // of each test hand
+};
+void ShowExactOdds(const CountedTest& counted);
+std::vector<std::string> ExactOddsLines(const engine::Hand& hand, int coins, const rules::TableRules& rules,
+                                        const CountedTest& counted);
+
+// The adjust screen's box: the rules as they stand, with five coins and with
+// fewer.
+void ShowTableReturn();
+std::vector<std::string> TableReturnLines(const rules::TableRules& rules);
+
+}  // namespace advice

@@ -1,0 +1,168 @@
+#include "engine/hand_text.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "platform/standard_input.h"
+
+namespace engine {
+
+namespace {
+
+constexpr size_t kMaxLine = 4096;  // bytes of one input line, its end not counted
+constexpr size_t kMaxShown = 20;   // characters of a bad token echoed back
+
+char upper(char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; }
+
+}  // namespace
+
+bool parseCardText(std::string_view t, Card& out) {
+    if (t.size() == 2 && upper(t[0]) == 'J' && upper(t[1]) == 'K') {
+        out = Card{kJokerRank, kJokerSuit, 0};
+        return true;
+    }
+    char rank, suit;
+    if (t.size() == 2) {
+        rank = upper(t[0]);
+        suit = upper(t[1]);
+    } else if (t.size() == 3 && t[0] == '1' && t[1] == '0') {
+        rank = 'T';
+        suit = upper(t[2]);
+    } else {
+        return false;
+    }
+    static constexpr std::string_view ranks = "23456789TJQKA";
+    static constexpr std::string_view suits = "HDCS";  // codes 3..6
+    const auto r = ranks.find(rank);
+    const auto s = suits.find(suit);
+    if (r == std::string_view::npos || s == std::string_view::npos) return false;
+    out = Card{static_cast<uint8_t>(r + 1), static_cast<uint8_t>(s + 3), 0};
+    return true;
+}
+
+void appendCardText(std::string& line, const Card& c) {
+    if (c.rank == kJokerRank) {
+        line += "JK";
+        return;
+    }
+    static const char ranks[] = "23456789TJQKA";
+    static const char suits[] = "HDCS";
+    line += ranks[c.rank - 1];
+    line += suits[c.suit - 3];
+}
+
+std::string shownToken(std::string_view token) {
+    std::string out;
+    size_t fits = 0;  // how much of `out` stays when it has to be cut
+    for (const char ch : token) {
+        const auto b = static_cast<unsigned char>(ch);
+        char piece[5] = {ch, '\0'};
+        if (b < 0x20 || b >= 0x7F) std::snprintf(piece, sizeof piece, "\\x%02X", b);
+        out += piece;
+        if (out.size() <= kMaxShown - 3) fits = out.size();
+        if (out.size() > kMaxShown) break;
+    }
+    if (out.size() > kMaxShown) out.replace(fits, std::string::npos, "...");
+    return out;
+}
+
+namespace {
+
+bool isBlank(char ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\v' || ch == '\f'; }
+
+}  // namespace
+
+bool parseHandText(std::string_view text, std::array<Card, 5>& cards, std::string& error) {
+    size_t count = 0;
+    size_t i = 0;
+    for (;;) {
+        while (i < text.size() && isBlank(text[i])) ++i;
+        if (i == text.size()) break;
+        const size_t start = i;
+        while (i < text.size() && !isBlank(text[i])) ++i;
+        const std::string_view tok = text.substr(start, i - start);
+        Card c;
+        if (!parseCardText(tok, c)) {
+            error = "bad card '" + shownToken(tok) + "'";
+            return false;
+        }
+        for (size_t k = 0; k < std::min<size_t>(count, 5); ++k) {
+            if (cards[k].rank == c.rank && cards[k].suit == c.suit) {
+                error = (c.rank == kJokerRank ? "two jokers '" : "card given twice '") + shownToken(tok) + "'";
+                return false;
+            }
+        }
+        if (count < 5) cards[count] = c;
+        ++count;
+    }
+    if (count != 5) {
+        error = "a hand is five cards, not " + std::to_string(count);
+        return false;
+    }
+    return true;
+}
+
+int AnswerEachLine(const std::function<bool(std::string_view line, std::string& out)>& answer) {
+    std::vector<char> in(1 << 16);
+    std::string out;
+    out.reserve(1 << 17);
+    std::string pending;  // the line so far, when it spans blocks
+    pending.reserve(kMaxLine + 1);
+    bool anyBad = false;
+    bool tooLong = false;  // skipping the rest of a long line
+    auto flushOut = [&] {
+        if (out.empty()) return;
+        std::fwrite(out.data(), 1, out.size(), stdout);
+        std::fflush(stdout);
+        out.clear();
+    };
+    auto finishLine = [&](std::string_view text) {
+        size_t i = 0;
+        while (i < text.size() && isBlank(text[i])) ++i;
+        if (i == text.size()) return;
+        const size_t at = out.size();
+        if (!answer(text, out)) {
+            out.insert(at, "error: ");
+            anyBad = true;
+        }
+        out += '\n';
+        if (out.size() >= (1 << 16)) flushOut();
+    };
+    for (;;) {
+        // What has come is answered before waiting for more.
+        flushOut();
+        const size_t n = platform::readStandardInput(in.data(), in.size());
+        if (n == 0) break;
+        size_t start = 0;
+        while (start < n) {
+            const char* nl = static_cast<const char*>(std::memchr(in.data() + start, '\n', n - start));
+            const size_t end = nl ? static_cast<size_t>(nl - in.data()) : n;
+            const std::string_view piece(in.data() + start, end - start);
+            if (tooLong) {
+                tooLong = nl == nullptr;
+            } else if (pending.size() + piece.size() > kMaxLine) {
+                out += "error: line too long\n";
+                anyBad = true;
+                tooLong = nl == nullptr;
+                pending.clear();
+            } else if (nl && pending.empty()) {
+                finishLine(piece);  // the common case: the whole line in this block
+            } else {
+                pending.append(piece);
+                if (nl) {
+                    finishLine(pending);
+                    pending.clear();
+                }
+            }
+            start = end + (nl ? 1 : 0);
+        }
+    }
+    if (!pending.empty()) finishLine(pending);
+    flushOut();
+    std::fflush(stdout);
+    return anyBad ? 2 : 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,12 @@
+// Standard input read as it arrives, for commands that answer line by line.
+#pragma once
+
+#include <cstddef>
+
+namespace platform {
+
+// Up to `size` bytes of standard input, waiting only until some arrive (a
+// line typed at a terminal comes at once); 0 at its end or on an error.
+size_t readStandardInput(char* buffer, size_t size);
+
+}  // namespace platform

@@ -1,0 +1,163 @@
+// F3 in a whole-program run: the advice box on the text table's hold phase,
+// the exact odds in the strategy tester, the return on the adjust screen.
+// Each opens, shows its figures and closes on Esc or F3 with the screen, the
+// hand, the holds and the stake as they were.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "advice/advice.h"
+#include "analysis/analysis.h"
+#include "engine/cards.h"
+#include "platform/cp437.h"
+#include "rules/rules.h"
+#include "tests/graphics/framebuffer_view.h"
+#include "tests/support/harness.h"
+
+using testing_support::run;
+using testing_support::TempDir;
+
+namespace {
+
+constexpr uint8_t kF2 = 60, kF3 = 61;
+
+bool screenHas(const platform::Headless& h, const std::string& text) {
+    for (int r = 1; r <= 25; ++r)
+        if (h.row(r).find(text) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace
+
+TEST(AdviceKeys, TheTextTablesAdviceBoxShowsTheBestHoldsAndClosesLeavingAllAsItWas) {
+    TempDir dir;
+    platform::Headless h;
+    std::string before, after;
+    engine::Hand handBefore{}, handAfter{};
+    double stakeBefore = 0;
+    std::vector<std::string> expected;
+    h.type("g3\r");  // three coins, deal
+    h.type("d");     // the first card to be drawn
+    h.then([&] {
+        before = h.dump();
+        handBefore = engine::hand;
+        stakeBefore = rules::tableRules.stake;
+        expected = advice::HoldAdviceLines(engine::hand, 3, rules::tableRules);
+    });
+    h.key(kF3);
+    h.then([&] {
+        EXPECT_TRUE(screenHas(h, "Exact advice"));
+        EXPECT_TRUE(screenHas(h, "Esc or F3 closes"));
+        for (const auto& line : expected) EXPECT_TRUE(screenHas(h, platform::cp437ToUtf8(line))) << line;
+    });
+    h.type("h");  // not a closing key: nothing happens
+    h.then([&] { EXPECT_TRUE(screenHas(h, "Exact advice")); });
+    h.key(kF3);  // closes
+    h.then([&] {
+        after = h.dump();
+        handAfter = engine::hand;
+        EXPECT_DOUBLE_EQ(rules::tableRules.stake, stakeBefore);
+    });
+    h.key(kF3);
+    h.type("\x1b");  // Esc closes too
+    h.then([&] { EXPECT_EQ(h.dump(), before); });
+    h.type("\x1b");  // leave the table
+    h.type("q");
+    EXPECT_EQ(run(h, {"--seed=5", "-T", "-N"}), 0);
+    EXPECT_TRUE(h.scriptDone());
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(handAfter.place, handBefore.place);
+    ASSERT_EQ(expected.size(), 12u);
+    EXPECT_EQ(expected[10].rfind("Your hold:", 0), 0u);
+}
+
+TEST(AdviceKeys, TheGraphicsTableShowsTheBoxOnTheTextScreenAndComesBackTheSame) {
+    TempDir dir;
+    platform::Headless h;
+    testing_support::IndexedImage before;
+    engine::Hand handBefore{};
+    h.type("g\rd");  // one coin, deal, the first card to be drawn
+    h.then([&] {
+        ASSERT_TRUE(h.inGraphics());
+        before = testing_support::screen();
+        handBefore = engine::hand;
+    });
+    h.key(kF3);
+    h.then([&] {
+        EXPECT_FALSE(h.inGraphics());
+        EXPECT_TRUE(screenHas(h, "Exact advice"));
+        EXPECT_TRUE(screenHas(h, "Your hold:"));
+    });
+    h.key(kF3);
+    h.then([&] {
+        ASSERT_TRUE(h.inGraphics());
+        const testing_support::IndexedImage after = testing_support::screen();
+        ASSERT_EQ(after.pixels.size(), before.pixels.size());
+        int differing = 0;
+        for (size_t i = 0; i < after.pixels.size(); ++i) differing += after.pixels[i] != before.pixels[i];
+        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(engine::hand.place, handBefore.place);
+    });
+    h.type("\x1b");
+    h.type("q");
+    EXPECT_EQ(run(h, {"--seed=4", "-N"}), 0);
+    EXPECT_TRUE(h.scriptDone());
+}
+
+TEST(AdviceKeys, TheTesterShowsTheExactOddsBesideItsCounts) {
+    TempDir dir;
+    platform::Headless h;
+    std::string tester;
+    h.type("g5\rdd");  // five coins, deal, the first two cards to be drawn
+    h.key(kF2);
+    h.key(kF2).type("2000\r");  // a run of test hands
+    h.then([&] { tester = h.dump(); });
+    h.key(kF3);
+    h.then([&] {
+        EXPECT_TRUE(screenHas(h, "Exact odds"));
+        EXPECT_TRUE(screenHas(h, "Counted"));
+        EXPECT_TRUE(screenHas(h, "Win a hand: exact $"));
+        EXPECT_FALSE(screenHas(h, "counted ...")) << "2000 hands were counted";
+    });
+    h.type("\x1b");
+    h.then([&] { EXPECT_EQ(h.dump(), tester); });
+    h.type("\x1b");  // close the tester
+    h.type("\x1b");
+    h.type("q");
+    EXPECT_EQ(run(h, {"--seed=8", "-T", "-N"}), 0);
+    EXPECT_TRUE(h.scriptDone());
+}
+
+TEST(AdviceKeys, TheAdjustScreensBoxTakesTheLineBeingEdited) {
+    TempDir dir;
+    platform::Headless h;
+    std::string screen;
+    std::vector<std::string> expected;
+    rules::TableRules edited;
+    // With -T the list starts at the delay factor.
+    h.type("a");
+    h.then([&] { screen = h.dump(); });
+    h.key(kF3);  // nothing edited yet: the rules as they are
+    h.then([&] {
+        EXPECT_TRUE(screenHas(h, "Best play returns"));
+        for (const auto& line : advice::TableReturnLines(rules::tableRules))
+            EXPECT_TRUE(screenHas(h, platform::cp437ToUtf8(line))) << line;
+    });
+    h.type("\x1b");
+    h.then([&] { EXPECT_EQ(h.dump(), screen); });
+    h.type("\x18\x18");  // down past the delay factor and the sound
+    h.type("\x19" "9");     // the field emptied, two pairs pay 9, not yet taken
+    h.key(kF3);
+    h.then([&] {
+        edited = rules::tableRules;
+        EXPECT_EQ(edited.payoffs[0], 9) << "F3 takes the line";
+        for (const auto& line : advice::TableReturnLines(edited))
+            EXPECT_TRUE(screenHas(h, platform::cp437ToUtf8(line))) << line;
+    });
+    h.key(kF3);
+    h.type("\x1b");  // leave the adjust screen
+    h.type("q");
+    EXPECT_EQ(run(h, {"-T", "-N"}), 0);
+    EXPECT_TRUE(h.scriptDone());
+}
