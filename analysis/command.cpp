@@ -152,7 +152,10 @@ std::string money(double v) {
 
 std::string rulesLine(const Settings& s) {
     std::string pays;
-    for (int32_t p : s.rules.payoffs) pays += (pays.empty() ? "" : ",") + std::to_string(p);
+    for (int32_t p : s.rules.payoffs) {
+        if (!pays.empty()) pays += ',';
+        pays += std::to_string(p);
+    }
     return "pays " + pays + "; bonus $" + money(s.rules.jackpotBonus) + "; " + pairName(s.rules.minPairRank) + "; " +
            std::to_string(s.coins) + (s.coins == 1 ? " coin" : " coins") + " of $" + money(s.rules.coinValue);
 }
@@ -382,12 +385,16 @@ int runAnalyze(const Settings& s) {
                                               : (ever.exact ? "" : " at most (a hand can lose more than its bet)"));
             for (double c : chances) {
                 const int64_t need = bankrollFor(within, c);
+                std::string amount = "more than the sums reach";
+                if (need >= 0) {
+                    amount.assign(1, '$');
+                    amount += money(static_cast<double>(need) * bet);
+                    amount += " (";
+                    amount += std::to_string(need);
+                    amount += " bets)";
+                }
                 std::printf("  bankroll for a %2d %% chance of losing it within %ld hands: %s\n",
-                            static_cast<int>(c * 100 + 0.5), s.hands,
-                            need < 0 ? "more than the sums reach"
-                                     : ("$" + money(static_cast<double>(need) * bet) + " (" + std::to_string(need) +
-                                        " bets)")
-                                           .c_str());
+                            static_cast<int>(c * 100 + 0.5), s.hands, amount.c_str());
             }
         }
     }

@@ -1,6 +1,7 @@
 #include "engine/evaluate.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <bit>
 #include <cstddef>
@@ -361,18 +362,21 @@ void fillHandTable() {
     handTable.assign(kHandCount, 0);
     fastTable.assign(handkey::kSize, 0);
     std::vector<uint8_t> known(handkey::kSize, 0);
+    // The pack in a table of its own: the walk reads it 2.9 million times.
+    std::array<Card, 53> pack;
+    for (int i = 0; i < 53; ++i) pack[static_cast<size_t>(i)] = packCard(i);
     Card cards[5];
     uint32_t index = 0;
     for (int e = 4; e < 53; ++e) {
-        cards[4] = packCard(e);
+        cards[4] = pack[static_cast<size_t>(e)];
         for (int d = 3; d < e; ++d) {
-            cards[3] = packCard(d);
+            cards[3] = pack[static_cast<size_t>(d)];
             for (int c = 2; c < d; ++c) {
-                cards[2] = packCard(c);
+                cards[2] = pack[static_cast<size_t>(c)];
                 for (int b = 1; b < c; ++b) {
-                    cards[1] = packCard(b);
+                    cards[1] = pack[static_cast<size_t>(b)];
                     for (int a = 0; a < b; ++a) {
-                        cards[0] = packCard(a);
+                        cards[0] = pack[static_cast<size_t>(a)];
                         const uint32_t key = handkey::indexOf(cards);
                         if (!known[key]) {
                             const int16_t v = handValueOfCards(cards);

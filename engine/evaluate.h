@@ -61,7 +61,7 @@ int16_t handValueOfCards(const Card* five);
 // ascending x0<x1<x2<x3<x4, and take C(x0,1)+C(x1,2)+C(x2,3)+C(x3,4)+C(x4,5).
 // One table of kHandCount bytes keeps class << 4 | deciding rank per index,
 // filled from the same evaluation as EvaluateHand the first time any lookup
-// runs (about a third of a second; call buildHandTable() to do it up front).
+// runs (a few milliseconds; call buildHandTable() to do it up front).
 // The lookups from cards (classOfCards, tableValueOfCards, packedValueOfCards)
 // read a second table of the same bytes keyed by the ranks and a flush, built
 // alongside: five small table reads and one byte, no sorting.

@@ -43,6 +43,8 @@ HoldMove holdMoveOf(uint8_t key) {
         case keyF1: return HoldMove::Help;
         case keyF2: return HoldMove::Tester;
         case keyF3: return HoldMove::Advice;
+        case keyF4: return HoldMove::Trainer;
+        case keyF5: return HoldMove::Statistics;
         case keyEnter:
         case '+': return HoldMove::Draw;
         case keyEsc: return HoldMove::Leave;

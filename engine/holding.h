@@ -19,6 +19,8 @@ enum class HoldMove {
     Help,         // F1
     Tester,       // F2: the strategy tester (the text table has one)
     Advice,       // F3: the exact advice on the held cards
+    Trainer,      // F4: the trainer on or off
+    Statistics,   // F5: the player's statistics in a box
     Draw,         // Enter or "+": the unheld cards are drawn
     Leave,        // Esc: the hand is abandoned; its bet stays taken
 };

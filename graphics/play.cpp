@@ -15,8 +15,11 @@
 #include "engine/payout.h"
 #include "graphics/bgi.h"
 #include "graphics/cards.h"
+#include "graphics/panel.h"
 #include "graphics/table.h"
 #include "rules/rules.h"
+#include "stats/stats.h"
+#include "stats/trainer.h"
 #include "viewer/viewer.h"
 
 namespace graphics {
@@ -56,6 +59,13 @@ void dealInto(int place) {
     engine::DealTick();
     DrawCardFace(place, engine::rankLabel, engine::hand.place[place].suit);
     engine::PacingPause();
+}
+
+// A short notice on the message line, then the line as it was.
+void flashNotice(const std::string& text) {
+    ShowStatus(text);
+    stats::pauseForNotice();
+    ShowStatus(kHoldStatus);
 }
 
 void theDraw() {
@@ -214,6 +224,7 @@ void HoldAndDraw() {
     using engine::HoldMove;
     play.selected = 1;
     play.shownAt = 0;
+    if (const std::string notice = stats::takeNotice(); !notice.empty()) flashNotice(notice);
     for (;;) {
         if (play.selected != play.shownAt) {
             ShowBuck(play.selected);
@@ -232,8 +243,15 @@ void HoldAndDraw() {
                 RedrawHint();
                 play.shownAt = 0;
                 break;
-            case HoldMove::Draw: theDraw(); return;
-            case HoldMove::Leave: play.tableOpen = false; return;  // the hand is abandoned; its bet stays taken
+            case HoldMove::Trainer: flashNotice(stats::toggleTrainer()); break;
+            case HoldMove::Statistics: ShowPanel("Statistics", stats::statisticsPanelLines(), "\x1b"); break;
+            case HoldMove::Draw:
+                if (stats::drawJudged(ShowPanel, theDraw)) return;
+                break;  // back to holding
+            case HoldMove::Leave:
+                stats::countAbandonedHand();
+                play.tableOpen = false;  // the hand is abandoned; its bet stays taken
+                return;
             default: break;  // no strategy tester on this table
         }
     }

@@ -11,6 +11,7 @@
 #include "platform/window.h"
 #include "shell/options.h"
 #include "shell/program.h"
+#include "stats/stats.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
     }
     if (int rc = engine::RunEvaluateCommand(args); rc >= 0) return rc;
     if (int rc = analysis::RunAnalysisCommand(args); rc >= 0) return rc;
+    if (int rc = stats::RunStatsCommand(args); rc >= 0) return rc;
 
     std::unique_ptr<platform::Backend> backend;
     std::string whyWindow, whyTerminal;

@@ -117,7 +117,7 @@ const LongOption table[] = {
      .allowed = "DOLLARS is an amount above 0, such as 0.25",
      .shape = "--coin=DOLLARS",
      .help = "... the value of one coin"},
-    {.name = "tsv", .shape = "--tsv", .help = "... write tab-separated fields for scripts"},
+    {.name = "tsv", .shape = "--tsv", .help = "... tab-separated fields for scripts (also with --stats)"},
     {.name = "bankroll",
      .takes = OptionTakes::Value,
      .valid = isPositiveDollars,
@@ -131,6 +131,15 @@ const LongOption table[] = {
      .allowed = "N is a whole number from 1 to 100000",
      .shape = "--hands=N",
      .help = "with --bankroll: the hands played (default 10000)"},
+    {.name = "trainer",
+     .shape = "--trainer",
+     .help = "start with the trainer on (F4 on the table turns it on\n"
+             "and off): a misplayed hold is shown before the draw"},
+    {.name = "stats", .shape = "--stats", .help = "print the player's all-time statistics"},
+    {.name = "reset",
+     .shape = "--reset",
+     .help = "with --stats: start the all-time statistics afresh,\n"
+             "keeping the old file under a dated name"},
     {.name = "version", .shape = "--version", .help = "show the version"},
     {.name = "help", .shape = "--help", .help = "show this text"},
 };

@@ -18,6 +18,8 @@
 #include "shell/menu.h"
 #include "shell/opening.h"
 #include "shell/options.h"
+#include "stats/stats.h"
+#include "stats/trainer.h"
 #include "tester/simulate.h"
 #include "tester/tester.h"
 #include "texttable/play.h"
@@ -48,6 +50,8 @@ void resetProgramState() {
     console::resetScreenToolkit();
     console::resetBoxes();
     rules::resetRules();
+    stats::resetStats();
+    stats::resetTrainer();
     engine::resetCards();
     texttable::resetTextPlay();
     engine::setFixedSeed(false, 0);
@@ -69,6 +73,7 @@ void applyRunOptions(const std::vector<std::string>& args) {
         if (end && *end == '\0') engine::setFixedSeed(true, n);
     }
     if (auto v = longOptionValue(args, "printer")) platform::setPrinterFile(*v);
+    if (hasLongOption(args, "trainer")) stats::trainerOn = true;
     if (auto v = longOptionValue(args, "threads")) tester::setTestThreads(std::atoi(v->c_str()));
 }
 
@@ -114,6 +119,7 @@ std::string usageText() {
            "Files (in the current directory):\n"
            "  GEMDRAW.PKR          the table rules and your stake: read at start and on U,\n"
            "                       written on Q (and when the terminal or window is closed)\n"
+           "  GEMDRAW.STA          your statistics (gemdraw --stats), added to after every hand\n"
            "  LPT1.TXT             printouts, when there is no print spooler\n"
            "\n"
            "Environment:\n"
@@ -211,6 +217,8 @@ int RunProgram(const std::vector<std::string>& args) {
         if (!rules::rulesFileUnreadable.empty())
             menuNotice = std::string(rules::kRulesFileName) + " could not be read: " + rules::rulesFileUnreadable +
                          "\nIt is kept as it is: \"Q\" will not write over it.";
+        // The player's statistics, kept beside the rules file.
+        stats::startCounting();
         // The stored sound setting only counts through "U".
         rules::tableRules.soundEffects = console::soundOn ? 1 : 0;
         // Which table "G" opens.

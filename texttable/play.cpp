@@ -4,12 +4,15 @@
 #include "console/boxes.h"
 #include "console/console.h"
 #include "console/flags.h"
+#include "console/panel.h"
 #include "console/screen.h"
 #include "engine/cards.h"
 #include "engine/evaluate.h"
 #include "engine/holding.h"
 #include "engine/payout.h"
 #include "rules/rules.h"
+#include "stats/stats.h"
+#include "stats/trainer.h"
 #include "tester/tester.h"
 #include "texttable/layout.h"
 #include "viewer/viewer.h"
@@ -49,6 +52,13 @@ void paintHeld(int i) {
     PaintHoldState(i);
     if (cardAt(i).held != 0 && console::cardText) WriteCardText(i);
     ShowHoldLabels(i);
+}
+
+// A short notice on the message line, then the line as it was.
+void flashNotice(const std::string& text) {
+    ShowStatus(text);
+    stats::pauseForNotice();
+    ShowStatus(kHoldStatus);
 }
 
 }  // namespace
@@ -114,6 +124,7 @@ uint8_t TakeBet(uint16_t cursorShape) {
 void HoldAndDraw() {
     using engine::HoldMove;
     play.selected = 1;
+    if (const std::string notice = stats::takeNotice(); !notice.empty()) flashNotice(notice);
     for (;;) {
         ShowBuck(play.selected);
         const engine::HoldResult result = engine::PressHoldKey(play.selected, console::upperKey(console::readKeyCode()));
@@ -122,8 +133,15 @@ void HoldAndDraw() {
             case HoldMove::Help: viewer::viewDocument("GEMDRAW.HLP", "BUCK", false, true); break;
             case HoldMove::Tester: tester::OpenTester(); break;
             case HoldMove::Advice: advice::ShowHoldAdvice(); break;
-            case HoldMove::Draw: Draw(); return;
-            case HoldMove::Leave: play.tableOpen = false; return;  // the hand is abandoned; its bet stays taken
+            case HoldMove::Trainer: flashNotice(stats::toggleTrainer()); break;
+            case HoldMove::Statistics: console::showPanel("Statistics", stats::statisticsPanelLines(), "\x1b"); break;
+            case HoldMove::Draw:
+                if (stats::drawJudged(console::showPanel, Draw)) return;
+                break;  // back to holding
+            case HoldMove::Leave:
+                stats::countAbandonedHand();
+                play.tableOpen = false;  // the hand is abandoned; its bet stays taken
+                return;
             default: break;
         }
     }

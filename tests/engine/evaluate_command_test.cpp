@@ -1,6 +1,5 @@
 // gemdraw --evaluate, run as the real program.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <fstream>
@@ -11,20 +10,8 @@
 
 namespace {
 
-struct Outcome {
-    std::string output;
-    int exitCode;
-};
-
-Outcome runShell(const std::string& command) {
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) return {"", -1};
-    std::string out;
-    char buf[512];
-    while (size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-    const int status = pclose(p);
-    return {out, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
-}
+using Outcome = testing_support::CommandOutcome;
+using testing_support::runShell;
 
 bool endsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;

@@ -1,6 +1,8 @@
 # Compiles one include at a time the way a folder's own sources are compiled,
 # and checks that each folder sees the floors below it and nothing above it or
 # beside it. Run by CTest: cmake -DCXX=... -DVIEWS=... -DWORK=... -P check_floors.cmake
+cmake_minimum_required(VERSION 3.20)
+
 set(cases
   # folder    header                 expected
   "console    platform/backend.h     sees"
@@ -47,6 +49,32 @@ foreach(case IN LISTS cases)
     message("ok   ${folder} ${expected} ${header}")
   endif()
 endforeach()
+# The compiler finds a quoted include beside the file that names it, so
+# "../shell/program.h" would get round the floors, and a header that no source
+# of its own folder includes is never compiled there. Every include of every
+# folder's files is read: none may climb out with "..", and each folder it names
+# must be one this folder sees.
+file(GLOB folders RELATIVE ${VIEWS} ${VIEWS}/*)
+foreach(folder IN LISTS folders)
+  file(GLOB seen RELATIVE ${VIEWS}/${folder} ${VIEWS}/${folder}/*)
+  file(GLOB_RECURSE files ${VIEWS}/${folder}/${folder}/*.h ${VIEWS}/${folder}/${folder}/*.cpp)
+  foreach(source IN LISTS files)
+    file(STRINGS ${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
+    foreach(line IN LISTS includes)
+      string(REGEX REPLACE "^[^\"<]*[\"<]([^\">]*).*$" "\\1" path "${line}")
+      string(REGEX MATCH "^[^/]+" top "${path}")
+      file(RELATIVE_PATH shown ${VIEWS}/${folder} ${source})
+      if(path MATCHES "(^|/)\\.\\.(/|$)")
+        message("FAIL ${shown} climbs out of its folder: ${line}")
+        math(EXPR failures "${failures} + 1")
+      elseif(path MATCHES "/" AND top IN_LIST folders AND NOT top IN_LIST seen)
+        message("FAIL ${shown} includes a folder above or beside it: ${line}")
+        math(EXPR failures "${failures} + 1")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
 if(failures GREATER 0)
   message(FATAL_ERROR "${failures} floor checks failed")
 endif()

@@ -28,6 +28,14 @@ private:
 // Writes a rules file with these rules (GEMDRAW.PKR in the current directory).
 void writeRulesFile(const rules::TableRules& r, const std::filesystem::path& file = rules::kRulesFileName);
 
+// Runs a shell command (the real binary is GEM_BINARY); its standard output
+// and exit code (-1 when it did not exit).
+struct CommandOutcome {
+    std::string output;
+    int exitCode;
+};
+CommandOutcome runShell(const std::string& command);
+
 // Runs the program with args on h; returns its exit code.
 int run(platform::Headless& h, const std::vector<std::string>& args = {});
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/cards.h"
@@ -173,4 +174,37 @@ TEST_F(TestHands, StoppingARunKeepsTheHandsDealtSoFar) {
     for (auto n : got.outcomes) sum += n;
     EXPECT_EQ(sum, got.hands);
     EXPECT_EQ(got.won, got.hands - got.outcomes[0]);
+}
+
+// A short run works its draws out one at a time; a long one fills the whole
+// table first. Both must give each index the same set of cards, or a seeded
+// run's figures would depend on what ran before it.
+TEST_F(TestHands, DrawsWorkedOutOneAtATimeMatchTheFilledTable) {
+    const std::array<engine::Card, 5> cards = {card(14, 7, 0), card(12, 5, 0), card(7, 4, 0), card(4, 6, 0), card(2, 3, 0)};
+    for (int drawn = 1; drawn <= 5; ++drawn) {
+        SCOPED_TRACE(drawn);
+        engine::Hand hand;
+        for (int i = 0; i < 5; ++i) {
+            hand.place[static_cast<size_t>(i + 1)] = cards[static_cast<size_t>(i)];
+            hand.place[static_cast<size_t>(i + 1)].held = i < 5 - drawn ? 1 : 0;
+        }
+        hand.dealtCount = 5;
+        tester::Simulation lazy, filled;
+        tester::prepareSimulation(lazy, hand, 1);
+        tester::prepareSimulation(filled, hand, 1);
+        const uint64_t draws = lazy.outcomeOf.size();
+        engine::RandomStream stream = engine::splitStream(3, 0);
+        tester::Counts ignored;
+        tester::dealTestHands(lazy, stream, std::min<uint64_t>(2 * draws - 1, 20000), ignored);
+        tester::runTestHands(filled, tester::kChunkHands + 1, 3, 1, nullptr);  // more than a chunk: filled first
+        ASSERT_FALSE(lazy.allKnown);
+        ASSERT_TRUE(filled.allKnown);
+        int compared = 0;
+        for (size_t i = 0; i < draws; ++i) {
+            if (lazy.outcomeOf[i] < 0) continue;
+            ++compared;
+            ASSERT_EQ(lazy.outcomeOf[i], filled.outcomeOf[i]) << "index " << i;
+        }
+        EXPECT_GT(compared, 0);
+    }
 }

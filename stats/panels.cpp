@@ -1,0 +1,42 @@
+// The lines of the statistics box: this session and all time side by side,
+// the money and play figures on the left, the paying hands on the right.
+#include <algorithm>
+#include <cstdio>
+
+#include "stats/stats.h"
+
+namespace stats {
+
+std::vector<std::string> statisticsPanelLines() {
+    const auto now = figureRows(session, false);
+    const auto ever = figureRows(allTime, false);
+    std::vector<std::string> left, right;
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "%-20s%11s%11s", "", "Session", "All time");
+    left.push_back(buf);
+    std::snprintf(buf, sizeof buf, "%-15s%8s%9s", "Paying hands", "Session", "All time");
+    right.push_back(buf);
+    for (size_t i = 0; i < now.size(); ++i) {
+        if (now[i].paying) {
+            std::snprintf(buf, sizeof buf, "%-15s%8s%9s", now[i].label.substr(0, 15).c_str(), now[i].value.c_str(),
+                          ever[i].value.c_str());
+            right.push_back(buf);
+        } else {
+            std::snprintf(buf, sizeof buf, "%-20s%11s%11s", now[i].label.substr(0, 20).c_str(), now[i].value.c_str(),
+                          ever[i].value.c_str());
+            left.push_back(buf);
+        }
+    }
+    std::vector<std::string> lines;
+    const size_t rows = std::max(left.size(), right.size());
+    for (size_t r = 0; r < rows; ++r) {
+        std::string l = r < left.size() ? left[r] : "";
+        l.resize(42, ' ');
+        lines.push_back(l + "  " + (r < right.size() ? right[r] : ""));
+    }
+    lines.push_back("");
+    lines.push_back(std::string((76 - 9) / 2, ' ') + "Esc=Close");
+    return lines;
+}
+
+}  // namespace stats

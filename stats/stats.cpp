@@ -1,0 +1,291 @@
+#include "stats/stats.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/setaside.h"
+
+namespace stats {
+
+Figures session;
+Figures allTime;
+
+namespace {
+
+std::string notice;
+bool noticeGiven = false;
+// On from start-up, unless a bad file could not be moved out of the way
+// (screens run on their own, as in tests, keep their counts in memory).
+bool saving = false;
+bool started = false;
+bool saveFailed = false;  // told once per run
+bool unsaved = false;     // the last save failed: the figures in memory are ahead of the file
+
+// The file's keys in the order they are written. Counts are whole numbers;
+// amounts are dollars.
+enum class Kind { Count, Amount };
+struct Key {
+    const char* name;
+    Kind kind;
+};
+constexpr int kWinKeyFirst = 8;  // index of the first count of a paying hand
+constexpr std::array<Key, 19> kKeys = {{
+    {"hands", Kind::Count},
+    {"abandoned", Kind::Count},
+    {"bet", Kind::Amount},
+    {"paid", Kind::Amount},
+    {"ev-played", Kind::Amount},
+    {"ev-best", Kind::Amount},
+    {"misplays", Kind::Count},
+    {"misplay-cost", Kind::Amount},
+    {"paying-pair", Kind::Count},      // HandClass 2
+    {"two-pairs", Kind::Count},        // 3
+    {"three-of-a-kind", Kind::Count},  // 4
+    {"straight", Kind::Count},
+    {"flush", Kind::Count},
+    {"full-house", Kind::Count},
+    {"four-of-a-kind", Kind::Count},
+    {"straight-flush", Kind::Count},
+    {"five-of-a-kind", Kind::Count},
+    {"royal-with-joker", Kind::Count},
+    {"royal-flush", Kind::Count},  // 12
+}};
+
+uint64_t* countOf(Figures& f, size_t key) {
+    switch (key) {
+        case 0: return &f.hands;
+        case 1: return &f.abandoned;
+        case 6: return &f.misplays;
+        default: return &f.wins[key - kWinKeyFirst + 2];
+    }
+}
+
+double* amountOf(Figures& f, size_t key) {
+    switch (key) {
+        case 2: return &f.bet;
+        case 3: return &f.paid;
+        case 4: return &f.evPlayed;
+        case 5: return &f.evBest;
+        default: return &f.misplayCost;
+    }
+}
+
+// The shortest text that reads back as the same double.
+std::string amountText(double v) {
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+bool parseCount(std::string_view s, uint64_t& out) {
+    if (s.empty() || s.size() > 19) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return std::from_chars(s.data(), s.data() + s.size(), out).ec == std::errc{};
+}
+
+bool parseAmount(std::string_view s, double& out) {
+    if (s.empty() || s.size() > 40 || s[0] == '+') return false;
+    const auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc{} && r.ptr == s.data() + s.size() && std::isfinite(out);
+}
+
+}  // namespace
+
+void addHand(Figures& f, const HandResult& h) {
+    ++f.hands;
+    f.bet += h.bet;
+    f.paid += h.paid;
+    if (h.abandoned) {
+        ++f.abandoned;
+        return;
+    }
+    if (h.paying && h.finalClass >= 2 && h.finalClass <= 12) ++f.wins[static_cast<size_t>(h.finalClass)];
+    f.evPlayed += h.evPlayed;
+    f.evBest += h.evBest;
+    if (h.misplay) {
+        ++f.misplays;
+        f.misplayCost += h.evBest - h.evPlayed;
+    }
+}
+
+rules::Money net(const Figures& f) { return f.paid - f.bet; }
+double returnPercent(const Figures& f) { return f.bet > 0 ? 100.0 * f.paid / f.bet : 0.0; }
+double accuracyPercent(const Figures& f) { return f.evBest > 0 ? 100.0 * f.evPlayed / f.evBest : 0.0; }
+
+std::string encodeFile(const Figures& f) {
+    Figures copy = f;
+    std::string text = std::string(kVersionLine) + "\n";
+    for (size_t k = 0; k < kKeys.size(); ++k) {
+        text += kKeys[k].name;
+        text += ' ';
+        text += kKeys[k].kind == Kind::Count ? std::to_string(*countOf(copy, k)) : amountText(*amountOf(copy, k));
+        text += '\n';
+    }
+    return text;
+}
+
+bool decodeFile(const std::string& text, Figures& out, std::string& why) {
+    if (text.empty()) {
+        why = "the file is empty";
+        return false;
+    }
+    if (text.size() > kMaxFileBytes) {
+        why = "the file is too large";
+        return false;
+    }
+    if (text.back() != '\n') {
+        why = "the file is cut short";
+        return false;
+    }
+    Figures f;
+    std::array<bool, kKeys.size()> seen{};
+    size_t at = 0;
+    int lineNo = 0;
+    while (at < text.size()) {
+        const size_t end = text.find('\n', at);
+        std::string_view line(text.data() + at, end - at);
+        at = end + 1;
+        ++lineNo;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        auto bad = [&](const std::string& what) {
+            why = "line " + std::to_string(lineNo) + ": " + what;
+            return false;
+        };
+        if (lineNo == 1) {
+            if (line != kVersionLine) {
+                why = "not a statistics file of this version";
+                return false;
+            }
+            continue;
+        }
+        const size_t space = line.find(' ');
+        if (space == std::string_view::npos) return bad("no value");
+        const std::string_view name = line.substr(0, space);
+        const std::string_view value = line.substr(space + 1);
+        size_t k = 0;
+        while (k < kKeys.size() && name != kKeys[k].name) ++k;
+        if (k == kKeys.size()) return bad("unknown key '" + std::string(name.substr(0, 40)) + "'");
+        if (seen[k]) {
+            std::string why(1, '\'');
+            why += name;
+            why += "' given twice";
+            return bad(why);
+        }
+        seen[k] = true;
+        const bool ok = kKeys[k].kind == Kind::Count ? parseCount(value, *countOf(f, k)) : parseAmount(value, *amountOf(f, k));
+        if (!ok) return bad("bad value for '" + std::string(name) + "'");
+    }
+    for (size_t k = 0; k < kKeys.size(); ++k) {
+        if (!seen[k]) {
+            why.assign(1, '\'');
+            why += kKeys[k].name;
+            why += "' is missing";
+            return false;
+        }
+    }
+    // Counts that cannot come from play.
+    uint64_t wins = 0;
+    for (int c = 2; c <= 12; ++c) wins += f.wins[static_cast<size_t>(c)];
+    // (Amounts may have either sign: a rules file may hold a negative coin.)
+    if (f.abandoned > f.hands || wins > f.hands - f.abandoned || f.misplays > f.hands - f.abandoned ||
+        (f.misplays == 0 && f.misplayCost != 0)) {
+        why = "the counts do not add up";
+        return false;
+    }
+    out = f;
+    return true;
+}
+
+Loaded loadFile() {
+    Loaded r;
+    std::vector<uint8_t> bytes;
+    const platform::FileResult read = platform::readFilePrefix(kStatsFileName, kMaxFileBytes + 1, bytes);
+    if (!read && read.error == ENOENT) return r;  // none yet (or a link to none): fresh
+    bool ok = static_cast<bool>(read);
+    if (ok) ok = decodeFile(std::string(bytes.begin(), bytes.end()), r.figures, r.why);
+    else r.why = "it cannot be read (" + read.reason + ")";
+    if (ok) {
+        r.result = LoadResult::Loaded;
+        return r;
+    }
+    r.figures = Figures{};
+    r.keptAs = platform::setAside(kStatsFileName, std::string(kStatsFileName) + ".bad");
+    r.result = r.keptAs.empty() ? LoadResult::Unreadable : LoadResult::SetAside;
+    return r;
+}
+
+bool saveFile(const Figures& f) {
+    const std::string text = encodeFile(f);
+    return static_cast<bool>(platform::writeFileAtomically(
+        kStatsFileName, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size())));
+}
+
+namespace {
+
+// The figures of the file as it is now; a bad one is set aside and told.
+Figures fromFile() {
+    const Loaded l = loadFile();
+    if (l.result == LoadResult::SetAside) {
+        notice = "Statistics unreadable, kept as " + l.keptAs + "; counting afresh";
+        noticeGiven = false;
+    } else if (l.result == LoadResult::Unreadable) {
+        // The bad file stays where it is, so it is not written over either.
+        saving = false;
+        notice = std::string(kStatsFileName) + " is unreadable; statistics not kept";
+        noticeGiven = false;
+    }
+    return l.figures;
+}
+
+}  // namespace
+
+void startCounting() {
+    session = Figures{};
+    // Temporary files of a save that was killed go first.
+    platform::removeStaleTemporaries(kStatsFileName);
+    started = true;
+    saving = true;
+    allTime = fromFile();
+}
+
+void countHand(const HandResult& hand) {
+    addHand(session, hand);
+    // The hand goes onto what the file holds now: another game in this
+    // directory, or gemdraw --stats --reset, may have changed it meanwhile.
+    if (saving && !unsaved) allTime = fromFile();
+    addHand(allTime, hand);
+    if (!saving) return;
+    unsaved = !saveFile(allTime);
+    if (unsaved && !saveFailed) {
+        saveFailed = true;
+        notice = std::string("Statistics could not be saved in ") + kStatsFileName;
+        noticeGiven = false;
+    }
+}
+
+std::string takeNotice() {
+    if (noticeGiven || notice.empty()) return "";
+    noticeGiven = true;
+    return notice;
+}
+
+void resetStats() {
+    session = Figures{};
+    allTime = Figures{};
+    notice.clear();
+    noticeGiven = false;
+    saving = false;
+    started = false;
+    saveFailed = false;
+    unsaved = false;
+}
+
+bool countingStarted() { return started; }
+
+}  // namespace stats

@@ -1,0 +1,108 @@
+// The player's statistics: what was bet and paid, the paying hands, and how
+// close the holds came to the best play, for this session and for all time.
+// The all-time figures are kept in a plain text file beside the rules file,
+// written again after every hand.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "rules/money.h"
+
+namespace stats {
+
+struct Figures {
+    uint64_t hands = 0;      // hands dealt, drawn or given up
+    uint64_t abandoned = 0;  // of them, given up with Esc before the draw (the bet is lost)
+    rules::Money bet = 0;   // dollars
+    rules::Money paid = 0;  // dollars
+    std::array<uint64_t, 13> wins{};  // [2..12] by HandClass: final hands that paid
+    // Over the drawn hands, in dollars: what the holds played were worth on
+    // average and what the best holds were worth; a misplay is a hold worth
+    // less than the best beyond a tie, its cost the difference.
+    double evPlayed = 0;
+    double evBest = 0;
+    uint64_t misplays = 0;
+    double misplayCost = 0;
+    bool operator==(const Figures&) const = default;
+};
+
+// One finished hand, as the tables report it.
+struct HandResult {
+    rules::Money bet = 0;
+    rules::Money paid = 0;
+    int finalClass = 0;  // HandClass of the final hand; 0 when abandoned
+    bool paying = false;
+    bool abandoned = false;
+    double evPlayed = 0;  // dollars
+    double evBest = 0;    // dollars
+    bool misplay = false;
+};
+
+void addHand(Figures& f, const HandResult& hand);
+
+// Figures worked out from the counts; 0 where nothing was bet or no best play
+// is known yet.
+rules::Money net(const Figures& f);
+double returnPercent(const Figures& f);
+double accuracyPercent(const Figures& f);
+
+// --- The file ---
+constexpr const char* kStatsFileName = "GEMDRAW.STA";
+constexpr const char* kVersionLine = "gemdraw-statistics 1";
+constexpr size_t kMaxFileBytes = 64 * 1024;
+
+std::string encodeFile(const Figures& f);
+// False (with why, e.g. "line 4: unknown key 'foo'") for anything but a whole
+// file this version wrote.
+bool decodeFile(const std::string& text, Figures& out, std::string& why);
+
+enum class LoadResult { Fresh, Loaded, SetAside, Unreadable };
+struct Loaded {
+    LoadResult result = LoadResult::Fresh;
+    Figures figures;
+    std::string keptAs;  // SetAside: the damaged file's new name
+    std::string why;     // SetAside, Unreadable: what was wrong
+};
+// Reads the file in the current directory. A missing file gives fresh
+// figures; a damaged or foreign one is moved aside under a new name (never
+// over another file) and the figures start afresh.
+Loaded loadFile();
+bool saveFile(const Figures& f);
+
+// --- The figures of the running program ---
+extern Figures session;
+extern Figures allTime;
+// Start-up: the all-time figures from the file, the session empty; from now
+// on every hand counted is saved.
+void startCounting();
+bool countingStarted();
+// After every hand: counted in both, and the file written again.
+void countHand(const HandResult& hand);
+// The one-time message for the table's message line after a damaged file was
+// set aside ("" when there is nothing, or it was already taken).
+std::string takeNotice();
+
+// The figures one after the other as the F5 box and gemdraw --stats show
+// them: a label for people, a key for scripts, the value as text (with two
+// decimals for amounts and percentages; "-" for a percentage of nothing, or
+// "" for scripts). paying is set on the counts of paying hands.
+struct FigureRow {
+    std::string label;
+    std::string key;
+    std::string value;
+    bool paying = false;
+};
+std::vector<FigureRow> figureRows(const Figures& f, bool forScripts);
+// The statistics box: session and all time side by side, with its key line.
+std::vector<std::string> statisticsPanelLines();
+
+void resetStats();
+
+// gemdraw --stats [--tsv] [--reset]: -1 when args do not ask for it, else the
+// exit code.
+int RunStatsCommand(const std::vector<std::string>& args);
+
+}  // namespace stats

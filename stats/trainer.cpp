@@ -1,0 +1,125 @@
+#include "stats/trainer.h"
+
+#include <cstdio>
+
+#include "analysis/analysis.h"
+#include "console/console.h"
+#include "engine/evaluate.h"
+#include "engine/payout.h"
+#include "rules/rules.h"
+#include "stats/stats.h"
+
+namespace stats {
+
+bool trainerOn = false;
+
+namespace {
+
+Judgement judged;
+
+// The cards of the places in mask as the table names them ("K\x06 JKR").
+std::string holdText(const std::array<engine::Card, 5>& cards, uint8_t mask) {
+    std::string text;
+    for (int i = 0; i < 5; ++i) {
+        if (!(mask & (1u << i))) continue;
+        std::string rank, suit;
+        engine::labelsOf(cards[static_cast<size_t>(i)], rank, suit);
+        if (!text.empty()) text += ' ';
+        text += rank + suit;
+    }
+    return text.empty() ? "nothing (draw five)" : text;
+}
+
+}  // namespace
+
+const Judgement& judgeHolds() {
+    judged = Judgement{};
+    for (int i = 1; i <= 5; ++i) {
+        const engine::Card& c = engine::hand.place[static_cast<size_t>(i)];
+        judged.dealt[static_cast<size_t>(i - 1)] = engine::Card{c.rank, c.suit, 0};
+        if (c.held) judged.heldMask = static_cast<uint8_t>(judged.heldMask | (1u << (i - 1)));
+    }
+    // A table run on its own (as in tests) keeps no statistics: the analysis
+    // is only needed for the trainer then.
+    if (!(trainerOn || countingStarted()) || !analysis::isValidHand(judged.dealt.data())) return judged;
+    const analysis::Advice advice =
+        analysis::adviseHand(judged.dealt.data(), analysis::paysOf(rules::tableRules, engine::coinsPlayed));
+    judged.known = true;
+    judged.bestMask = static_cast<uint8_t>(advice.best());
+    judged.bestPerBet = advice.value[advice.best()].perCoin;
+    judged.playedPerBet = advice.value[judged.heldMask].perCoin;
+    judged.misplay = !advice.isBest(judged.heldMask);
+    return judged;
+}
+
+bool approveDraw(PanelShower show) {
+    const Judgement& j = judgeHolds();
+    if (!trainerOn || !j.known || !j.misplay) return true;
+    // At the top, over the payoffs: the cards stay in sight.
+    return show("Trainer", trainerPanelLines(j), "\r\x1b", true) == '\r';
+}
+
+bool drawJudged(PanelShower show, void (*draw)()) {
+    if (!approveDraw(show)) return false;
+    draw();
+    countDrawnHand();
+    return true;
+}
+
+std::vector<std::string> trainerPanelLines(const Judgement& j) {
+    const double costCoins = (j.bestPerBet - j.playedPerBet) * engine::coinsPlayed;
+    char buf[200];
+    std::vector<std::string> lines;
+    std::snprintf(buf, sizeof buf, "Best hold:  %-20s EV %.4f per bet", holdText(j.dealt, j.bestMask).c_str(),
+                  j.bestPerBet);
+    lines.push_back(buf);
+    std::snprintf(buf, sizeof buf, "Your hold:  %-20s EV %.4f per bet", holdText(j.dealt, j.heldMask).c_str(),
+                  j.playedPerBet);
+    lines.push_back(buf);
+    std::snprintf(buf, sizeof buf, "On average your hold costs %.4f coins = $%.4f", costCoins,
+                  costCoins * rules::tableRules.coinValue);
+    lines.push_back(buf);
+    lines.push_back("");
+    lines.push_back("Enter=Draw with your hold anyway    Esc=Back to holding");
+    return lines;
+}
+
+std::string toggleTrainer() {
+    trainerOn = !trainerOn;
+    return trainerOn ? "Trainer on: a misplay is shown before the draw" : "Trainer off";
+}
+
+void countDrawnHand() {
+    HandResult h;
+    h.bet = engine::coinsPlayed * rules::tableRules.coinValue;
+    h.paying = engine::evaluation.winner != 0;
+    h.paid = h.paying ? engine::payout : 0;
+    h.finalClass = engine::evaluation.handValue / 100;
+    if (judged.known) {
+        h.evPlayed = judged.playedPerBet * h.bet;
+        h.evBest = judged.bestPerBet * h.bet;
+        h.misplay = judged.misplay;
+    }
+    countHand(h);
+    judged = Judgement{};
+}
+
+void countAbandonedHand() {
+    HandResult h;
+    h.bet = engine::coinsPlayed * rules::tableRules.coinValue;
+    h.abandoned = true;
+    countHand(h);
+    judged = Judgement{};
+}
+
+void pauseForNotice() {
+    const uint64_t until = console::nowMs() + kNoticeMs;
+    while (!console::keyWaiting() && console::nowMs() < until) console::delayMs(50);
+}
+
+void resetTrainer() {
+    trainerOn = false;
+    judged = Judgement{};
+}
+
+}  // namespace stats

@@ -1,0 +1,62 @@
+// The trainer and the counting of every hand: at the draw key the holds are
+// judged against the best play of the hand as dealt; with the trainer on a
+// misplay is shown before the draw; after the hand the statistics count it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/cards.h"
+
+namespace stats {
+
+extern bool trainerOn;  // --trainer or F4; kept for the run
+
+struct Judgement {
+    bool known = false;                 // the hand was analysed
+    std::array<engine::Card, 5> dealt{};  // places 1..5 as dealt
+    uint8_t heldMask = 0;               // bit i-1: place i held
+    uint8_t bestMask = 0;
+    double playedPerBet = 0;  // expected return of the holds, in bets
+    double bestPerBet = 0;
+    bool misplay = false;  // worth less than the best, beyond a tie
+};
+
+// At the draw key, before a card is replaced: the hold of the hand in
+// engine::hand judged under the rules and the coins played.
+const Judgement& judgeHolds();
+
+// A box the table shows: title, lines, the keys that close it, whether at the
+// top of the screen; returns the key.
+using PanelShower = uint8_t (*)(std::string_view title, const std::vector<std::string>& lines, std::string_view keys,
+                                bool atTop);
+
+// The draw key: judges the holds; with the trainer on and a misplay, asks in
+// a box (Enter draws anyway, Esc goes back to holding). True: draw now.
+bool approveDraw(PanelShower show);
+// The draw key as both tables take it: approved, the table's draw (with its
+// result and payout), the hand counted. False when the player went back to
+// holding.
+bool drawJudged(PanelShower show, void (*draw)());
+
+// The trainer's box for a misplay.
+std::vector<std::string> trainerPanelLines(const Judgement& j);
+
+// F4 in the hold phase; the notice for the message line.
+std::string toggleTrainer();
+
+// After the result and payout of a drawn hand; after Esc in the hold phase.
+void countDrawnHand();
+void countAbandonedHand();
+
+// A notice on the message line stays until a key is pressed or two seconds
+// have passed; the key is left for the table.
+constexpr int kNoticeMs = 2000;
+void pauseForNotice();
+
+void resetTrainer();
+
+}  // namespace stats
