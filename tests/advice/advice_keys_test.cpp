@@ -4,7 +4,9 @@
 // hand, the holds and the stake as they were.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "advice/advice.h"
@@ -160,4 +162,47 @@ TEST(AdviceKeys, TheAdjustScreensBoxTakesTheLineBeingEdited) {
     h.type("q");
     EXPECT_EQ(run(h, {"-T", "-N"}), 0);
     EXPECT_TRUE(h.scriptDone());
+}
+
+TEST(AdviceLines, ThePlayersFiguresStandUnderThoseOfTheBestHolds) {
+    // Each hand is held as its best play, so the player's line and the
+    // first of the best holds carry the same figures: they must end in the
+    // same columns, whatever the length of the hold's text.
+    struct Case {
+        const char* what;
+        std::array<engine::Card, 5> cards;
+        unsigned held;
+    };
+    using engine::Card;
+    const Card joker{engine::kJokerRank, engine::kJokerSuit, 0};
+    const Case cases[] = {
+        {"four Tens and the joker, the longest cards", {Card{9, 3}, Card{9, 4}, Card{9, 5}, Card{9, 6}, joker}, 31},
+        {"nothing worth keeping: draw five", {Card{9, 6}, Card{3, 4}, Card{8, 4}, Card{7, 3}, Card{4, 3}}, 0},
+    };
+    rules::resetRules();
+    rules::ApplyGenerous();
+    for (const Case& c : cases) {
+        engine::Hand hand{};
+        for (int p = 1; p <= 5; ++p) {
+            hand.place[static_cast<size_t>(p)] = c.cards[static_cast<size_t>(p - 1)];
+            hand.place[static_cast<size_t>(p)].held = c.held >> (p - 1) & 1;
+        }
+        const std::vector<std::string> lines = advice::HoldAdviceLines(hand, 5, rules::tableRules);
+        ASSERT_EQ(lines.size(), 12u) << c.what;
+        const std::string& best = lines[3];
+        const std::string& yours = lines[10];
+        ASSERT_EQ(yours.rfind("Your hold:", 0), 0u) << c.what;
+        ASSERT_EQ(lines[11].find("Rank 1 of 32"), 0u) << c.what << ": the hold must be the best";
+        // The two figures, EV a bet and dollars, at the ends of both lines.
+        auto figures = [](const std::string& line) {
+            const size_t dollars = line.find_last_not_of(' ');
+            const size_t gap = line.find_last_of(' ', dollars);
+            const size_t ev = line.find_last_not_of(' ', gap);
+            return std::pair{ev, dollars};
+        };
+        EXPECT_EQ(figures(yours), figures(best)) << c.what << "\n" << best << "\n" << yours;
+        EXPECT_EQ(yours.substr(figures(yours).first - 10), best.substr(figures(best).first - 10)) << c.what;
+        EXPECT_EQ(lines[2].find("EV a bet") + 7, figures(best).first) << c.what << ": the heading above its figures";
+    }
+    rules::resetRules();
 }
