@@ -4,10 +4,12 @@
 # (console-setup-linux, hershey-fonts-data; see docs/FONTS.md).
 find_package(ZLIB REQUIRED)
 set(GEM_FONT_VGA8 /usr/share/consolefonts/Uni2-VGA8.psf.gz CACHE FILEPATH "8x8 PSF console font with a Unicode table")
+set(GEM_FONT_VGA8_MORE /usr/share/consolefonts/FullGreek-VGA8.psf.gz CACHE FILEPATH
+    "8x8 PSF console font of the same drawing, for the code page 437 glyphs the first lacks or borrows")
 set(GEM_FONT_TRIPLEX /usr/share/hershey-fonts/rowmant.jhf CACHE FILEPATH "Hershey Roman Triplex (.jhf)")
 set(GEM_FONT_VGA16 /usr/share/consolefonts/Uni2-VGA16.psf.gz CACHE FILEPATH "8x16 PSF console font with a Unicode table")
 set(GEM_FONT_VGA16_MORE /usr/share/consolefonts/FullGreek-VGA16.psf.gz CACHE FILEPATH
-    "8x16 PSF console font of the same drawing, for the code page 437 symbols the first lacks")
+    "8x16 PSF console font of the same drawing, for the code page 437 glyphs the first lacks or borrows")
 
 add_executable(fontgen ${CMAKE_SOURCE_DIR}/tools/fontgen.cpp ${CMAKE_SOURCE_DIR}/platform/cp437.cpp)
 target_include_directories(fontgen PRIVATE ${CMAKE_SOURCE_DIR})
@@ -18,9 +20,9 @@ set(GEM_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
 add_custom_command(
   OUTPUT ${GEM_GENERATED_DIR}/graphics_fonts.cpp ${GEM_GENERATED_DIR}/textfont.cpp
   COMMAND ${CMAKE_COMMAND} -E make_directory ${GEM_GENERATED_DIR}
-  COMMAND fontgen ${GEM_FONT_VGA8} ${GEM_FONT_TRIPLEX} ${GEM_FONT_VGA16} ${GEM_FONT_VGA16_MORE}
+  COMMAND fontgen ${GEM_FONT_VGA8} ${GEM_FONT_VGA8_MORE} ${GEM_FONT_TRIPLEX} ${GEM_FONT_VGA16} ${GEM_FONT_VGA16_MORE}
           ${GEM_GENERATED_DIR}/graphics_fonts.cpp ${GEM_GENERATED_DIR}/textfont.cpp
-  DEPENDS fontgen ${GEM_FONT_VGA8} ${GEM_FONT_TRIPLEX} ${GEM_FONT_VGA16} ${GEM_FONT_VGA16_MORE}
+  DEPENDS fontgen ${GEM_FONT_VGA8} ${GEM_FONT_VGA8_MORE} ${GEM_FONT_TRIPLEX} ${GEM_FONT_VGA16} ${GEM_FONT_VGA16_MORE}
   COMMENT "Generating the built-in fonts"
   VERBATIM)
 target_sources(gem_graphics PRIVATE ${GEM_GENERATED_DIR}/graphics_fonts.cpp)

@@ -21,7 +21,23 @@ add_custom_target(gemdraw_icons ALL DEPENDS ${GEM_ICON_FILES})
 install(TARGETS gemdraw RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${CMAKE_SOURCE_DIR}/GEMDRAW.HLP ${CMAKE_SOURCE_DIR}/GEMDRAW.INF
         DESTINATION ${CMAKE_INSTALL_DATADIR}/gemdraw)
-install(FILES ${CMAKE_SOURCE_DIR}/data/gemdraw.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+# The manual page goes in compressed, as Debian's policy asks (gzip -9n: no
+# name or time in the header, so the same page gives the same file).
+find_program(GEM_GZIP gzip)
+if(GEM_GZIP)
+  set(GEM_MAN_PAGE ${CMAKE_BINARY_DIR}/man/gemdraw.6.gz)
+  add_custom_command(
+    OUTPUT ${GEM_MAN_PAGE}
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/data/gemdraw.6 ${CMAKE_BINARY_DIR}/man/gemdraw.6
+    COMMAND ${GEM_GZIP} -9nf ${CMAKE_BINARY_DIR}/man/gemdraw.6
+    DEPENDS ${CMAKE_SOURCE_DIR}/data/gemdraw.6
+    COMMENT "Compressing the manual page"
+    VERBATIM)
+  add_custom_target(gemdraw_man_page ALL DEPENDS ${GEM_MAN_PAGE})
+else()
+  set(GEM_MAN_PAGE ${CMAKE_SOURCE_DIR}/data/gemdraw.6)
+endif()
+install(FILES ${GEM_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${CMAKE_SOURCE_DIR}/data/gemdraw.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/data/gemdraw.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo
         RENAME invalid.cattailhollow.gemdraw.metainfo.xml)
@@ -47,11 +63,12 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Cattail Hollow Games")
 set(CPACK_PACKAGE_CONTACT "Cattail Hollow Games <games@cattailhollow.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Marsh Gem video poker: five card draw with one joker wild")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "Marsh Gem video poker: five card draw with one joker wild\n"
-    " Five card draw poker against the machine, with one joker wild in a pack\n"
-    " of 53 cards: a text table in any terminal and a 16-colour graphics table\n"
-    " in a window of its own, adjustable payoffs and a strategy tester.")
+# The extended description, one string (separate strings would be joined
+# with ';'): CPack puts the summary above it and a space before each line.
+string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
+       "Five card draw poker against the machine, with one joker wild in a pack\n"
+       "of 53 cards: a text table in any terminal and a 16-colour graphics table\n"
+       "in a window of its own, adjustable payoffs and a strategy tester.")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -33,6 +33,19 @@ std::string join(const std::string& dir, const std::string& name) {
     return dir == "/" ? "/" + name : dir + "/" + name;
 }
 
+// A link in a directory that anyone may write to and only owners may delete
+// from (a sticky one, like /tmp) that neither the player nor the directory's
+// owner made: someone else planted it there to steer the save into another
+// of the player's files. It is not followed, as the kernel's own guard of such
+// links has it (that guard is not on everywhere, and a link read by hand
+// would pass it anyway).
+bool plantedInSharedDirectory(const std::string& link, const struct stat& linkStat) {
+    struct stat dir {};
+    if (::stat(split(link).dir.c_str(), &dir) != 0) return false;
+    const bool shared = (dir.st_mode & S_ISVTX) && (dir.st_mode & S_IWOTH);
+    return shared && linkStat.st_uid != ::geteuid() && linkStat.st_uid != dir.st_uid;
+}
+
 // The file a path finally names, through any symbolic links (a link whose
 // target does not exist yet names that target).
 FileResult resolveLinks(std::string& path) {
@@ -40,6 +53,7 @@ FileResult resolveLinks(std::string& path) {
         struct stat st {};
         if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT ? FileResult{} : fileFailure(errno);
         if (!S_ISLNK(st.st_mode)) return {};
+        if (plantedInSharedDirectory(path, st)) return fileFailure(EACCES);
         std::string target(static_cast<size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
         const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
         if (n < 0) return fileFailure(errno);

@@ -6,6 +6,11 @@
 
 namespace platform {
 
+namespace {
+// Virtual time a program may go on polling after the last key of the script.
+constexpr uint64_t kIdleLimitMs = 10 * 60 * 1000;
+}  // namespace
+
 Headless& Headless::type(const std::string& bytes) {
     for (char c : bytes) events_.push_back({std::string(1, c), nullptr, patienceMs, true});
     return *this;
@@ -80,6 +85,13 @@ void Headless::waitInput(int timeoutMs, std::deque<uint8_t>& keys) {
     }
     if (!nextKeyDue()) {
         clockMs_ += static_cast<uint64_t>(timeoutMs);
+        // No key will come: a program that only polls from here would wait
+        // for ever. Long after anything it does on its own is over, the
+        // checks left run and the script ends, as at a blocking read.
+        if (clockMs_ - lastTakenMs_ >= kIdleLimitMs) {
+            runChecks();
+            throw Terminate(143, "end of the headless script");
+        }
         return;
     }
     // Find the due time of the first key past any checks.

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <fstream>
 
 namespace platform {
 
@@ -27,11 +28,13 @@ std::vector<std::string> defaultDataDirs() {
     std::vector<std::string> dirs;
     if (const char* data = std::getenv("GEMDRAW_DATA"); data && *data) dirs.emplace_back(data);
     const std::string exeDir = executableDir();
-#if defined(GEM_BINARY_DIR) && defined(GEM_SOURCE_DIR)
-    // Run from its build tree, the game reads the documents of its sources;
-    // a copy installed elsewhere never does.
-    if (!exeDir.empty() && exeDir == realPath(GEM_BINARY_DIR)) dirs.emplace_back(GEM_SOURCE_DIR);
-#endif
+    // Run from its build tree, the game reads the documents of its sources,
+    // named by a file the build leaves beside it. An installed copy has no
+    // such file, and its binary names no directory of the build machine.
+    if (!exeDir.empty()) {
+        std::ifstream sources(exeDir + "/gemdraw-sources");
+        if (std::string dir; std::getline(sources, dir) && !dir.empty()) dirs.push_back(dir);
+    }
     // Installed under any prefix: PREFIX/bin/gemdraw, PREFIX/share/gemdraw.
     if (const std::string beside = exeDir.empty() ? "" : realPath((exeDir + "/../share/gemdraw").c_str());
         !beside.empty())

@@ -406,8 +406,27 @@ private:
         redraw_ = false;
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
-        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        if (texWidth_ == kTextWidth && pictureWidth() < kTextWidth) {
+            // Fewer than 720 pixels across cannot show every dot of the text:
+            // each cell's ninth column (the gap between letters) is left out
+            // rather than a column of the letters themselves.
+            constexpr int kColumns = kTextWidth / kCellWidth;
+            for (int col = 0; col < kColumns; ++col) {
+                const SDL_Rect from{col * kCellWidth, 0, kGlyphWidth, texHeight_};
+                const SDL_Rect to{col * kLogicalWidth / kColumns, 0, kLogicalWidth / kColumns, kLogicalHeight};
+                SDL_RenderCopy(renderer_, texture_, &from, &to);
+            }
+        } else {
+            SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        }
         SDL_RenderPresent(renderer_);
+    }
+
+    // How many pixels across the 4:3 picture takes in the window.
+    int pictureWidth() const {
+        int w = 0, h = 0;
+        if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return kLogicalWidth;
+        return std::min(w, h * kLogicalWidth / kLogicalHeight);
     }
 
     SDL_Window* window_ = nullptr;

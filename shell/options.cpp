@@ -173,7 +173,8 @@ std::string withList(const std::string& first) {
 std::span<const LongOption> longOptions() { return table; }
 
 std::string checkLongOptions(const std::vector<std::string>& args) {
-    for (const auto& a : args) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
         if (!isLong(a)) continue;
         const Split s = split(a);
         const LongOption* o = find(s.name);
@@ -185,6 +186,9 @@ std::string checkLongOptions(const std::vector<std::string>& args) {
                 break;
             case OptionTakes::Words:
                 if (s.value) return withList("option '" + dashed + "' takes no '=': " + o->shape);
+                // Its words end at the next argument that starts with '-' ("-" alone is a word).
+                if (i + 1 == args.size() || (args[i + 1].size() > 1 && args[i + 1][0] == '-'))
+                    return withList("option '" + dashed + "' needs a value: " + o->shape);
                 break;
             case OptionTakes::Value:
                 if (!s.value || s.value->empty()) return withList("option '" + dashed + "' needs a value");
@@ -231,7 +235,8 @@ bool hasLongOption(const std::vector<std::string>& args, std::string_view name) 
 
 std::optional<std::string> longOptionValue(const std::vector<std::string>& args, std::string_view name) {
     std::optional<std::string> value;
-    for (const auto& a : args) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
         if (!isLong(a)) continue;
         const Split s = split(a);
         if (s.name == name && s.value) value = std::string(*s.value);

@@ -7,9 +7,9 @@ const char* const kTitleLine1 = "   Marsh Gem(tm) Video Poker  on the Bayou";
 const char* const kTitleLine2 = "   5 Card Draw  JOKER WILD!    Release 1.0";
 const char* const kTitleLine3 = "   Copyright (C) 1991 Cattail Hollow Games";
 const char* const kTitleLine4 = "   All Rights Reserved.  Fenwick Landing.";
-const char* const kNoticeLine5 = "    Notice:  This is shareware. Try it free;";
-const char* const kNoticeLine6 = "    if you keep playing, please register it";
-const char* const kNoticeLine7 = "    with Cattail Hollow Games (see Help).";
+const char* const kNoticeLine5 = "    Notice:  Free to play, copy, change and";
+const char* const kNoticeLine6 = "    give away, as the terms of use in Help";
+const char* const kNoticeLine7 = "    say (the MIT licence).";
 
 std::string padTo(std::string text, size_t width) {
     if (text.size() > width) text.resize(width);

@@ -5,20 +5,30 @@
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config libncurses-dev libsdl2-dev zlib1g-dev
           hershey-fonts-data console-setup-linux ncurses-term)
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
+appstream=no
 if [ "${1:-}" = "test" ]; then
+  # python3 and procps (pgrep, ps): the documents' check and the terminal checks.
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev tmux xvfb xauth xdotool x11-utils imagemagick
-             dpkg-dev man-db desktop-file-utils)
-  # appstreamcli checks the AppStream file where the release has it.
-  if apt-cache show appstream >/dev/null 2>&1; then packages+=(appstream); fi
+             dpkg-dev man-db desktop-file-utils python3 procps)
+  # appstreamcli checks the AppStream file where the release has it; a
+  # fresh machine knows no packages before its first update.
+  if ! installed appstream; then
+    if apt-cache show appstream >/dev/null 2>&1; then packages+=(appstream)
+    elif ! compgen -G '/var/lib/apt/lists/*_Packages*' >/dev/null; then appstream=maybe; fi
+  fi
 fi
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  installed "$p" || missing+=("$p")
 done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
+if [ ${#missing[@]} -gt 0 ] || [ "$appstream" = maybe ]; then
   sudo=""
   [ "$(id -u)" -eq 0 ] || sudo="sudo"
   $sudo apt-get update -q
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "${missing[@]}"
+  if [ "$appstream" = maybe ] && apt-cache show appstream >/dev/null 2>&1; then missing+=(appstream); fi
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "${missing[@]}"
+  fi
 fi

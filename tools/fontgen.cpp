@@ -1,9 +1,9 @@
 // Build-time generator of the fonts built into the program. It reads the font
 // files of the Debian packages (console-setup-linux, hershey-fonts-data) and
 // writes C++ tables:
-//   fontgen VGA8.psf.gz rowmant.jhf VGA16.psf.gz MORE16.psf.gz graphics_fonts.cpp textfont.cpp
+//   fontgen VGA8.psf.gz MORE8.psf.gz rowmant.jhf VGA16.psf.gz MORE16.psf.gz graphics_fonts.cpp textfont.cpp
 // - the 8x8 bitmap font of the graphics services, in code page 437 order,
-//   picked from a PSF console font by its Unicode table;
+//   picked from PSF console fonts of the VGA drawing by their Unicode tables;
 // - the stroked Triplex font (Hershey Roman Triplex, .jhf);
 // - the 8x16 text font of the window back end, from the PSF console font of
 //   the same VGA drawing.
@@ -50,7 +50,11 @@ struct Psf {
     int width = 0;
     int bytesPerRow = 0;
     std::vector<std::vector<uint8_t>> glyphs;
-    std::map<char32_t, int> byCodePoint;
+    // A glyph lists the code points it shows, its own first. The later ones
+    // borrow it: the Unicode fonts show the double and mixed box lines with
+    // the single ones, and the triangles with the arrows.
+    std::map<char32_t, int> byCodePoint;  // a glyph's own code point
+    std::map<char32_t, int> borrowed;     // a code point shown with another's glyph
 };
 
 Psf readPsf(const std::string& path) {
@@ -89,13 +93,18 @@ Psf readPsf(const std::string& path) {
     }
     for (size_t g = 0; g < count && pos < d.size(); ++g) {
         bool sequence = false;  // after the sequence mark only combinations follow
+        bool own = true;
+        auto add = [&](char32_t u) {
+            (own ? psf.byCodePoint : psf.borrowed).emplace(u, static_cast<int>(g));
+            own = false;
+        };
         if (!v2) {
             while (pos + 1 < d.size()) {
                 const char32_t u = d[pos] | d[pos + 1] << 8;
                 pos += 2;
                 if (u == 0xFFFF) break;
                 if (u == 0xFFFE) sequence = true;
-                if (!sequence) psf.byCodePoint.emplace(u, static_cast<int>(g));
+                if (!sequence) add(u);
             }
         } else {
             while (pos < d.size()) {
@@ -113,7 +122,7 @@ Psf readPsf(const std::string& path) {
                 char32_t u = len == 1 ? b : b & (0xFF >> (len + 1));
                 for (int k = 1; k < len && pos + k < d.size(); ++k) u = (u << 6) | (d[pos + k] & 0x3F);
                 pos += len;
-                if (!sequence) psf.byCodePoint.emplace(u, static_cast<int>(g));
+                if (!sequence) add(u);
             }
         }
     }
@@ -184,21 +193,27 @@ void narrowTheOne(HersheyGlyph& one) {
     one.right = maxX;
 }
 
-// The glyph of a code page 437 byte in a console font, else in our own
-// drawings of the few characters the console fonts lack.
-std::vector<uint8_t> glyphOf(const Psf& psf, int b, const std::map<char32_t, std::vector<uint8_t>>& own) {
+// The glyph of a code page 437 byte: its own in the first console font that
+// has it, else in our own drawings of the few characters the fonts lack,
+// else one it borrows (the no-break space shows the space's).
+std::vector<uint8_t> glyphOf(const Psf& psf, const Psf& more, int b,
+                             const std::map<char32_t, std::vector<uint8_t>>& own) {
     const char32_t u = cp437(b);
-    const auto it = psf.byCodePoint.find(u);
-    if (it != psf.byCodePoint.end()) return psf.glyphs[static_cast<size_t>(it->second)];
-    const auto drawn = own.find(u);
-    if (drawn == own.end())
-        fail("no " + std::to_string(psf.width) + "x" + std::to_string(psf.height) + " glyph for code page 437 byte " +
-             std::to_string(b));
-    return drawn->second;
+    for (const Psf* f : {&psf, &more})
+        if (const auto it = f->byCodePoint.find(u); it != f->byCodePoint.end())
+            return f->glyphs[static_cast<size_t>(it->second)];
+    if (const auto drawn = own.find(u); drawn != own.end()) return drawn->second;
+    for (const Psf* f : {&psf, &more})
+        if (const auto it = f->borrowed.find(u); it != f->borrowed.end())
+            return f->glyphs[static_cast<size_t>(it->second)];
+    fail("no " + std::to_string(psf.width) + "x" + std::to_string(psf.height) + " glyph for code page 437 byte " +
+         std::to_string(b));
 }
 
-// The 8x8 console font lacks seven of the code page's glyphs.
-std::vector<uint8_t> glyph8x8(const Psf& psf, int b) {
+// The 8x8 glyphs come from the Unicode console font of the VGA drawing; the
+// double box lines and the triangles from the Greek one, which has them in
+// the same drawing; seven that neither has are drawn here.
+std::vector<uint8_t> glyph8x8(const Psf& psf, const Psf& more, int b) {
     static const std::map<char32_t, std::vector<uint8_t>> kOwn = {
         {U'\u25BA', {0x80, 0xE0, 0xF8, 0xFE, 0xF8, 0xE0, 0x80, 0x00}},  // pointer right
         {U'\u25C4', {0x02, 0x0E, 0x3E, 0xFE, 0x3E, 0x0E, 0x02, 0x00}},  // pointer left
@@ -208,20 +223,19 @@ std::vector<uint8_t> glyph8x8(const Psf& psf, int b) {
         {U'\u2229', {0x00, 0x7C, 0xC6, 0xC6, 0xC6, 0xC6, 0xC6, 0x00}},  // intersection
         {U'\u2261', {0x00, 0xFE, 0x00, 0xFE, 0x00, 0xFE, 0x00, 0x00}},  // identical to
     };
-    return glyphOf(psf, b, kOwn);
+    return glyphOf(psf, more, b, kOwn);
 }
 
 // The 8x16 glyphs come from the Unicode console font of the VGA drawing;
-// the code page's symbols and half blocks that it lacks from the Greek one,
-// which has them in the same drawing; the two pointers, which neither has,
-// are drawn here.
+// the code page's symbols, half blocks, double box lines and triangles that
+// it lacks or borrows from the Greek one, which has them in the same
+// drawing; the two pointers, which neither has, are drawn here.
 std::vector<uint8_t> glyph8x16(const Psf& psf, const Psf& more, int b) {
     static const std::map<char32_t, std::vector<uint8_t>> kOwn = {
         {U'\u25BA', {0x00, 0x80, 0xC0, 0xE0, 0xF0, 0xF8, 0xFE, 0xF8, 0xF0, 0xE0, 0xC0, 0x80, 0x00, 0x00, 0x00, 0x00}},
         {U'\u25C4', {0x00, 0x02, 0x06, 0x0E, 0x1E, 0x3E, 0xFE, 0x3E, 0x1E, 0x0E, 0x06, 0x02, 0x00, 0x00, 0x00, 0x00}},
     };
-    if (psf.byCodePoint.count(cp437(b))) return glyphOf(psf, b, kOwn);
-    return glyphOf(more, b, kOwn);
+    return glyphOf(psf, more, b, kOwn);
 }
 
 std::string hexByte(int v) {
@@ -239,24 +253,29 @@ void writeFile(const std::string& path, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 7) fail("usage: fontgen VGA8.psf.gz rowmant.jhf VGA16.psf.gz MORE16.psf.gz graphics_fonts.cpp textfont.cpp");
+    if (argc != 8)
+        fail("usage: fontgen VGA8.psf.gz MORE8.psf.gz rowmant.jhf VGA16.psf.gz MORE16.psf.gz graphics_fonts.cpp "
+             "textfont.cpp");
     const Psf vga8 = readPsf(argv[1]);
-    if (vga8.width != 8 || vga8.height != 8) fail(std::string(argv[1]) + " is not an 8x8 font");
-    std::vector<HersheyGlyph> triplex = readJhf(argv[2]);
-    if (triplex.size() < 95) fail(std::string(argv[2]) + " lacks characters 32..126");
+    const Psf vga8More = readPsf(argv[2]);
+    for (const Psf* f : {&vga8, &vga8More})
+        if (f->width != 8 || f->height != 8) fail("the graphics fonts must be 8x8 fonts");
+    std::vector<HersheyGlyph> triplex = readJhf(argv[3]);
+    if (triplex.size() < 95) fail(std::string(argv[3]) + " lacks characters 32..126");
     narrowTheOne(triplex['1' - 32]);
-    const Psf vga16 = readPsf(argv[3]);
-    const Psf vga16More = readPsf(argv[4]);
+    const Psf vga16 = readPsf(argv[4]);
+    const Psf vga16More = readPsf(argv[5]);
     for (const Psf* f : {&vga16, &vga16More})
         if (f->width != 8 || f->height != 16) fail("the text fonts must be 8x16 fonts");
 
     std::ostringstream g;
-    g << "// Generated by tools/fontgen.cpp from " << argv[1] << " and " << argv[2] << ". Do not edit.\n"
+    g << "// Generated by tools/fontgen.cpp from " << argv[1] << ", " << argv[2] << " and " << argv[3]
+      << ". Do not edit.\n"
       << "#include \"graphics/fontdata.h\"\n\nnamespace graphics::fontdata {\n\n"
       << "const uint8_t kBitmap8x8[256][8] = {\n";
     for (int b = 0; b < 256; ++b) {
         g << "    {";
-        for (int r = 0; r < 8; ++r) g << (r ? ", " : "") << hexByte(glyph8x8(vga8, b)[static_cast<size_t>(r)]);
+        for (int r = 0; r < 8; ++r) g << (r ? ", " : "") << hexByte(glyph8x8(vga8, vga8More, b)[static_cast<size_t>(r)]);
         g << "},\n";
     }
     g << "};\n\n";
@@ -281,10 +300,10 @@ int main(int argc, char** argv) {
     g << "};\n\nconst StrokePoint kTriplexPoints[] = {\n" << points.str() << "};\n\n"
       << "const int kTriplexCapTop = " << capTop << ";\n"
       << "const int kTriplexBaseline = " << baseline << ";\n\n}  // namespace graphics::fontdata\n";
-    writeFile(argv[5], g.str());
+    writeFile(argv[6], g.str());
 
     std::ostringstream t;
-    t << "// Generated by tools/fontgen.cpp from " << argv[3] << " and " << argv[4] << ". Do not edit.\n"
+    t << "// Generated by tools/fontgen.cpp from " << argv[4] << " and " << argv[5] << ". Do not edit.\n"
       << "#include \"platform/textfont.h\"\n\nnamespace platform {\n\nnamespace {\n"
       << "const uint8_t kFont[256 * 16] = {\n";
     for (int b = 0; b < 256; ++b) {
@@ -293,6 +312,6 @@ int main(int argc, char** argv) {
         t << "\n";
     }
     t << "};\n}  // namespace\n\nconst uint8_t* textFont8x16() { return kFont; }\n\n}  // namespace platform\n";
-    writeFile(argv[6], t.str());
+    writeFile(argv[7], t.str());
     return 0;
 }

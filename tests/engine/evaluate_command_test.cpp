@@ -55,11 +55,12 @@ TEST(EvaluateCommand, NamesTheBadTokenAndEndsWithTwo) {
         {"AS KS QS JK jk", "gemdraw: two jokers 'jk'\n"},
         {"AS KS QS JS", "gemdraw: a hand is five cards, not 4\n"},
         {"AS KS QS JS TS 9S", "gemdraw: a hand is five cards, not 6\n"},
-        {"", "gemdraw: a hand is five cards, not 0\n"},
+        // No cards at all is an option without its value (then the list of options).
+        {"", "gemdraw: option '--evaluate' needs a value: --evaluate CARDS|-\n"},
     };
     for (const auto& c : cases) {
         const Outcome o = evaluate(c.args);
-        EXPECT_EQ(o.output, c.message) << c.args;
+        EXPECT_EQ(o.output.substr(0, o.output.find('\n') + 1), c.message) << c.args;
         EXPECT_EQ(o.exitCode, 2) << c.args;
     }
 }

@@ -255,6 +255,22 @@ TEST(GraphicsPlay, EndingTheProgramWithTheTableOpenClosesGraphicsFirst) {
     EXPECT_FALSE(std::filesystem::exists(dir.file("GEMDRAW.PKR")));
 }
 
+// A script that runs out at a prompt the table only polls at still ends the
+// run, with the checks left run first, as at a prompt that waits for a key.
+TEST(GraphicsPlay, AScriptThatRunsOutAtThePollingBetPromptEndsTheRun) {
+    TempDir dir;
+    platform::Headless h;
+    h.type("g");
+    bool checked = false;
+    h.then([&] {
+        checked = true;
+        EXPECT_TRUE(h.inGraphics());
+    });
+    EXPECT_EQ(run(h, {"--seed=4", "-N"}), 143);
+    EXPECT_TRUE(checked);
+    EXPECT_FALSE(graphics::graphicsOpen());
+}
+
 class WithoutGraphics : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(WithoutGraphics, TheMenuOpensTheTextTable) {

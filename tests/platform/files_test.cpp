@@ -91,6 +91,31 @@ TEST(AtomicWrite, ALinkIsWrittenThroughAndStaysALink) {
     EXPECT_TRUE(std::filesystem::is_symlink(dir.file("dangling")));
 }
 
+// In a shared directory (sticky and writable by all, like /tmp) a link that
+// someone else planted under the file's name is not followed: the save fails
+// and the file it points at is untouched. The player's own link there is.
+TEST(AtomicWrite, ALinkSomeoneElsePlantedInASharedDirectoryIsNotFollowed) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving a link to another user needs root";
+    TempDir dir;
+    const auto shared = dir.file("shared");
+    std::filesystem::create_directory(shared);
+    ::chmod(shared.c_str(), 01777);
+    std::ofstream(dir.file("victim")) << "keep";
+    const auto planted = shared / "GEMDRAW.PKR";
+    std::filesystem::create_symlink(dir.file("victim"), planted);
+    ASSERT_EQ(::lchown(planted.c_str(), 65534, 65534), 0);
+    const platform::FileResult r = platform::writeFileAtomically(planted.string(), bytesOf("rules"));
+    EXPECT_FALSE(r);
+    EXPECT_EQ(r.reason, "permission denied");
+    EXPECT_EQ(readAll(dir.file("victim")), "keep");
+    EXPECT_TRUE(std::filesystem::is_symlink(planted));
+    EXPECT_EQ(namesIn(shared), std::vector<std::string>{"GEMDRAW.PKR"});
+
+    ASSERT_EQ(::lchown(planted.c_str(), ::geteuid(), ::getegid()), 0);
+    ASSERT_TRUE(platform::writeFileAtomically(planted.string(), bytesOf("rules")));
+    EXPECT_EQ(readAll(dir.file("victim")), "rules");
+}
+
 TEST(AtomicWrite, ANamePlantedWhereTheTemporaryFileUsedToGoIsNotFollowed) {
     TempDir dir;
     std::ofstream(dir.file("victim")) << "keep";

@@ -16,7 +16,9 @@ if ! cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1; then
   finish
 fi
 
-for f in bin/gemdraw share/gemdraw/GEMDRAW.HLP share/gemdraw/GEMDRAW.INF share/man/man6/gemdraw.6 \
+man_page=$(ls "$prefix"/share/man/man6/gemdraw.6* 2>/dev/null | head -1)
+[ -s "$man_page" ] && pass "${man_page#"$prefix/"}" || fail "share/man/man6/gemdraw.6 is missing"
+for f in bin/gemdraw share/gemdraw/GEMDRAW.HLP share/gemdraw/GEMDRAW.INF \
          share/applications/gemdraw.desktop share/metainfo/invalid.cattailhollow.gemdraw.metainfo.xml \
          share/doc/gemdraw/README.md share/doc/gemdraw/KEPT.md share/doc/gemdraw/FONTS.md share/doc/gemdraw/LICENSE; do
   [ -s "$prefix/$f" ] && pass "$f" || fail "$f is missing"
@@ -29,9 +31,8 @@ for size in 32 48 64 128 256; do
   [ "$header" = "$want" ] && pass "icon ${size}x${size}, RGBA" || fail "icon $size: header $header"
 done
 
-man_page="$prefix/share/man/man6/gemdraw.6"
 if command -v groff >/dev/null 2>&1; then
-  warnings=$(groff -ww -man -Tutf8 -z "$man_page" 2>&1)
+  warnings=$(zcat -f "$man_page" | groff -ww -man -Tutf8 -z 2>&1)
   [ -z "$warnings" ] && pass "groff -ww: no warnings" || fail "groff -ww: $warnings"
   page=$(MANWIDTH=80 man -l "$man_page" 2>&1)
   for s in NAME SYNOPSIS SWITCHES OPTIONS KEYS FILES "EXIT STATUS"; do

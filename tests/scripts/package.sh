@@ -37,16 +37,35 @@ for lib in libc6 libncursesw6 libstdc++6; do
 done
 if ldd "$bin" | grep -q libSDL2; then check "depends on libsdl2" grep -q "libsdl2" <<<"$depends"; fi
 check "section games" [ "$(dpkg-deb -f "$deb" Section)" = games ]
+# The summary on the first line, then the extended text as plain lines.
+description=$(dpkg-deb -f "$deb" Description)
+check "description: the summary first" \
+  [ "$(sed -n 1p <<<"$description")" = "Marsh Gem video poker: five card draw with one joker wild" ]
+check "description: then the text" [ "$(sed -n 2p <<<"$description" | cut -c1-16)" = " Five card draw " ]
+check "description: no stray list separators" bash -c '! grep -q "^ ;" <<<"$1"' _ "$description"
 
 dpkg-deb -x "$deb" "$work/root"
-for f in usr/bin/gemdraw usr/share/gemdraw/GEMDRAW.HLP usr/share/gemdraw/GEMDRAW.INF usr/share/man/man6/gemdraw.6 \
+for f in usr/bin/gemdraw usr/share/gemdraw/GEMDRAW.HLP usr/share/gemdraw/GEMDRAW.INF usr/share/man/man6/gemdraw.6.gz \
          usr/share/applications/gemdraw.desktop usr/share/icons/hicolor/48x48/apps/gemdraw.png \
          usr/share/metainfo/invalid.cattailhollow.gemdraw.metainfo.xml usr/share/doc/gemdraw/LICENSE \
          usr/share/doc/gemdraw/copyright; do
   check "holds /$f" [ -s "$work/root/$f" ]
 done
 
+# gzip -9n: the maximum level, and no name or time in the header.
+man_header=$(od -A n -t x1 -N 10 "$work/root/usr/share/man/man6/gemdraw.6.gz" | tr -d ' \n')
+check "the man page is compressed as gzip -9n" [ "$man_header" = 1f8b0800000000000203 ]
+
 game="$work/root/usr/bin/gemdraw"
+# The packed game names no directory of the machine it was built on (a
+# Debug or sanitizer build does, in its assertions and reports).
+source_dir=$(sed -n 's/^gemdraw_SOURCE_DIR:STATIC=//p' "$build/CMakeCache.txt")
+build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt")
+if grep -qx 'GEM_SANITIZE:BOOL=ON' "$build/CMakeCache.txt" || [ "$build_type" = Debug ]; then
+  echo "note: a $build_type build with its checks: the build directories in it are not looked for"
+else
+  check "no build directory in the packed game" bash -c '! grep -qaF -e "$1" -e "$2" "$3"' _ "$source_dir" "$build" "$game"
+fi
 mkdir -p "$work/elsewhere"
 cd "$work/elsewhere" || exit 1
 check "--version" [ "$("$game" --version)" = "gemdraw (Marsh Gem video poker) Release 1.0" ]

@@ -413,6 +413,35 @@ graphics_table_checks() {
 }
 graphics_table_checks
 
+# --- text in a window narrower than 720 pixels ---------------------------------
+# The window shows every dot of the letters and leaves out each cell's ninth
+# column: pixel for pixel the headless frame with those columns taken away,
+# stretched to 480 lines.
+start_game "$work/narrow" --window --seed=7
+if [ -z "$wid" ] || ! wait_for_menu; then
+    fail "no main menu for the narrow text check: $(game_state "$work/narrow")"
+else
+    window_geometry
+    if [ "${w}x$h" != 640x480 ]; then
+        echo "note: the window is ${w}x$h, not 640x480: the narrow text check is left out"
+    elif ! wait_for_still_picture "$work/narrow.png"; then
+        fail "the menu's picture did not come to rest"
+    else
+        mkdir -p "$work/narrow-frame"
+        if ! out=$(cd "$work/narrow-frame" && "$frameshot" --keys=q --shot-before=0 --out="$work/menu-frame.png" -- --seed=7 2>&1); then
+            fail "the headless run gave no menu picture: $out"
+        else
+            convert "$work/menu-frame.png" -crop 9x400 +repage -gravity west -crop 8x400+0+0 +repage +append \
+                -filter point -resize '640x480!' -depth 8 "PNG24:$work/menu-8dot.png"
+            n=$(differing_pixels "$work/narrow.png" "$work/menu-8dot.png" "$work/narrow-diff.png")
+            if [ "$n" = 0 ]; then pass "at 640 pixels across the text keeps every dot of its letters"
+            else fail "at 640 pixels across the window and the 8-dot frame differ in ${n:-?} pixels"; fi
+        fi
+    fi
+fi
+press q
+end_code
+
 # --- what the games said on stderr ---------------------------------------------
 # A checking build (sanitizers) reports there; any report is a failure.
 for log in "$work"/*/out.log; do

@@ -30,6 +30,8 @@ TEST(LongOptions, RefusesWhatIsNotInTheTableOrMalformed) {
         {{"--seed", "5"}, "gemdraw: option '--seed' needs a value", true},
         {{"--window=yes"}, "gemdraw: option '--window' takes no value", true},
         {{"--evaluate=AS"}, "gemdraw: option '--evaluate' takes no '=': --evaluate CARDS|-", true},
+        {{"--evaluate"}, "gemdraw: option '--evaluate' needs a value: --evaluate CARDS|-", true},
+        {{"--evaluate", "--window", "AS"}, "gemdraw: option '--evaluate' needs a value", true},
         {{"--seed=seven"}, "gemdraw: bad value in '--seed=seven': N is a whole number of at most 19 digits", false},
         {{"--seed=12345678901234567890"}, "gemdraw: bad value in '--seed=12345678901234567890': N is a whole number of at most 19 digits", false},
         {{"--adapter=foo"},
