@@ -98,20 +98,22 @@ std::vector<std::string> HoldAdviceLines(const engine::Hand& hand, int coins, co
     std::vector<std::string> lines;
     lines.push_back(coinsText(coins) + ", " + pairRow(rules.minPairRank) + " pay; EV is the return a bet");
     lines.push_back("");
-    lines.push_back("Best holds                   EV a bet      $ a hand");
+    // The hold column is as wide as "Your hold: " and its longest hold, so
+    // the figures of the player's line stand under those of the best.
+    lines.push_back("Best holds                        EV a bet      $ a hand");
     int rank = 1;
     for (int i = 0; i < 6; ++i) {
         const unsigned m = a.order[static_cast<size_t>(i)];
         const bool tied = i > 0 && a.tieGroup[m] == a.tieGroup[a.order[static_cast<size_t>(i - 1)]];
         if (!tied) rank = i + 1;
         char line[96];
-        std::snprintf(line, sizeof line, "%2d%c %-21s %11.4f %13.2f", rank, tied ? '=' : ' ',
+        std::snprintf(line, sizeof line, "%2d%c %-26s %11.4f %13.2f", rank, tied ? '=' : ' ',
                       holdText(five.data(), m).c_str(), a.value[m].perCoin, a.value[m].dollars);
         lines.push_back(line);
     }
     lines.push_back("");
     char line[96];
-    std::snprintf(line, sizeof line, "Your hold: %-18s %11.4f %13.2f", holdText(five.data(), held).c_str(),
+    std::snprintf(line, sizeof line, "Your hold: %-19s %11.4f %13.2f", holdText(five.data(), held).c_str(),
                   a.value[held].perCoin, a.value[held].dollars);
     lines.push_back(line);
     int heldRank = a.rankOf(held);

@@ -421,7 +421,20 @@ int RunAnalysisCommand(const std::vector<std::string>& args) {
         std::fprintf(stderr, "gemdraw: %s\n", error.c_str());
         return 2;
     }
-    if (analyze != args.size()) return runAnalyze(s);
+    // The risk options without the risk figures, and words --analyze has no
+    // place for, are refused rather than passed over in silence.
+    const bool analyzing = analyze != args.size();
+    for (const std::string& a : args) {
+        if ((startsWith(a, "--bankroll=") || startsWith(a, "--hands=")) && !(analyzing && s.bankroll)) {
+            std::fprintf(stderr, "gemdraw: '%s' goes with --analyze --bankroll=DOLLARS\n", a.c_str());
+            return 2;
+        }
+        if (analyzing && !a.empty() && a[0] != '-' && a[0] != '/') {
+            std::fprintf(stderr, "gemdraw: '--analyze' takes no words: '%s'\n", a.c_str());
+            return 2;
+        }
+    }
+    if (analyzing) return runAnalyze(s);
     std::vector<std::string> tokens;
     for (size_t i = advise + 1; i < args.size(); ++i) {
         if (args[i].size() > 1 && args[i][0] == '-') break;  // the next option

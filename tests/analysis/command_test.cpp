@@ -68,6 +68,9 @@ TEST(AnalysisCommand, NamesTheBadTokenAndEndsWithTwo) {
         {"--analyze --bonus=1.234", "bad value in '--bonus=1.234'"},
         {"--analyze --bankroll=500 --hands=0", "bad value in '--hands=0'"},
         {"--analyze --advise AS KS QS JS TS", "give one"},
+        {"--analyze --bankroll=500 10000", "'--analyze' takes no words: '10000'"},
+        {"--analyze --hands=5000", "'--hands=5000' goes with --analyze --bankroll=DOLLARS"},
+        {"--advise AS KS QS JS TS --bankroll=500", "'--bankroll=500' goes with --analyze --bankroll=DOLLARS"},
     };
     for (const auto& c : cases) {
         const Outcome o = run(c.args);

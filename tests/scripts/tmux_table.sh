@@ -37,6 +37,16 @@ expect_text 10 23 " ◄─┘=Deal "
 [ "$(pane '#{cursor_flag}')" = 0 ] && pass "cursor hidden in the hold phase" || fail "cursor shown in the hold phase"
 row_styled 17 "48;5;34m" && pass "the felt is green" || fail "felt colours: $(styled | sed -n 17p | cat -v)"
 
+# F3's advice box over the hold phase, and the table back as it was (compared
+# without trailing blanks: a written blank and an erased cell may differ).
+bare() { screen | sed 's/ *$//'; }
+before=$(bare)
+keys F3
+if until_true 10 shows_anywhere " Exact advice "; then pass "F3 shows the advice box"; else fail "no advice box"; screen; fi
+shows_anywhere "Your hold: " && pass "the box names your hold" || fail "no hold line: $(screen)"
+keys F3
+if until_true 10 eval '[ "$(bare)" = "$before" ]'; then pass "F3 puts the table back as it was"; else fail "the table did not come back"; diff <(echo "$before") <(bare); fi
+
 keys d
 wait_text 5 11 13 "░░░░░░"
 wait_text 5 23 21 " H↑=Hold  "
