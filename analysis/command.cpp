@@ -13,6 +13,7 @@
 #include "analysis/tables.h"
 #include "engine/hand_text.h"
 #include "engine/cards.h"
+#include "platform/standard_input.h"
 
 namespace analysis {
 
@@ -253,13 +254,16 @@ using Clock = std::chrono::steady_clock;
 double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 
 // A share-done line on standard error once the work has run half a second,
-// renewed a few times a second.
+// renewed a few times a second; only on a terminal, where it is rewritten in
+// place (in a captured log each renewal would be a line of its own).
 struct Progress {
     Clock::time_point start = Clock::now();
     double shownAt = 0;
     const char* what = "";
     bool shown = false;
+    bool onTerminal = platform::standardErrorIsTerminal();
     void operator()(double share) {
+        if (!onTerminal) return;
         const double now = secondsSince(start);
         if (now < 0.5 || (shown && now - shownAt < 0.25)) return;
         std::fprintf(stderr, "\rgemdraw: %s %3d %%", what, static_cast<int>(share * 100));
@@ -411,24 +415,16 @@ int RunAnalysisCommand(const std::vector<std::string>& args) {
         if (args[i] == "--analyze" && analyze == args.size()) analyze = i;
     }
     if (advise == args.size() && analyze == args.size()) return -1;
-    if (advise != args.size() && analyze != args.size()) {
-        std::fprintf(stderr, "gemdraw: '--advise' and '--analyze' are separate commands: give one\n");
-        return 2;
-    }
     Settings s;
     std::string error;
     if (!readSettings(args, s, error)) {
         std::fprintf(stderr, "gemdraw: %s\n", error.c_str());
         return 2;
     }
-    // The risk options without the risk figures, and words --analyze has no
-    // place for, are refused rather than passed over in silence.
+    // Words --analyze has no place for are refused rather than passed over in
+    // silence. (Which options go with which command is the entry's check.)
     const bool analyzing = analyze != args.size();
     for (const std::string& a : args) {
-        if ((startsWith(a, "--bankroll=") || startsWith(a, "--hands=")) && !(analyzing && s.bankroll)) {
-            std::fprintf(stderr, "gemdraw: '%s' goes with --analyze --bankroll=DOLLARS\n", a.c_str());
-            return 2;
-        }
         if (analyzing && !a.empty() && a[0] != '-' && a[0] != '/') {
             std::fprintf(stderr, "gemdraw: '--analyze' takes no words: '%s'\n", a.c_str());
             return 2;

@@ -13,4 +13,6 @@ size_t readStandardInput(char* buffer, size_t size) {
     }
 }
 
+bool standardErrorIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
+
 }  // namespace platform

@@ -1,4 +1,5 @@
-// Standard input read as it arrives, for commands that answer line by line.
+// Standard input read as it arrives, for commands that answer line by line;
+// whether standard error is a terminal, for their progress lines.
 #pragma once
 
 #include <cstddef>
@@ -8,5 +9,9 @@ namespace platform {
 // Up to `size` bytes of standard input, waiting only until some arrive (a
 // line typed at a terminal comes at once); 0 at its end or on an error.
 size_t readStandardInput(char* buffer, size_t size);
+
+// Whether standard error is a terminal (a line rewritten in place shows as
+// one there, and as every update in a file or pipe).
+bool standardErrorIsTerminal();
 
 }  // namespace platform

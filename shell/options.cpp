@@ -75,16 +75,19 @@ const LongOption table[] = {
      .shape = "--evaluate CARDS|-",
      .help = "evaluate five cards, e.g. --evaluate AS KS QS JS JK;\n"
              "'--evaluate -' reads one hand a line from standard input\n"
-             "(lines of up to 4096 bytes)"},
+             "(lines of up to 4096 bytes)",
+     .command = true},
     {.name = "advise",
      .takes = OptionTakes::Words,
      .shape = "--advise CARDS|-",
      .help = "the 32 holds of five cards ranked by their exact EV;\n"
-             "'--advise -' reads one hand a line from standard input"},
+             "'--advise -' reads one hand a line from standard input",
+     .command = true},
     {.name = "analyze",
      .shape = "--analyze",
      .help = "the table's exact return with best play, the chance of\n"
-             "each hand, the variance; with --bankroll the risk of ruin"},
+             "each hand, the variance; with --bankroll the risk of ruin",
+     .command = true},
     {.name = "pays",
      .takes = OptionTakes::Value,
      .valid = isPays,
@@ -92,54 +95,64 @@ const LongOption table[] = {
                 "fours, straight flush, fives, royal with the joker, royal flush",
      .shape = "--pays=TP,3K,..,RF",
      .help = "for --advise and --analyze: coins per coin from two pairs\n"
-             "to the royal flush (ten numbers) instead of the rules file's"},
+             "to the royal flush (ten numbers) instead of the rules file's",
+     .with = "advise analyze"},
     {.name = "bonus",
      .takes = OptionTakes::Value,
      .valid = isDollars,
      .allowed = "DOLLARS is an amount such as 4700 or 4700.00",
      .shape = "--bonus=DOLLARS",
-     .help = "... the jackpot bonus (five coins, natural royal flush)"},
+     .help = "... the jackpot bonus (five coins, natural royal flush)",
+     .with = "advise analyze"},
     {.name = "min-pair",
      .takes = OptionTakes::Value,
      .valid = isRank,
      .allowed = "RANK is 2 to 9, T, J, Q, K or A",
      .shape = "--min-pair=RANK",
-     .help = "... the lowest pair that pays"},
+     .help = "... the lowest pair that pays",
+     .with = "advise analyze"},
     {.name = "coins",
      .takes = OptionTakes::Value,
      .valid = isCoins,
      .allowed = "N is 1 to 5",
      .shape = "--coins=N",
-     .help = "... the coins bet on a hand (default 5)"},
+     .help = "... the coins bet on a hand (default 5)",
+     .with = "advise analyze"},
     {.name = "coin",
      .takes = OptionTakes::Value,
      .valid = isPositiveDollars,
      .allowed = "DOLLARS is an amount above 0, such as 0.25",
      .shape = "--coin=DOLLARS",
-     .help = "... the value of one coin"},
-    {.name = "tsv", .shape = "--tsv", .help = "... tab-separated fields for scripts (also with --stats)"},
+     .help = "... the value of one coin",
+     .with = "advise analyze"},
+    {.name = "tsv", .shape = "--tsv", .help = "... tab-separated fields for scripts (also with --stats)",
+     .with = "advise analyze stats"},
     {.name = "bankroll",
      .takes = OptionTakes::Value,
      .valid = isPositiveDollars,
      .allowed = "DOLLARS is an amount above 0, such as 500",
      .shape = "--bankroll=DOLLARS",
      .help = "with --analyze: the chance of losing it, and the bankroll\n"
-             "a 1, 5 or 10 % chance asks for"},
+             "a 1, 5 or 10 % chance asks for",
+     .with = "analyze"},
     {.name = "hands",
      .takes = OptionTakes::Value,
      .valid = isHands,
      .allowed = "N is a whole number from 1 to 100000",
      .shape = "--hands=N",
-     .help = "with --bankroll: the hands played (default 10000)"},
+     .help = "with --bankroll: the hands played (default 10000)",
+     .with = "bankroll"},
     {.name = "trainer",
      .shape = "--trainer",
      .help = "start with the trainer on (F4 on the table turns it on\n"
              "and off): a misplayed hold is shown before the draw"},
-    {.name = "stats", .shape = "--stats", .help = "print the player's all-time statistics"},
+    {.name = "stats", .shape = "--stats", .help = "print the player's all-time statistics",
+     .command = true},
     {.name = "reset",
      .shape = "--reset",
      .help = "with --stats: start the all-time statistics afresh,\n"
-             "keeping the old file under a dated name"},
+             "keeping the old file under a dated name",
+     .with = "stats"},
     {.name = "version", .shape = "--version", .help = "show the version"},
     {.name = "help", .shape = "--help", .help = "show this text"},
 };
@@ -166,6 +179,50 @@ bool isLong(const std::string& a) { return a.size() >= 2 && a[0] == '-' && a[1] 
 
 std::string withList(const std::string& first) {
     return "gemdraw: " + first + "\ngemdraw: the options are " + optionsOneLine() + "\n";
+}
+
+// The names in a `with`, blanks between.
+std::vector<std::string_view> withNames(std::string_view names) {
+    std::vector<std::string_view> words;
+    for (size_t at = 0; at < names.size();) {
+        const size_t end = std::min(names.find(' ', at), names.size());
+        words.push_back(names.substr(at, end - at));
+        at = end + 1;
+    }
+    return words;
+}
+
+// "--a", "--a or --b", "--a, --b or --c".
+std::string dashedList(const std::vector<std::string_view>& names) {
+    std::string list;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) list += i + 1 == names.size() ? " or " : ", ";
+        list += "--";
+        list += names[i];
+    }
+    return list;
+}
+
+// Two commands, or an option that changes nothing without the one it goes
+// with, would otherwise be passed over in silence (or start the game).
+std::string checkCombination(const std::vector<std::string>& args) {
+    const LongOption* command = nullptr;
+    for (const std::string& a : args) {
+        if (!isLong(a)) continue;
+        const LongOption* o = find(split(a).name);
+        if (!o->command || o == command) continue;
+        if (command) return std::string("gemdraw: --") + command->name + " and --" + o->name + " cannot be given together\n";
+        command = o;
+    }
+    for (const std::string& a : args) {
+        if (!isLong(a)) continue;
+        const LongOption* o = find(split(a).name);
+        if (!o->with) continue;
+        const std::vector<std::string_view> with = withNames(o->with);
+        if (std::none_of(with.begin(), with.end(), [&](std::string_view w) { return hasLongOption(args, w); }))
+            return std::string("gemdraw: --") + o->name + " goes with " + dashedList(with) + "\n";
+    }
+    return "";
 }
 
 }  // namespace
@@ -197,7 +254,7 @@ std::string checkLongOptions(const std::vector<std::string>& args) {
                 break;
         }
     }
-    return "";
+    return checkCombination(args);
 }
 
 std::string optionsOneLine() {

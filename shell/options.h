@@ -29,12 +29,20 @@ struct LongOption {
     const char* allowed = "";
     const char* shape = "";  // the left column of --help, e.g. "--seed=N"
     const char* help = "";   // the right column; '\n' starts a continuation line
+    // A command: something gemdraw does instead of starting the game; only
+    // one may be given.
+    bool command = false;
+    // For an option that only changes what other options do: their names,
+    // blanks between; one of them must be given too.
+    const char* with = nullptr;
 };
 
 std::span<const LongOption> longOptions();
 
 // What is wrong with the arguments' long options, as the lines the entry
-// prints before it ends with 2; empty when nothing is. Arguments that do not
+// prints before it ends with 2; empty when nothing is: an unknown option, a
+// malformed or bad value, two commands, or an option without the one it
+// goes with. Arguments that do not
 // start with "--" are the PC switches (unknown ones are ignored) or the words
 // of a Words option.
 std::string checkLongOptions(const std::vector<std::string>& args);

@@ -3,6 +3,8 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -67,10 +69,10 @@ TEST(AnalysisCommand, NamesTheBadTokenAndEndsWithTwo) {
         {"--analyze --coin=0", "bad value in '--coin=0'"},
         {"--analyze --bonus=1.234", "bad value in '--bonus=1.234'"},
         {"--analyze --bankroll=500 --hands=0", "bad value in '--hands=0'"},
-        {"--analyze --advise AS KS QS JS TS", "give one"},
+        {"--analyze --advise AS KS QS JS TS", "--analyze and --advise cannot be given together"},
         {"--analyze --bankroll=500 10000", "'--analyze' takes no words: '10000'"},
-        {"--analyze --hands=5000", "'--hands=5000' goes with --analyze --bankroll=DOLLARS"},
-        {"--advise AS KS QS JS TS --bankroll=500", "'--bankroll=500' goes with --analyze --bankroll=DOLLARS"},
+        {"--analyze --hands=5000", "--hands goes with --bankroll"},
+        {"--advise AS KS QS JS TS --bankroll=500", "--bankroll goes with --analyze"},
     };
     for (const auto& c : cases) {
         const Outcome o = run(c.args);
@@ -141,4 +143,18 @@ TEST(AnalysisCommand, AnalyzeReadsTheRulesFileAndTheOverrides) {
     ASSERT_EQ(overridden.exitCode, 0) << overridden.output;
     EXPECT_NEAR(std::stod(field(overridden.output, "return")), changed.returnPerCoin, 1e-11);
     rules::resetRules();
+}
+
+TEST(AnalysisCommand, ProgressIsNotWrittenToAFile) {
+    // Long enough (about a second) that a terminal would see the share-done
+    // line; in a file each renewal would pile up.
+    testing_support::TempDir dir;
+    const testing_support::CommandOutcome o =
+        testing_support::runShell(std::string(GEM_BINARY) + " --analyze --bankroll=100 --hands=20000 2>progress.txt");
+    ASSERT_EQ(o.exitCode, 0);
+    EXPECT_NE(o.output.find("chance of losing it within 20000 hands"), std::string::npos) << o.output;
+    std::ifstream in("progress.txt", std::ios::binary);
+    ASSERT_TRUE(in);
+    const std::string err{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(err, "");
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The real program without a terminal: usage, version, a bad option, and the
-# refusal to start the game when standard input and output are not a tty.
+# The real program without a terminal: usage, version, a bad option, options
+# that do not go together, and the refusal to start the game when standard input and output are not a tty.
 set -uo pipefail
 bin=$(readlink -f "${1:?usage: cli.sh GEMDRAW}")
 work=$(mktemp -d)
@@ -35,6 +35,25 @@ check "an unknown option ends with 2" [ "$rc" = 2 ]
 check "an unknown option is named" grep -qx "gemdraw: unknown option '--sed=5'" err
 check "an unknown option lists the options in one line" grep -q "^gemdraw: the options are --terminal .* --help$" err
 check "an unknown option prints nothing to standard output" [ ! -s out ]
+
+# An option that only changes a command, or two commands at once, stops
+# before anything runs: no game, no statistics set aside, no analysis.
+while IFS='|' read -r args first; do
+  : >GEMDRAW.STA
+  # shellcheck disable=SC2086  # the arguments are split on purpose
+  env -u DISPLAY -u WAYLAND_DISPLAY "$bin" $args </dev/null >out 2>err
+  rc=$?
+  check "'$args' ends with 2" [ "$rc" = 2 ]
+  check "'$args' says why" [ "$(head -n 1 err)" = "$first" ]
+  check "'$args' runs nothing" bash -c '[ ! -s out ] && [ "$(ls)" = "$(printf "GEMDRAW.STA\nerr\nout")" ]'
+done <<'CASES'
+--tsv|gemdraw: --tsv goes with --advise, --analyze or --stats
+--reset|gemdraw: --reset goes with --stats
+--reset --analyze|gemdraw: --reset goes with --stats
+--pays=1,2,3,4,5,6,7,8,9,10 --stats|gemdraw: --pays goes with --advise or --analyze
+--stats --reset --evaluate AS KS QS JS TS|gemdraw: --stats and --evaluate cannot be given together
+CASES
+rm -f GEMDRAW.STA
 
 # No tty (and no display for a window): a plain reason, exit 1, no rules file.
 env -u DISPLAY -u WAYLAND_DISPLAY "$bin" -T </dev/null >out 2>err

@@ -8,7 +8,7 @@ std::string firstLine(const std::string& s) { return s.substr(0, s.find('\n')); 
 
 }  // namespace
 
-TEST(LongOptions, RefusesWhatIsNotInTheTableOrMalformed) {
+TEST(LongOptions, RefusesWhatIsNotInTheTableMalformedOrNotTogether) {
     struct Case {
         std::vector<std::string> args;
         const char* first;  // the first line printed; "" for no problem
@@ -47,6 +47,33 @@ TEST(LongOptions, RefusesWhatIsNotInTheTableOrMalformed) {
         {{"--renderer=opengl"}, "gemdraw: bad value in '--renderer=opengl': KIND is software or accelerated", false},
         // Only the first problem is told.
         {{"--seed=x", "--bogus"}, "gemdraw: bad value in '--seed=x'", false},
+        {{"--bogus", "--tsv"}, "gemdraw: unknown option '--bogus'", true},
+        // Two commands at once.
+        {{"--evaluate", "AS", "KS", "QS", "JS", "JK", "--advise", "-"},
+         "gemdraw: --evaluate and --advise cannot be given together", false},
+        {{"--stats", "--analyze"}, "gemdraw: --stats and --analyze cannot be given together", false},
+        {{"--analyze", "--tsv", "--stats", "--evaluate", "-"}, "gemdraw: --analyze and --stats cannot be given", false},
+        {{"--stats", "--stats"}, "", false},
+        // An option that changes a command needs one it goes with.
+        {{"--tsv"}, "gemdraw: --tsv goes with --advise, --analyze or --stats", false},
+        {{"--evaluate", "-", "--tsv"}, "gemdraw: --tsv goes with --advise, --analyze or --stats", false},
+        {{"--reset"}, "gemdraw: --reset goes with --stats", false},
+        {{"--advise", "-", "--reset"}, "gemdraw: --reset goes with --stats", false},
+        {{"--pays=1,2,3,4,5,6,7,8,9,10", "--stats"}, "gemdraw: --pays goes with --advise or --analyze", false},
+        {{"--bonus=5"}, "gemdraw: --bonus goes with --advise or --analyze", false},
+        {{"-T", "--min-pair=J"}, "gemdraw: --min-pair goes with --advise or --analyze", false},
+        {{"--coins=2"}, "gemdraw: --coins goes with --advise or --analyze", false},
+        {{"--coin=1"}, "gemdraw: --coin goes with --advise or --analyze", false},
+        {{"--advise", "-", "--bankroll=500"}, "gemdraw: --bankroll goes with --analyze", false},
+        {{"--analyze", "--hands=50"}, "gemdraw: --hands goes with --bankroll", false},
+        {{"--hands=50", "--bankroll=500"}, "gemdraw: --bankroll goes with --analyze", false},
+        {{"--hands=50", "--bankroll=500", "--analyze", "--tsv", "--coins=1"}, "", false},
+        {{"--advise", "AS", "KS", "QS", "JS", "JK", "--pays=1,2,3,4,5,6,7,8,9,10", "--bonus=5", "--min-pair=J",
+          "--coin=1", "--tsv"},
+         "", false},
+        {{"--stats", "--reset", "--tsv"}, "", false},
+        // A bad value is told before what it does not go with.
+        {{"--coins=9"}, "gemdraw: bad value in '--coins=9'", false},
     };
     for (const auto& c : cases) {
         std::string name;
