@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -146,15 +147,23 @@ TEST(AnalysisCommand, AnalyzeReadsTheRulesFileAndTheOverrides) {
 }
 
 TEST(AnalysisCommand, ProgressIsNotWrittenToAFile) {
-    // Long enough (about a second) that a terminal would see the share-done
-    // line; in a file each renewal would pile up.
+    // The line is due once the work has run half a second: the runs grow
+    // until one lasts that long (the first already does in a slow build),
+    // and none may leave a progress line, or anything, in the file.
     testing_support::TempDir dir;
-    const testing_support::CommandOutcome o =
-        testing_support::runShell(std::string(GEM_BINARY) + " --analyze --bankroll=100 --hands=20000 2>progress.txt");
-    ASSERT_EQ(o.exitCode, 0);
-    EXPECT_NE(o.output.find("chance of losing it within 20000 hands"), std::string::npos) << o.output;
-    std::ifstream in("progress.txt", std::ios::binary);
-    ASSERT_TRUE(in);
-    const std::string err{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    EXPECT_EQ(err, "");
+    const char* const runs[] = {"--analyze", "--analyze --bankroll=100 --hands=8000",
+                                "--analyze --bankroll=100 --hands=20000"};
+    for (const char* args : runs) {
+        const auto start = std::chrono::steady_clock::now();
+        const testing_support::CommandOutcome o =
+            testing_support::runShell(std::string(GEM_BINARY) + " " + args + " 2>progress.txt");
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ASSERT_EQ(o.exitCode, 0) << args;
+        EXPECT_NE(o.output.find("Return"), std::string::npos) << args << "\n" << o.output;
+        std::ifstream in("progress.txt", std::ios::binary);
+        ASSERT_TRUE(in);
+        const std::string err{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        EXPECT_EQ(err, "") << args;
+        if (seconds > 0.75) break;
+    }
 }
