@@ -15,8 +15,7 @@
 namespace texttable {
 
 TextTableLayout layout;
-int highlightedColumn = 0;
-int buckShownAt = 1;
+TableMarks marks;
 
 const char* const kBetStatus = "Esc=Exit  F1=Help  1..5/i/+=Insert coin  Any other key=Deal";
 // "Esc=Exit F1=Help ◄─ ─►/SpaceBar=Move buck F2=Test ◄─┘/+=Deal"
@@ -162,10 +161,10 @@ void DrawTextTable() {
 
 void HighlightCoinColumn(int j) {
     if (j < 1 || j > 5) return;
-    if (j == highlightedColumn && !play.firstHand) return;
-    if (highlightedColumn >= 1 && highlightedColumn <= 5) redrawColumn(highlightedColumn, colours.tableText);
+    if (j == marks.highlightedColumn && !play.firstHand) return;
+    if (marks.highlightedColumn >= 1 && marks.highlightedColumn <= 5) redrawColumn(marks.highlightedColumn, colours.tableText);
     redrawColumn(j, colours.reverse);
-    highlightedColumn = j;
+    marks.highlightedColumn = j;
 }
 
 void ShowCoinsPlayed() {
@@ -266,13 +265,13 @@ void DealCards(int n) {
 }
 
 void ShowBuck(int i) {
-    if (i != buckShownAt) EraseBuck(buckShownAt);
+    if (i != marks.buckShownAt) EraseBuck(marks.buckShownAt);
     textAttr = colours.reverse;
     const Cell p = layout.buckPos[static_cast<size_t>(i)];
     console::writeAt(p.col, p.row, " H\x18=Hold  ");
     console::writeAt(p.col, p.row + 1, " D\x19=Draw  ");
     console::writeAt(p.col, p.row + 2, " \x11\xC4\xD9=Deal ");
-    buckShownAt = i;
+    marks.buckShownAt = i;
 }
 
 void EraseBuck(int i) {
@@ -316,8 +315,7 @@ void CloseBetPrompt() { console::restoreRect(kBetBoxLeft, kBetBoxTop, kBetBoxWid
 
 void resetTextTable() {
     layout = TextTableLayout{};
-    highlightedColumn = 0;
-    buckShownAt = 1;
+    marks = TableMarks{};
 }
 
 }  // namespace texttable

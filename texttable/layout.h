@@ -45,9 +45,13 @@ struct TextTableLayout {
 };
 extern TextTableLayout layout;
 
-// Display state that lives for the whole run.
-extern int highlightedColumn;  // coin column shown in reverse, 0 = none
-extern int buckShownAt;        // card place the buck was last drawn under
+// What the table last drew, kept for the whole run (the layout is worked out
+// afresh at each opening; these are not).
+struct TableMarks {
+    int highlightedColumn = 0;  // coin column shown in reverse, 0 = none
+    int buckShownAt = 1;        // card place the buck was last drawn under
+};
+extern TableMarks marks;
 
 // Texts of the panels, as they are written.
 std::string MoneyCell(rules::Money amount);  // at least 8 characters, "$" in front when room

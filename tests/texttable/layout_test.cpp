@@ -132,7 +132,7 @@ TEST_F(TableTest, HighlightingACoinColumnRepaintsTheOldOneAndSkipsTheSameOne) {
     };
     HighlightCoinColumn(5);
     EXPECT_TRUE(columnAttrs(5, kReverse));
-    EXPECT_EQ(highlightedColumn, 5);
+    EXPECT_EQ(marks.highlightedColumn, 5);
     HighlightCoinColumn(3);
     EXPECT_TRUE(columnAttrs(3, kReverse));
     EXPECT_TRUE(columnAttrs(5, kTableText));
@@ -151,7 +151,7 @@ TEST_F(TableTest, HighlightingACoinColumnRepaintsTheOldOneAndSkipsTheSameOne) {
     EXPECT_EQ(attrAt(52, 2), kReverse);
     EXPECT_EQ(u8(52, 2, 8), "$      6");
     HighlightCoinColumn(0);
-    EXPECT_EQ(highlightedColumn, 3);
+    EXPECT_EQ(marks.highlightedColumn, 3);
 }
 
 TEST_F(TableTest, HoldDrawBoxesAndLabels) {
@@ -290,7 +290,7 @@ TEST_F(TableTest, TheBuckMovesAndIsErasedWhereItWas) {
     ShowBuck(1);
     for (int r = 21; r <= 23; ++r) EXPECT_EQ(u8(62, r, 10), std::string(10, ' '));
     EXPECT_EQ(u8(10, 22, 10), " D↓=Draw  ");
-    EXPECT_EQ(buckShownAt, 1);
+    EXPECT_EQ(marks.buckShownAt, 1);
     ClearResultRows();
     EXPECT_EQ(u8(10, 21, 71), std::string(71, ' '));
     EXPECT_EQ(attrAt(80, 23), kTableText);

@@ -160,7 +160,7 @@ TEST_F(PlayTest, HoldKeysShadeLabelAndMoveTheBuck) {
     WriteCardText(0);
     ShowAllHoldLabels();
     std::vector<int> buckAt;
-    auto noteBuck = [&] { h.then([&] { buckAt.push_back(buckShownAt); }); };
+    auto noteBuck = [&] { h.then([&] { buckAt.push_back(marks.buckShownAt); }); };
     // Left from 1 wraps to 5; Down marks 5 and wraps to 1; Space moves on.
     noteBuck();
     keys(ext(75));
@@ -194,7 +194,7 @@ TEST_F(PlayTest, HoldKeysShadeLabelAndMoveTheBuck) {
         EXPECT_EQ(h.text(24, 15, 6), "Hearts");
         EXPECT_EQ(h.attr(23, 19), kReverse);
         EXPECT_EQ(h.attr(28, 19), kTableText);
-        EXPECT_EQ(buckShownAt, 3);
+        EXPECT_EQ(marks.buckShownAt, 3);
     });
     keys("\x1b");
     const rules::Money before = stake();
