@@ -28,8 +28,6 @@ PlayState play;
 
 namespace {
 
-bool savedDirectVideo = true;
-
 void showMoney() {
     ShowBetAmount();
     ShowStake();
@@ -42,7 +40,7 @@ void showBetMove(engine::BetMove move) {
     if (move == engine::BetMove::AddCoin) engine::CoinSound();
     ShowCoinsPlayed();
     // Forced at the prompt: the fresh panel may show nothing where
-    // highlightedColumn still says the column of the last visit.
+    // marks.highlightedColumn still says the column of the last visit.
     HighlightCoinColumn(engine::coinsPlayed, play.firstHand);
     if (move == engine::BetMove::SetCoins) engine::NamedBetSounds(engine::coinsPlayed);
     showMoney();
@@ -84,10 +82,7 @@ void theDraw() {
 void ResetCardImages() {
     cardImages = CardImages{};
     viewer::view.graphicsImagesAllocated = false;
-    buckImage.clear();
-    highlightedColumn = 0;
-    buckAt = 0;
-    hintText.clear();
+    marks = TableMarks{};
     play = PlayState{};
 }
 
@@ -131,7 +126,7 @@ void PlayGraphicsTable() {
         return;
     }
     console::terminationHook = CloseGraphicsTable;
-    savedDirectVideo = console::directVideo;
+    play.savedDirectVideo = console::directVideo;
     console::directVideo = false;
 
     DrawGraphicsTable();
@@ -176,7 +171,7 @@ void PlayGraphicsTable() {
         HoldAndDraw();
     }
     CloseGraphicsTable();
-    console::directVideo = savedDirectVideo;
+    console::directVideo = play.savedDirectVideo;
 }
 
 bool TakeFirstBet() {
@@ -273,14 +268,14 @@ void SuggestHolds() {
 
 void ShowHelp(const std::string& topic, std::string_view statusText) {
     RestoreCrtMode();
-    console::directVideo = savedDirectVideo;
+    console::directVideo = play.savedDirectVideo;
     viewer::viewDocument("GEMDRAW.HLP", topic, false, false);
     BackToTheTable(statusText);
 }
 
 void ShowAdvice(std::string_view statusText) {
     RestoreCrtMode();
-    console::directVideo = savedDirectVideo;
+    console::directVideo = play.savedDirectVideo;
     console::fullScreenWindow();
     console::textAttr = console::colours.normal;
     console::clearWindow();

@@ -14,10 +14,7 @@
 namespace graphics {
 
 GraphicsLayout layout;
-int highlightedColumn = 0;
-int buckAt = 0;
-SavedImage buckImage;
-std::string hintText;
+TableMarks marks;
 
 namespace {
 
@@ -123,7 +120,7 @@ void makeBuck() {
         y += h + ts().unit;
     }
     fullScreenViewport();
-    buckImage = saveImage(area.x1, area.y1, area.x2, area.y2);
+    marks.buckImage = saveImage(area.x1, area.y1, area.x2, area.y2);
 }
 
 void drawMoneyLabels() {
@@ -169,7 +166,7 @@ void writeHint() {
     useBitmapFont();
     SetColor(Black);
     SetTextJustify(CenterText, TopText);
-    OutTextXY((ts().maxX + 1) / 2, layout.hintY, hintText);
+    OutTextXY((ts().maxX + 1) / 2, layout.hintY, marks.hintText);
     SetTextJustify(LeftText, TopText);
 }
 
@@ -233,13 +230,13 @@ void ShowStatus(std::string_view text) {
 }
 
 void HighlightCoinColumn(int column, bool force) {
-    if (column <= 0 || column > 5 || (column == highlightedColumn && !force)) return;
+    if (column <= 0 || column > 5 || (column == marks.highlightedColumn && !force)) return;
     useBitmapFont();
     const Rect& v = layout.payoffView;
     SetViewPort(v.x1, v.y1, v.x2, v.y2, true);
-    if (highlightedColumn > 0 && highlightedColumn != column) repaintColumn(highlightedColumn, white(), Green);
+    if (marks.highlightedColumn > 0 && marks.highlightedColumn != column) repaintColumn(marks.highlightedColumn, white(), Green);
     repaintColumn(column, Black, White);
-    highlightedColumn = column;
+    marks.highlightedColumn = column;
     fullScreenViewport();
 }
 
@@ -267,7 +264,7 @@ void ShowStakeValue(rules::Money amount) {
 
 void DrawTableFittings() {
     for (int i = 1; i <= 5; ++i) DrawHoldBox(i);
-    if (buckImage.empty()) makeBuck();
+    if (marks.buckImage.empty()) makeBuck();
     drawMoneyLabels();
     ShowStake();
 }
@@ -303,15 +300,15 @@ void DrawHoldBox(int place) {
 void ShowBuck(int place) {
     const int r = buckRadius();
     fullScreenViewport();
-    if (buckAt > 0) {
-        const int cx = geo().cardPos[buckAt].x + geo().cardPixelWidth / 2;
+    if (marks.buckAt > 0) {
+        const int cx = geo().cardPos[marks.buckAt].x + geo().cardPixelWidth / 2;
         SetFillStyle(SolidFill, ts().graphicsFelt);
         Bar(cx - r - 1, layout.buckTop, cx + r + 6, layout.buckTop + 2 * r);
     }
     if (place > 0) {
-        if (!buckImage.empty())
-            PutImage(geo().cardPos[place].x + geo().cardPixelWidth / 2 - r - 1, layout.buckTop, buckImage.data(), CopyPut);
-        buckAt = place;
+        if (!marks.buckImage.empty())
+            PutImage(geo().cardPos[place].x + geo().cardPixelWidth / 2 - r - 1, layout.buckTop, marks.buckImage.data(), CopyPut);
+        marks.buckAt = place;
     }
 }
 
@@ -358,7 +355,7 @@ void ShowHint() {
         text += ", come straight";
     if (((flush == 4 && !joker) || (flush == 3 && joker)) && name.find("Flu") == std::string::npos)
         text += ", come flush";
-    hintText = text.substr(0, 80);
+    marks.hintText = text.substr(0, 80);
     writeHint();
 }
 

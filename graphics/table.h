@@ -39,11 +39,15 @@ struct GraphicsLayout {
 };
 extern GraphicsLayout layout;
 
-// Kept for the whole run.
-extern int highlightedColumn;  // 0 = none
-extern int buckAt;             // 0 = not yet put
-extern SavedImage buckImage;
-extern std::string hintText;   // as ShowHint last wrote it
+// What the table last drew, and the buck's image: kept for the whole run
+// (the layout is worked out afresh at each visit; these are not).
+struct TableMarks {
+    int highlightedColumn = 0;  // 0 = none
+    int buckAt = 0;             // 0 = not yet put
+    SavedImage buckImage;
+    std::string hintText;  // as ShowHint last wrote it
+};
+extern TableMarks marks;
 
 constexpr const char* kBetStatus = "Esc=Exit  F1=Help  1..5/i/+=Insert coin  Any other key=Deal";
 constexpr const char* kHoldStatus = "Esc=Exit F1=Help \x11\xC4 \xC4\x10/SpaceBar=Move buck \x11\xC4\xD9/+=Deal";

@@ -109,7 +109,7 @@ TEST_F(Panels, HighlightingAColumnRepaintsTheOldOne) {
     graphics::HighlightCoinColumn(3, false);
     EXPECT_EQ(column(3), (std::set<int>{0, 15}));
     EXPECT_EQ(column(5), (std::set<int>{2, 15}));
-    EXPECT_EQ(graphics::highlightedColumn, 3);
+    EXPECT_EQ(graphics::marks.highlightedColumn, 3);
 
     // The same column again without force, or column 0, changes nothing.
     graphics::SetViewPort(l.payoffView.x1, l.payoffView.y1, l.payoffView.x2, l.payoffView.y2, true);
@@ -166,20 +166,20 @@ TEST_F(Panels, TheBuckMovesAndLeavesBareFelt) {
     const int r = 24, top = graphics::layout.buckTop;
     const int cx4 = graphics::cardGeometry.cardPos[4].x + 40;
     EXPECT_EQ(coloursIn(screen(), cx4 - r - 3, top - 3, cx4 + r + 8, top + 2 * r + 3), (std::set<int>{2}));
-    EXPECT_EQ(graphics::buckAt, 2);
+    EXPECT_EQ(graphics::marks.buckAt, 2);
 }
 
 TEST_F(Panels, TheHintNamesTheHandAndTheDraws) {
     openTable(console::Adapter::EGA);
     setHand({{4, 3, 1}, {12, 3, 1}, {9, 6, 1}, {11, 3, 1}, {9, 3, 1}});
     graphics::ShowHint();
-    EXPECT_EQ(graphics::hintText, "Before draw:  One Pair, Tens, come flush");
+    EXPECT_EQ(graphics::marks.hintText, "Before draw:  One Pair, Tens, come flush");
     setHand({{9, 5, 1}, {8, 3, 1}, {7, 4, 1}, {6, 6, 1}, {1, 3, 1}});
     graphics::ShowHint();
-    EXPECT_EQ(graphics::hintText, "Before draw:  High Card, Ten, come straight");
+    EXPECT_EQ(graphics::marks.hintText, "Before draw:  High Card, Ten, come straight");
     setHand({{9, 3, 1}, {8, 3, 1}, {7, 3, 1}, {14, 7, 1}, {1, 5, 1}});
     graphics::ShowHint();
-    EXPECT_EQ(graphics::hintText, "Before draw:  One Pair, Tens, come straight, come flush");
+    EXPECT_EQ(graphics::marks.hintText, "Before draw:  One Pair, Tens, come straight, come flush");
 }
 
 TEST_F(Panels, TheBlinkingCursorIsBlackOverWhiteAndEndsErased) {

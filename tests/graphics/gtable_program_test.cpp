@@ -78,7 +78,7 @@ TEST(GraphicsPlay, EnterAtThePromptBetsOneCoinWhateverTheLastBet) {
     h.then([&] {
         EXPECT_EQ(engine::coinsPlayed, 1);
         EXPECT_DOUBLE_EQ(stake(), 494);
-        EXPECT_EQ(graphics::highlightedColumn, 1);
+        EXPECT_EQ(graphics::marks.highlightedColumn, 1);
     });
     h.type(kEsc);
     h.type("q");
@@ -133,7 +133,7 @@ TEST(GraphicsPlay, ThreeWithOneCoinInTakesTwoMoreWithThreeCoinSounds) {
     h.then([&] {
         EXPECT_DOUBLE_EQ(stake(), before - 2);
         EXPECT_EQ(coinTones(h) - tonesBefore, 2 * 3);
-        EXPECT_EQ(graphics::highlightedColumn, 3);
+        EXPECT_EQ(graphics::marks.highlightedColumn, 3);
     });
     h.type("+++");  // the sixth coin is refused
     h.then([&] {
@@ -153,7 +153,7 @@ TEST(GraphicsPlay, HelpInTheHoldPhaseComesBackToTheSameTable) {
     h.type("g\rd");  // the first card to be drawn, the buck under the second
     h.then([&] {
         before = screen();
-        EXPECT_EQ(graphics::buckAt, 2);
+        EXPECT_EQ(graphics::marks.buckAt, 2);
     });
     h.key(console::scan::F1);
     h.then([&] { EXPECT_FALSE(h.inGraphics()); });
