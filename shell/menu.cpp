@@ -11,8 +11,7 @@
 
 namespace shell {
 
-uint8_t menuChoice = 3;
-std::string menuNotice;
+MenuState menu;
 
 namespace {
 
@@ -96,20 +95,20 @@ char MainMenu() {
         items[i].column = left;
         items[i].row = i <= 5 ? 10 + 2 * (i - 1) : items[5].row + 3;
         hotKeys += items[i].text[1];
-        textAttr = (i == menuChoice) ? colours.reverse : entryAttr(i);
+        textAttr = (i == menu.choice) ? colours.reverse : entryAttr(i);
         writeAt(items[i].column, items[i].row, items[i].text);
     }
     textAttr = colourDisplay ? colours.tableText : colours.normal;
 
-    if (menuChoice < 1 || menuChoice > 6) menuChoice = 1;
-    if (!menuNotice.empty() && !hungUp()) {
+    if (menu.choice < 1 || menu.choice > 6) menu.choice = 1;
+    if (!menu.notice.empty() && !hungUp()) {
         std::vector<std::string> lines;
-        for (size_t at = 0, end; at <= menuNotice.size(); at = end + 1) {
-            end = menuNotice.find('\n', at);
-            if (end == std::string::npos) end = menuNotice.size();
-            lines.push_back(menuNotice.substr(at, end - at));
+        for (size_t at = 0, end; at <= menu.notice.size(); at = end + 1) {
+            end = menu.notice.find('\n', at);
+            if (end == std::string::npos) end = menu.notice.size();
+            lines.push_back(menu.notice.substr(at, end - at));
         }
-        menuNotice.clear();
+        menu.notice.clear();
         lines.emplace_back();
         MenuBox box(lines);
         gotoCell(box.col() - 1, box.row(static_cast<int>(lines.size())));
@@ -118,7 +117,7 @@ char MainMenu() {
     for (;;) {
         // The player has gone: what they were doing is given up, now "Q".
         if (hungUp()) return 'Q';
-        const int old = menuChoice;
+        const int old = menu.choice;
         uint8_t k = upperKey(readKeyCode());
         const auto hot = hotKeys.find(static_cast<char>(k));
         if (!isNavigationKey(k) && (k < 32 || hot == std::string::npos)) {
@@ -133,28 +132,28 @@ char MainMenu() {
                 if (hotKeys[i - 1] == static_cast<char>(k)) found = i;
             for (int i = 1; i <= 6 && !found; ++i)
                 if (hotKeys[i - 1] == static_cast<char>(k)) found = i;
-            menuChoice = static_cast<uint8_t>(found);
+            menu.choice = static_cast<uint8_t>(found);
             done = true;
         } else if (k == keyUp) {
-            menuChoice = menuChoice == 1 ? 6 : menuChoice - 1;
+            menu.choice = menu.choice == 1 ? 6 : menu.choice - 1;
         } else if (k == keyDown) {
-            menuChoice = menuChoice == 6 ? 1 : menuChoice + 1;
+            menu.choice = menu.choice == 6 ? 1 : menu.choice + 1;
         } else if (k == keyPgUp || k == keyHome) {
-            menuChoice = 1;
+            menu.choice = 1;
         } else if (k == keyPgDn || k == keyEnd) {
-            menuChoice = 6;
+            menu.choice = 6;
         } else if (k == keyEnter) {
             done = true;
         }
-        if (menuChoice != old) {
+        if (menu.choice != old) {
             textAttr = entryAttr(old);
             writeAt(items[old].column, items[old].row, items[old].text);
             textAttr = colours.reverse;
-            writeAt(items[menuChoice].column, items[menuChoice].row, items[menuChoice].text);
+            writeAt(items[menu.choice].column, items[menu.choice].row, items[menu.choice].text);
         }
         if (done) break;
     }
-    return hotKeys[menuChoice - 1];
+    return hotKeys[menu.choice - 1];
 }
 
 bool AskQuitWithoutSaving(const std::string& why) {

@@ -5,12 +5,17 @@
 
 namespace shell {
 
-extern uint8_t menuChoice;  // 1..6, kept between visits
+// The menu's state for the whole run; a new run starts from MenuState{}.
+struct MenuState {
+    uint8_t choice = 3;  // 1..6, kept between visits
+    // A message shown once over the menu the next time it is drawn (cleared then).
+    std::string notice;
+};
+extern MenuState menu;
+
 // Draws the main menu and returns the upper-case letter of the chosen entry.
 char MainMenu();
 
-// A message shown once over the menu the next time it is drawn (cleared then).
-extern std::string menuNotice;
 // The box over the menu after a failed save: the reason, then Enter = quit
 // without saving (true) or Esc = back to the menu (false).
 bool AskQuitWithoutSaving(const std::string& why);

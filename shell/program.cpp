@@ -29,9 +29,12 @@ namespace shell {
 
 namespace {
 
-// The exit status "Q" leaves: 1 when the rules could not be saved.
-int quitStatus = 0;
-std::string report;
+// How the run ends, as "Q" leaves it; a new run starts from QuitState{}.
+struct QuitState {
+    int status = 0;      // the exit status: 1 when the rules could not be saved
+    std::string report;  // said once the screen is put back
+};
+QuitState quit;
 
 std::string upper(std::string s) {
     console::upperCase(s);
@@ -42,10 +45,8 @@ void resetProgramState() {
     console::resetFlags();
     // A hook installed before the program starts stays: ours goes in front of it.
     console::resetTermination();
-    quitStatus = 0;
-    report.clear();
-    menuChoice = 3;
-    menuNotice.clear();
+    quit = QuitState{};
+    menu = MenuState{};
     console::resetConsole();
     console::resetScreenToolkit();
     console::resetBoxes();
@@ -168,18 +169,18 @@ void QuitForTheNight() {
     const std::string file = rules::kRulesFileName;
     if (!rules::rulesFileUnreadable.empty()) {
         // Told at start-up: the file that could not be read is kept as it is.
-        if (console::hungUp()) report = file + " was kept as it was: it could not be read (" + rules::rulesFileUnreadable + ")";
+        if (console::hungUp()) quit.report = file + " was kept as it was: it could not be read (" + rules::rulesFileUnreadable + ")";
     } else if (const platform::FileResult r = rules::WriteRulesFile(); !r) {
         const std::string why = file + " could not be written: " + r.reason;
         // Nobody is there to answer: say it once the screen is put back.
-        if (console::hungUp()) report = why;
+        if (console::hungUp()) quit.report = why;
         else if (!AskQuitWithoutSaving(why)) return;  // back to the menu
-        quitStatus = 1;
+        quit.status = 1;
     }
     console::exitHandler();
 }
 
-const std::string& exitReport() { return report; }
+const std::string& exitReport() { return quit.report; }
 
 void UseLastNightsRules() {
     rules::ReadRulesFile();
@@ -215,8 +216,8 @@ int RunProgram(const std::vector<std::string>& args) {
         platform::removeStaleTemporaries(rules::kRulesFileName);
         rules::ReadRulesFile();
         if (!rules::rulesFileUnreadable.empty())
-            menuNotice = std::string(rules::kRulesFileName) + " could not be read: " + rules::rulesFileUnreadable +
-                         "\nIt is kept as it is: \"Q\" will not write over it.";
+            menu.notice = std::string(rules::kRulesFileName) + " could not be read: " + rules::rulesFileUnreadable +
+                          "\nIt is kept as it is: \"Q\" will not write over it.";
         // The player's statistics, kept beside the rules file.
         stats::startCounting();
         // The stored sound setting only counts through "U".
@@ -258,7 +259,7 @@ int RunProgram(const std::vector<std::string>& args) {
     }
     console::runTerminationHook();
     console::present();
-    return exitCode != 0 ? exitCode : quitStatus;
+    return exitCode != 0 ? exitCode : quit.status;
 }
 
 }  // namespace shell

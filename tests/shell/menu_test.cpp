@@ -117,7 +117,7 @@ TEST(MainMenu, TheChoiceIsKeptBetweenVisits) {
     h.then([&] { EXPECT_EQ(barRow(h), 16); });
     h.type("\r");  // Enter chooses the highlighted entry again
     h.type("\x1b");
-    h.then([&] { EXPECT_EQ(shell::menuChoice, 4); });
+    h.then([&] { EXPECT_EQ(shell::menu.choice, 4); });
     h.type("Q");
     EXPECT_EQ(run(h), 0);
 }
