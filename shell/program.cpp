@@ -47,6 +47,8 @@ void resetProgramState() {
     console::resetTermination();
     quit = QuitState{};
     menu = MenuState{};
+    // The adapter the machine starts with: the default unless --adapter names one.
+    console::adapterSetting = {};
     console::resetConsole();
     console::resetScreenToolkit();
     console::resetBoxes();

@@ -115,12 +115,16 @@ TEST(Adapters, DetectionRules) {
         {"ega64", 0xB800, false, true, true},    {"egamono", 0xB800, false, false, true},
         {"cga", 0xB800, true, true, false},      {"cga,2", 0xB800, true, false, false},
         {"mda", 0xB000, false, false, false},    {"vga,2", 0xB800, false, false, true},
+        // No option after runs that named one: the default adapter, not the last one named.
+        {"", 0xB800, false, true, true},
     };
     for (const auto& c : cases) {
         TempDir dir;
         platform::Headless h;
         h.type("q");
-        ASSERT_EQ(run(h, {std::string("--adapter=") + c.adapter}), 0) << c.adapter;
+        std::vector<std::string> args;
+        if (*c.adapter) args.push_back(std::string("--adapter=") + c.adapter);
+        ASSERT_EQ(run(h, args), 0) << c.adapter;
         EXPECT_EQ(console::videoSegment, c.segment) << c.adapter;
         EXPECT_EQ(console::waitForRetrace, c.retrace) << c.adapter;
         EXPECT_EQ(console::snowCheck, c.retrace) << c.adapter;
