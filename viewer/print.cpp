@@ -17,42 +17,44 @@ using namespace console;
 // held in the shadow for the viewer's caller stays whole.
 constexpr int kStatusLeft = 21, kStatusTop = 5, kStatusWidth = 37, kStatusHeight = 4;
 constexpr int kPrintingLeft = 22, kPrintingTop = 14, kPrintingWidth = 35, kPrintingHeight = 4;
-std::array<uint16_t, kStatusWidth * kStatusHeight> statusBoxCells{};
-std::array<uint16_t, kPrintingWidth * kPrintingHeight> printingBoxCells{};
-
-bool printingBoxOpen = false;
+struct PrintingState {
+    std::array<uint16_t, kStatusWidth * kStatusHeight> statusBoxCells{};
+    std::array<uint16_t, kPrintingWidth * kPrintingHeight> printingBoxCells{};
+    bool printingBoxOpen = false;
+};
+PrintingState printing;
 
 // While the printer is waited for: keys and signals are seen, and Esc asks
 // whether to stop once the printing box is up.
 bool stopWhileWaiting() {
     delayMs(20);
-    return printingBoxOpen && !printingStatus(false, false, true);
+    return printing.printingBoxOpen && !printingStatus(false, false, true);
 }
 
 void showOffLine() {
     fullScreenWindow();
-    saveRectTo(kStatusLeft, kStatusTop, kStatusWidth, kStatusHeight, statusBoxCells.data());
+    saveRectTo(kStatusLeft, kStatusTop, kStatusWidth, kStatusHeight, printing.statusBoxCells.data());
     textAttr = colours.message;
     drawDoubleFrame(kStatusTop, kStatusLeft, kStatusTop + kStatusHeight - 1, kStatusLeft + kStatusWidth - 1);
     writeAt(22, 6, "Printer is off-line or out of paper");
     gotoCell(25, 7);
     pressAKey();
-    restoreRectFrom(kStatusLeft, kStatusTop, kStatusWidth, kStatusHeight, statusBoxCells.data());
+    restoreRectFrom(kStatusLeft, kStatusTop, kStatusWidth, kStatusHeight, printing.statusBoxCells.data());
     bodyWindow();
 }
 
 // Hands the printout over while the printing box still stands, then closes
 // the box; a printout that failed shows the off-line box.
 void finishPrintout() {
-    printingBoxOpen = true;
+    printing.printingBoxOpen = true;
     platform::PrintResult r;
     try {
         r = platform::printerFinish();
     } catch (...) {
-        printingBoxOpen = false;
+        printing.printingBoxOpen = false;
         throw;
     }
-    printingBoxOpen = false;
+    printing.printingBoxOpen = false;
     printingStatus(false, true, false);
     if (r == platform::PrintResult::Failed) showOffLine();
 }
@@ -64,6 +66,8 @@ void printLine(const std::string& text) {
 void formFeed() { platform::printerWrite("\f"); }
 
 }  // namespace
+
+void resetPrinting() { printing = PrintingState{}; }
 
 bool printerReady() {
     platform::setPrinterWaitHook(stopWhileWaiting);
@@ -77,7 +81,7 @@ bool printingStatus(bool open, bool close, bool checkKey) {
     bool result = true;
     if (open) {
         fullScreenWindow();
-        saveRectTo(kPrintingLeft, kPrintingTop, kPrintingWidth, kPrintingHeight, printingBoxCells.data());
+        saveRectTo(kPrintingLeft, kPrintingTop, kPrintingWidth, kPrintingHeight, printing.printingBoxCells.data());
         textAttr = colours.reverse;
         drawFrame(kPrintingLeft, kPrintingTop, kPrintingWidth, kPrintingHeight);
         textAttr = colours.message;
@@ -85,7 +89,7 @@ bool printingStatus(bool open, bool close, bool checkKey) {
         bodyWindow();
     } else if (close) {
         fullScreenWindow();
-        restoreRectFrom(kPrintingLeft, kPrintingTop, kPrintingWidth, kPrintingHeight, printingBoxCells.data());
+        restoreRectFrom(kPrintingLeft, kPrintingTop, kPrintingWidth, kPrintingHeight, printing.printingBoxCells.data());
         bodyWindow();
         return true;
     }

@@ -299,6 +299,9 @@ void viewDocument(const std::string& fileName, const std::string& startText, boo
     }
 }
 
-void resetViewer() { view = ViewerState{}; }
+void resetViewer() {
+    view = ViewerState{};
+    resetPrinting();
+}
 
 }  // namespace viewer

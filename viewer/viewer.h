@@ -70,6 +70,7 @@ extern const char* const orderPriceLine;
 
 // Printing (the body window is active on entry and on return).
 bool printerReady();
+void resetPrinting();  // with the viewer, for a new run
 bool printingStatus(bool open, bool close, bool checkKey);
 void printDocument();
 void printOrderForm();
