@@ -31,6 +31,7 @@ struct CurrentTest {
     std::array<uint64_t, 13> occurrences{};  // by HandClass (2 = a paying pair)
     Money testStake = 0;
     Money testBet = 0;
+    bool occurrencesShown = false;  // the cells show "..." until a test fills them
 };
 
 struct PreviousTest {
@@ -47,7 +48,6 @@ struct Cell {
 
 CurrentTest current;
 PreviousTest previous;
-bool occurrencesShown = false;  // the cells show "..." until a test fills them
 
 // Where the values go, recorded while the panels are drawn.
 struct Cells {
@@ -89,10 +89,10 @@ void showOccurrenceCells() {
     console::textAttr = console::colours.reverse;
     for (int k = 1; k <= 11; ++k) {
         at(cells.occurrence[static_cast<size_t>(k)]);
-        if (occurrencesShown) console::writeText(count(current.occurrences[static_cast<size_t>(k + 1)], 11));
+        if (current.occurrencesShown) console::writeText(count(current.occurrences[static_cast<size_t>(k + 1)], 11));
         else console::writeText("...        ");
         at(cells.odds[static_cast<size_t>(k)]);
-        if (occurrencesShown) console::writeText(oddsText(current.testHands, current.occurrences[static_cast<size_t>(k + 1)]));
+        if (current.occurrencesShown) console::writeText(oddsText(current.testHands, current.occurrences[static_cast<size_t>(k + 1)]));
         else console::writeText("...       ");
     }
 }
@@ -153,7 +153,7 @@ void refreshFigures() {
 
 void ClearOccurrenceTotals() {
     current.occurrences.fill(0);
-    occurrencesShown = false;
+    current.occurrencesShown = false;
 }
 
 void ClearPreviousTest() { previous = PreviousTest{}; }
@@ -278,7 +278,7 @@ void runTest(uint64_t hands, Simulation& sim) {
             current.occurrences[static_cast<size_t>(o)] =
                 before.occurrences[static_cast<size_t>(o)] + run.outcomes[static_cast<size_t>(o)];
         current.testStake = startStake + gainOf(sim, run, current.testBet);
-        occurrencesShown = true;
+        current.occurrencesShown = true;
     };
     auto poll = [&](const Counts& run) {
         show(run);
