@@ -234,7 +234,8 @@ void HighlightCoinColumn(int column, bool force) {
     useBitmapFont();
     const Rect& v = layout.payoffView;
     SetViewPort(v.x1, v.y1, v.x2, v.y2, true);
-    if (marks.highlightedColumn > 0 && marks.highlightedColumn != column) repaintColumn(marks.highlightedColumn, white(), Green);
+    if (marks.highlightedColumn > 0 && marks.highlightedColumn != column)
+        repaintColumn(marks.highlightedColumn, white(), Green);
     repaintColumn(column, Black, White);
     marks.highlightedColumn = column;
     fullScreenViewport();
@@ -306,8 +307,10 @@ void ShowBuck(int place) {
         Bar(cx - r - 1, layout.buckTop, cx + r + 6, layout.buckTop + 2 * r);
     }
     if (place > 0) {
-        if (!marks.buckImage.empty())
-            PutImage(geo().cardPos[place].x + geo().cardPixelWidth / 2 - r - 1, layout.buckTop, marks.buckImage.data(), CopyPut);
+        if (!marks.buckImage.empty()) {
+            const int left = geo().cardPos[place].x + geo().cardPixelWidth / 2 - r - 1;
+            PutImage(left, layout.buckTop, marks.buckImage.data(), CopyPut);
+        }
         marks.buckAt = place;
     }
 }

@@ -171,7 +171,8 @@ void QuitForTheNight() {
     const std::string file = rules::kRulesFileName;
     if (!rules::rulesFileUnreadable.empty()) {
         // Told at start-up: the file that could not be read is kept as it is.
-        if (console::hungUp()) quit.report = file + " was kept as it was: it could not be read (" + rules::rulesFileUnreadable + ")";
+        if (console::hungUp())
+            quit.report = file + " was kept as it was: it could not be read (" + rules::rulesFileUnreadable + ")";
     } else if (const platform::FileResult r = rules::WriteRulesFile(); !r) {
         const std::string why = file + " could not be written: " + r.reason;
         // Nobody is there to answer: say it once the screen is put back.

@@ -92,7 +92,8 @@ void showOccurrenceCells() {
         if (current.occurrencesShown) console::writeText(count(current.occurrences[static_cast<size_t>(k + 1)], 11));
         else console::writeText("...        ");
         at(cells.odds[static_cast<size_t>(k)]);
-        if (current.occurrencesShown) console::writeText(oddsText(current.testHands, current.occurrences[static_cast<size_t>(k + 1)]));
+        if (current.occurrencesShown)
+            console::writeText(oddsText(current.testHands, current.occurrences[static_cast<size_t>(k + 1)]));
         else console::writeText("...       ");
     }
 }

@@ -162,7 +162,8 @@ void DrawTextTable() {
 void HighlightCoinColumn(int j) {
     if (j < 1 || j > 5) return;
     if (j == marks.highlightedColumn && !play.firstHand) return;
-    if (marks.highlightedColumn >= 1 && marks.highlightedColumn <= 5) redrawColumn(marks.highlightedColumn, colours.tableText);
+    if (marks.highlightedColumn >= 1 && marks.highlightedColumn <= 5)
+        redrawColumn(marks.highlightedColumn, colours.tableText);
     redrawColumn(j, colours.reverse);
     marks.highlightedColumn = j;
 }
