@@ -7,6 +7,7 @@
 #include "analysis/rows.h"
 #include "analysis/tables.h"
 #include "engine/evaluate.h"
+#include "engine/payout.h"
 
 namespace analysis {
 
@@ -49,7 +50,10 @@ Pays paysOf(const rules::TableRules& r, int coins) {
 
 int64_t coinsPerCoin(const Pays& pays, int outcome) {
     if (outcome <= kHighCard || outcome >= kOutcomes) return 0;
-    if (outcome <= kPairOfAces) return outcome - kPairOfTwos + 1 >= pays.minPairRank ? 1 : 0;
+    if (outcome <= kPairOfAces) {
+        const int rank = outcome - kPairOfTwos + 1;  // 1 = Two .. 13 = Ace
+        return engine::HandPays(200 + rank, pays.minPairRank) ? 1 : 0;
+    }
     return pays.payoffs[static_cast<size_t>(outcome - kTwoPairs)];
 }
 

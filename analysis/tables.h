@@ -9,20 +9,11 @@
 #include <vector>
 
 #include "analysis/analysis.h"
+#include "engine/binomial.h"
 
 namespace analysis::detail {
 
-// C(n, k) for n <= 53, k <= 5.
-struct Binomials {
-    uint32_t c[54][6] = {};
-    constexpr Binomials() {
-        for (int n = 0; n <= 53; ++n) {
-            c[n][0] = 1;
-            for (int k = 1; k <= 5; ++k) c[n][k] = n == 0 ? 0 : c[n - 1][k - 1] + c[n - 1][k];
-        }
-    }
-};
-inline constexpr Binomials binom;
+using engine::binom;
 
 // Cards in a subset of the five: a table, as the machine may have no
 // instruction for it.

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <vector>
 
+#include "engine/binomial.h"
 #include "engine/payout.h"
 #include "rules/rules.h"
 
@@ -337,17 +338,6 @@ int16_t handValueOfCards(const Card* five) {
 // The lookup table of all hands.
 
 namespace {
-
-struct Binomials {
-    uint32_t c[54][6] = {};
-    constexpr Binomials() {
-        for (int n = 0; n <= 53; ++n) {
-            c[n][0] = 1;
-            for (int k = 1; k <= 5; ++k) c[n][k] = n == 0 ? 0 : c[n - 1][k - 1] + c[n - 1][k];
-        }
-    }
-};
-constexpr Binomials binom;
 
 std::vector<uint8_t> handTable;
 std::vector<uint8_t> fastTable;  // by handkey::indexOf

@@ -8,27 +8,13 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/binomial.h"
 #include "engine/evaluate.h"
 #include "engine/payout.h"
 #include "rules/rules.h"
 
 namespace tester {
 
-namespace {
-
-// binomial[n][k] for n < 49, k <= 5
-struct Binomials {
-    uint32_t c[49][6] = {};
-    Binomials() {
-        for (int n = 0; n < 49; ++n) {
-            c[n][0] = 1;
-            for (int k = 1; k <= 5; ++k) c[n][k] = n == 0 ? 0 : c[n - 1][k - 1] + c[n - 1][k];
-        }
-    }
-};
-const Binomials binomial;
-
-}  // namespace
 
 namespace {
 
@@ -70,7 +56,7 @@ void prepareSimulation(Simulation& sim, const engine::Hand& hand, int coins) {
             sim.pool[static_cast<size_t>(n++)] = c;
         }
     }
-    sim.outcomeOf.assign(binomial.c[48][sim.drawCount], -1);
+    sim.outcomeOf.assign(engine::binom.c[48][sim.drawCount], -1);
 
     // What each outcome pays, worked out by the payout rules themselves.
     const int16_t savedCoins = engine::coinsPlayed;
@@ -122,8 +108,8 @@ int8_t outcomeOfIndex(Simulation& sim, uint32_t index) {
     uint32_t rest = index;
     for (int i = sim.drawCount - 1; i >= 0; --i) {
         int x = i;
-        while (binomial.c[x + 1][i + 1] <= rest) ++x;
-        rest -= binomial.c[x][i + 1];
+        while (engine::binom.c[x + 1][i + 1] <= rest) ++x;
+        rest -= engine::binom.c[x][i + 1];
         cards[static_cast<size_t>(sim.drawPlaces[static_cast<size_t>(i)])] = sim.pool[static_cast<size_t>(x)];
     }
     outcome = static_cast<int8_t>(outcomeOfCards(cards));

@@ -1,6 +1,5 @@
 // gemdraw --advise and --analyze, run as the real program.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <chrono>
 #include <cstdio>
@@ -17,19 +16,10 @@
 
 namespace {
 
-struct Outcome {
-    std::string output;
-    int exitCode;
-};
+using Outcome = testing_support::CommandOutcome;
 
 Outcome run(const std::string& arguments) {
-    FILE* p = popen((std::string(GEM_BINARY) + " " + arguments + " 2>&1").c_str(), "r");
-    if (!p) return {"", -1};
-    std::string out;
-    char buf[512];
-    while (size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-    const int status = pclose(p);
-    return {out, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+    return testing_support::runShell(std::string(GEM_BINARY) + " " + arguments + " 2>&1");
 }
 
 std::vector<std::vector<std::string>> tsvRows(const std::string& text) {
