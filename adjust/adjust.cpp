@@ -83,7 +83,7 @@ struct Cell {
 
 // What the open screen has laid out; each screen starts it afresh.
 struct ScreenState {
-    int firstField = 1;  // line 1 (graphics) is left out when graphics are not available
+    int firstField = 1;                           // line 1 (graphics) is left out when graphics are not available
     std::array<Cell, kRuleLines + 1> fieldPos{};  // where each line's value stands; col 0: not shown
 };
 ScreenState screen;

@@ -155,11 +155,13 @@ std::vector<std::string> ExactOddsLines(const engine::Hand& hand, int coins, con
         return format(v < 100 ? "%10.2f" : v < 10000 ? "%10.1f" : "%10.0f", v);
     };
     std::vector<std::string> lines;
-    lines.push_back("Held: " + holdText(five.data(), held) + "   (" + std::to_string(draws) + (draws == 1 ? " draw)" : " draws)"));
+    lines.push_back("Held: " + holdText(five.data(), held) + "   (" + std::to_string(draws) +
+                    (draws == 1 ? " draw)" : " draws)"));
     lines.push_back("");
     lines.push_back("                   Exact chance  Odds to 1    Counted");
     for (int cls = 2; cls <= 12; ++cls) {
-        const std::string name = cls == 2 ? pairRow(rules.minPairRank) : rules::payoffRowName[static_cast<size_t>(cls - 3)];
+        const std::string name =
+            cls == 2 ? pairRow(rules.minPairRank) : rules::payoffRowName[static_cast<size_t>(cls - 3)];
         char line[96];
         std::snprintf(line, sizeof line, "%-15s %15.10f %s %s", name.c_str(),
                       static_cast<double>(exact[static_cast<size_t>(cls)]) / draws,
@@ -188,8 +190,10 @@ std::vector<std::string> TableReturnLines(const rules::TableRules& rules) {
     lines.push_back("The rules as they stand, every deal played best:");
     lines.push_back("");
     lines.push_back("                   Return    Std. deviation");
-    lines.push_back("5 coins      " + format("%10.4f %%", 100 * r[0].returnPerCoin) + format("%12.4f bets", r[0].standardDeviation));
-    lines.push_back("1 to 4 coins " + format("%10.4f %%", 100 * r[1].returnPerCoin) + format("%12.4f bets", r[1].standardDeviation));
+    lines.push_back("5 coins      " + format("%10.4f %%", 100 * r[0].returnPerCoin) +
+                    format("%12.4f bets", r[0].standardDeviation));
+    lines.push_back("1 to 4 coins " + format("%10.4f %%", 100 * r[1].returnPerCoin) +
+                    format("%12.4f bets", r[1].standardDeviation));
     lines.push_back("");
     lines.push_back(pairRow(rules.minPairRank) + " pay; the bonus counts with 5 coins");
     return lines;

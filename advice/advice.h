@@ -27,8 +27,8 @@ std::vector<std::string> HoldAdviceLines(const engine::Hand& hand, int coins, co
 struct CountedTest {
     uint64_t hands = 0;
     std::array<uint64_t, 13> occurrences{};  // by hand class; 2 is a paying pair
-    rules::Money gain = 0;                  // the test stake's change over those hands
-    rules::Money bet = 0;                   // of each test hand
+    rules::Money gain = 0;                   // the test stake's change over those hands
+    rules::Money bet = 0;                    // of each test hand
 };
 void ShowExactOdds(const CountedTest& counted);
 std::vector<std::string> ExactOddsLines(const engine::Hand& hand, int coins, const rules::TableRules& rules,

@@ -11,8 +11,8 @@
 #include "analysis/paytable.h"
 #include "analysis/ruin.h"
 #include "analysis/tables.h"
-#include "engine/hand_text.h"
 #include "engine/cards.h"
+#include "engine/hand_text.h"
 #include "platform/standard_input.h"
 
 namespace analysis {
@@ -38,7 +38,9 @@ std::optional<double> parseDollars(std::string_view text) {
     const size_t point = text.find('.');
     const std::string_view whole = text.substr(0, point);
     const std::string_view cents = point == std::string_view::npos ? std::string_view{} : text.substr(point + 1);
-    auto digits = [](std::string_view d) { return std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; }); };
+    auto digits = [](std::string_view d) {
+        return std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
     // "0.25", ".25", "25", "25.5": digits on at least one side of the point.
     if (whole.size() > 12 || cents.size() > 2 || !digits(whole) || !digits(cents)) return std::nullopt;
     if (whole.empty() && cents.empty()) return std::nullopt;
@@ -94,7 +96,8 @@ bool readSettings(const std::vector<std::string>& args, Settings& s, std::string
         const size_t eq = a.find('=');
         if (!startsWith(a, "--") || (eq == std::string::npos && a != "--tsv")) continue;
         const std::string name = a.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
-        const std::string_view value = eq == std::string::npos ? std::string_view{} : std::string_view(a).substr(eq + 1);
+        const std::string_view value =
+            eq == std::string::npos ? std::string_view{} : std::string_view(a).substr(eq + 1);
         const char* allowed = nullptr;
         if (name == "tsv") {
             s.tsv = true;
@@ -130,11 +133,10 @@ bool readSettings(const std::vector<std::string>& args, Settings& s, std::string
 
 // The counts shown for a hold: what loses, the paying pairs, then each class.
 constexpr int kGroups = 12;
-const char* const groupHeading[kGroups] = {"Lose", "Pair", "2Pair", "Trips", "Strt", "Flush",
+const char* const groupHeading[kGroups] = {"Lose",  "Pair",  "2Pair", "Trips", "Strt",  "Flush",
                                            "FullH", "Fours", "StrFl", "Fives", "RoyJk", "Royal"};
-const char* const groupKey[kGroups] = {"lose",  "pair",       "two_pairs", "trips",          "straight",
-                                       "flush", "full_house", "fours",     "straight_flush", "fives",
-                                       "royal_joker", "royal_flush"};
+const char* const groupKey[kGroups] = {"lose",       "pair",  "two_pairs",      "trips", "straight",    "flush",
+                                       "full_house", "fours", "straight_flush", "fives", "royal_joker", "royal_flush"};
 int groupOf(int outcome, const Pays& pays) {
     if (outcome >= kTwoPairs) return 2 + outcome - kTwoPairs;
     return outcome != kHighCard && outcome - kPairOfTwos + 1 >= pays.minPairRank ? 1 : 0;
@@ -302,8 +304,7 @@ int runAnalyze(const Settings& s) {
     const double tableSeconds = secondsSince(t0);
     progress.what = "analysing";
     const Clock::time_point t1 = Clock::now();
-    const std::vector<TableReturn> r =
-        analyzeTables({main, other}, 0, [&](double share) { progress(share); });
+    const std::vector<TableReturn> r = analyzeTables({main, other}, 0, [&](double share) { progress(share); });
     const double sweepSeconds = secondsSince(t1);
     progress.done();
     const TableReturn& t = r[0];
@@ -350,8 +351,8 @@ int runAnalyze(const Settings& s) {
                         t.returnPerCoin != 0 ? 100 * l.contribution / t.returnPerCoin : 0.0);
         std::printf("%-18s %16.12f %14s %12.8f %7.2f %%\n\n", "Total", 1.0, "", t.returnPerCoin, 100.0);
         std::printf("Variance %.4f, standard deviation %.4f bets a hand\n", t.variance, t.standardDeviation);
-        std::printf("With %s: return %.4f %%, standard deviation %.4f bets a hand\n", otherBet,
-                    100 * o.returnPerCoin, o.standardDeviation);
+        std::printf("With %s: return %.4f %%, standard deviation %.4f bets a hand\n", otherBet, 100 * o.returnPerCoin,
+                    o.standardDeviation);
         std::printf("Took %.3f s (tables %.3f s before it; %u threads)\n", sweepSeconds, tableSeconds, threads);
     }
 

@@ -176,9 +176,8 @@ void prepareTables() { detail::tables(); }
 
 size_t tableBytes() {
     const detail::CompletionTables& t = detail::tables();
-    return t.four.size() * sizeof(t.four[0]) + t.three.size() * sizeof(t.three[0]) +
-           t.two.size() * sizeof(t.two[0]) + t.one.size() * sizeof(t.one[0]) + sizeof(t.none) +
-           sizeof(t.outcomeOf);
+    return t.four.size() * sizeof(t.four[0]) + t.three.size() * sizeof(t.three[0]) + t.two.size() * sizeof(t.two[0]) +
+           t.one.size() * sizeof(t.one[0]) + sizeof(t.none) + sizeof(t.outcomeOf);
 }
 
 }  // namespace analysis

@@ -16,7 +16,7 @@
 
 namespace analysis {
 
-constexpr uint64_t kDeals = 2869685;           // C(53,5)
+constexpr uint64_t kDeals = 2869685;            // C(53,5)
 constexpr uint64_t kDrawDenominator = 8561520;  // lcm of C(48,0) .. C(48,5)
 
 struct TableReturn {

@@ -38,7 +38,6 @@ inline void loadRow(Row& row, const T* from) {
     }
 }
 
-
 // The colex indexes of all 32 subsets of five cards given in ascending
 // number: bit i of a subset is x[i]. Each index is a smaller subset's plus
 // the top card's term.
@@ -160,6 +159,5 @@ struct TieOrder {
     }
 };
 inline constexpr TieOrder kTieOrder;
-
 
 }  // namespace analysis::detail

@@ -28,8 +28,8 @@ int64_t mostLostIn(const std::vector<HandResult>& results, int64_t hands) {
     return -worst * hands;
 }
 
-std::vector<double> ruinWithin(const std::vector<HandResult>& results, int64_t hands, int64_t maxBets,
-                               unsigned threads, const std::function<void(double)>& progress) {
+std::vector<double> ruinWithin(const std::vector<HandResult>& results, int64_t hands, int64_t maxBets, unsigned threads,
+                               const std::function<void(double)>& progress) {
     if (threads == 0) threads = detail::defaultThreads();
     maxBets = std::max<int64_t>(maxBets, 0);
     int64_t down = 0;  // the most one hand can lose
@@ -77,7 +77,8 @@ std::vector<double> ruinWithin(const std::vector<HandResult>& results, int64_t h
     const std::vector<double>& last = hands % 2 ? after : before;
     std::vector<double> within(static_cast<size_t>(maxBets + 1));
     within[0] = 1.0;
-    for (int64_t b = 1; b <= maxBets; ++b) within[static_cast<size_t>(b)] = std::min(1.0, last[static_cast<size_t>(b + down)]);
+    for (int64_t b = 1; b <= maxBets; ++b)
+        within[static_cast<size_t>(b)] = std::min(1.0, last[static_cast<size_t>(b + down)]);
     return within;
 }
 

@@ -25,9 +25,9 @@ std::vector<std::array<engine::Card, 5>> randomHands() {
             std::uniform_int_distribution<int> pick(p, 52);
             std::swap(pack[static_cast<size_t>(p)], pack[static_cast<size_t>(pick(rng))]);
             const int n = pack[static_cast<size_t>(p)];
-            h[static_cast<size_t>(p)] = n == 52 ? engine::Card{engine::kJokerRank, engine::kJokerSuit, 0}
-                                                : engine::Card{static_cast<uint8_t>(n % 13 + 1),
-                                                               static_cast<uint8_t>(n / 13 + 3), 0};
+            h[static_cast<size_t>(p)] =
+                n == 52 ? engine::Card{engine::kJokerRank, engine::kJokerSuit, 0}
+                        : engine::Card{static_cast<uint8_t>(n % 13 + 1), static_cast<uint8_t>(n / 13 + 3), 0};
         }
     }
     return hands;

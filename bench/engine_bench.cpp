@@ -151,4 +151,4 @@ void BM_HandIndexOnly(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(handIndexOfCards(hands[i++ & 4095].data()));
 }
 BENCHMARK(BM_HandIndexOnly);
-}
+}  // namespace

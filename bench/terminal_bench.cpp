@@ -33,7 +33,9 @@ struct DrainedPty {
         reader = std::thread([this] {
             char buf[8192];
             while (!stop) {
-                struct pollfd p {master, POLLIN, 0};
+                struct pollfd p {
+                    master, POLLIN, 0
+                };
                 if (poll(&p, 1, 10) > 0 && read(master, buf, sizeof buf) <= 0) continue;
             }
         });
@@ -49,8 +51,8 @@ struct DrainedPty {
 void presentLoop(benchmark::State& state, bool changeOneCell) {
     DrainedPty pty;
     std::string why;
-    auto backend = pty.slave >= 0 ? platform::openTerminalBackendOn(pty.slave, pty.slave, "xterm-256color", why)
-                                  : nullptr;
+    auto backend =
+        pty.slave >= 0 ? platform::openTerminalBackendOn(pty.slave, pty.slave, "xterm-256color", why) : nullptr;
     if (!backend) {
         state.SkipWithError(("no pseudo-terminal: " + why).c_str());
         return;

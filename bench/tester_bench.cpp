@@ -85,7 +85,15 @@ void BM_TesterThreads(benchmark::State& state) {
     state.counters["threads"] = threads;
     platform::setBackend(nullptr);
 }
-BENCHMARK(BM_TesterThreads)->ArgName("threads")->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TesterThreads)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // A billion test hands with nothing held through the tester screen, as a
 // player runs them (F2, the count, Enter), on every core or on one.
@@ -112,6 +120,12 @@ void BM_TesterScreenBillion(benchmark::State& state) {
     tester::setTestThreads(0);
     platform::setBackend(nullptr);
 }
-BENCHMARK(BM_TesterScreenBillion)->ArgName("threads")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TesterScreenBillion)
+    ->ArgName("threads")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

@@ -27,7 +27,7 @@ struct State {
     bool graphics = false;
     uint8_t statusPort = 0;
     bool hungUp = false;
-    int hangupKeys = 0;  // Esc keys given since the hangup
+    int hangupKeys = 0;    // Esc keys given since the hangup
     bool gaveEsc = false;  // the last look for keys gave one
 };
 State st;
@@ -163,19 +163,13 @@ void setBackground(int colour) { textAttr = static_cast<uint8_t>((textAttr & 0x8
 
 void writeChar(uint8_t ch) {
     switch (ch) {
-        case 7:
-            return;  // the bell: the program beeps through beep() instead
+        case 7: return;  // the bell: the program beeps through beep() instead
         case 8:
             if (st.col > st.winLeft) --st.col;
             return;
-        case 10:
-            newLine();
-            return;
-        case 13:
-            st.col = st.winLeft;
-            return;
-        default:
-            break;
+        case 10: newLine(); return;
+        case 13: st.col = st.winLeft; return;
+        default: break;
     }
     cell(st.col, st.row) = makeCell(ch, textAttr);
     if (st.col < st.winRight) {
@@ -290,12 +284,9 @@ EgaInfo biosEgaInfo() {
     switch (adapterSetting.adapter) {
         case Adapter::VGA:
         case Adapter::EGA:
-        case Adapter::EGA64:
-            return {0x00, 0};
-        case Adapter::EGAMono:
-            return {0x00, 1};
-        default:
-            return {0x10, 0};
+        case Adapter::EGA64: return {0x00, 0};
+        case Adapter::EGAMono: return {0x00, 1};
+        default: return {0x10, 0};
     }
 }
 

@@ -39,7 +39,7 @@ int cursorRow();
 extern uint8_t textAttr;
 void setForeground(int colour);
 void setBackground(int colour);
-void writeChar(uint8_t ch);           // 7 bell, 8 backspace, 10 line feed, 13 return
+void writeChar(uint8_t ch);             // 7 bell, 8 backspace, 10 line feed, 13 return
 void writeText(std::string_view text);  // code page 437 bytes
 void writeInt(long value, int width);   // right-aligned in width
 void writeLine();                       // carriage return and line feed
@@ -86,13 +86,13 @@ struct EgaInfo {
     uint8_t bl = 0x10;  // 0x10 when there is no EGA or VGA
     uint8_t bh = 0;     // not 0: the EGA drives a monochrome display
 };
-EgaInfo biosEgaInfo();        // int 10h, AH=12h, BL=10h
-int biosVideoMode();          // int 10h, AH=0Fh
-uint16_t getCursorShapeBios();         // int 10h, AH=03h
-void setCursorShapeBios(uint16_t cx);  // int 10h, AH=01h
+EgaInfo biosEgaInfo();                      // int 10h, AH=12h, BL=10h
+int biosVideoMode();                        // int 10h, AH=0Fh
+uint16_t getCursorShapeBios();              // int 10h, AH=03h
+void setCursorShapeBios(uint16_t cx);       // int 10h, AH=01h
 void biosSetCursorPos(int row0, int col0);  // int 10h, AH=02h, page 0, 0-based
-uint16_t biosReadCell();  // int 10h, AH=08h: character | attribute << 8 under the cursor
-uint8_t readStatusPort();  // port 3DAh; bit 0 toggles like the retrace
+uint16_t biosReadCell();                    // int 10h, AH=08h: character | attribute << 8 under the cursor
+uint8_t readStatusPort();                   // port 3DAh; bit 0 toggles like the retrace
 
 // The graphics framebuffer shown instead of the text screen while a graphics
 // mode is set (owned by the graphics services).

@@ -1,7 +1,7 @@
 #include "console/termination.h"
 
-#include "console/screen.h"
 #include "console/flags.h"
+#include "console/screen.h"
 
 namespace console {
 

@@ -12,8 +12,7 @@ Hand hand;
 Deck savedDeck;
 
 const std::array<const char*, 15> rankName = {
-    "",     "Two", "Three", "Four", "Five", "Six",  "Seven", "Eight",
-    "Nine", "Ten", "Jack",  "Queen", "King", "Ace", "Joker",
+    "", "Two", "Three", "Four", "Five", "Six", "Seven", "Eight", "Nine", "Ten", "Jack", "Queen", "King", "Ace", "Joker",
 };
 const std::array<const char*, 7> suitName = {"", "", "", "Hearts", "Diam's", "Clubs", "Spades"};
 std::string rankLabel;

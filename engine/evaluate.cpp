@@ -21,8 +21,8 @@ const std::array<const char*, 13> handClassName = {
 };
 
 const std::array<const char*, 13> handClassIdentifier = {
-    "",      "HighCard",      "OnePair", "TwoPairs",   "Trips",   "Straight", "Flush",
-    "FullHouse", "Fours", "StraightFlush", "Fives", "RoyalJoker", "Jackpot",
+    "",          "HighCard", "OnePair",       "TwoPairs", "Trips",      "Straight", "Flush",
+    "FullHouse", "Fours",    "StraightFlush", "Fives",    "RoyalJoker", "Jackpot",
 };
 
 Evaluation evaluation;
@@ -173,9 +173,7 @@ bool consecutiveFour(const Card* s) {
     for (int i = 1; i <= 3; ++i) run = run && s[i + 1].rank + 1 == s[i].rank;
     return run;
 }
-bool aceLowFour(const Card* s) {
-    return s[1].rank == 13 && s[2].rank == 3 && s[3].rank == 2 && s[4].rank == 1;
-}
+bool aceLowFour(const Card* s) { return s[1].rank == 13 && s[2].rank == 3 && s[3].rank == 2 && s[4].rank == 1; }
 
 // The top of a joker straight: the joker adds the next rank above a closed
 // run. Ace, Four, Three, Two is a closed run from the Ace playing low, so the
@@ -384,8 +382,8 @@ void fillHandTable() {
 }  // namespace
 
 uint32_t comboIndex(const int* ascending) {
-    return binom.c[ascending[0]][1] + binom.c[ascending[1]][2] + binom.c[ascending[2]][3] +
-           binom.c[ascending[3]][4] + binom.c[ascending[4]][5];
+    return binom.c[ascending[0]][1] + binom.c[ascending[1]][2] + binom.c[ascending[2]][3] + binom.c[ascending[3]][4] +
+           binom.c[ascending[4]][5];
 }
 
 void buildHandTable() {

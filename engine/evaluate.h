@@ -29,7 +29,7 @@ enum HandClass : int {
     Jackpot = 12,
 };
 
-extern const std::array<const char*, 13> handClassName;  // [1..12], the handName lines
+extern const std::array<const char*, 13> handClassName;        // [1..12], the handName lines
 extern const std::array<const char*, 13> handClassIdentifier;  // [1..12]: "HighCard" .. "Jackpot"
 
 struct Evaluation {
@@ -67,10 +67,10 @@ int16_t handValueOfCards(const Card* five);
 // alongside: five small table reads and one byte, no sorting.
 constexpr uint32_t kHandCount = 2869685;  // C(53,5)
 inline int cardIndex(const Card& c) { return c.rank == kJokerRank ? 52 : (c.suit - 3) * 13 + (c.rank - 1); }
-uint32_t comboIndex(const int* ascending);  // five distinct card numbers, ascending
+uint32_t comboIndex(const int* ascending);    // five distinct card numbers, ascending
 uint32_t handIndexOfCards(const Card* five);  // five distinct cards, any order
 void buildHandTable();
-uint8_t packedValueOfIndex(uint32_t index);   // class << 4 | deciding rank
+uint8_t packedValueOfIndex(uint32_t index);  // class << 4 | deciding rank
 const uint8_t* handTableData();              // the whole table, kHandCount bytes
 
 // The lookup from cards, inline for bulk work. A hand's value depends only on
@@ -83,8 +83,7 @@ const uint8_t* handTableData();              // the whole table, kHandCount byte
 // (its suit bit).
 namespace handkey {
 
-constexpr uint32_t kRankWeight[14] = {0,     1,     5,     22,    94,    312,   992,
-                                      2422,  5624,  12522, 19998, 43258, 79415, 130285};
+constexpr uint32_t kRankWeight[14] = {0, 1, 5, 22, 94, 312, 992, 2422, 5624, 12522, 19998, 43258, 79415, 130285};
 constexpr uint32_t kKeyRange = 4 * 79415 + 130285 + 1;  // above any key: a joker and four Aces
 constexpr uint32_t kSize = kKeyRange + (1u << 14);
 constexpr int kRankBitsShift = 20;
@@ -98,9 +97,9 @@ struct CardTerms {
             for (int rank = 1; rank <= 14; ++rank) {
                 const bool joker = rank == kJokerRank;
                 if (joker != (suit == kJokerSuit)) continue;
-                term[static_cast<size_t>(suit * 256 + rank)] =
-                    kRankWeight[rank - 1] | uint64_t{1} << (kRankBitsShift + rank - 1) |
-                    (joker ? 0 : uint64_t{1} << (kSuitBitsShift + suit));
+                term[static_cast<size_t>(suit * 256 + rank)] = kRankWeight[rank - 1] |
+                                                               uint64_t{1} << (kRankBitsShift + rank - 1) |
+                                                               (joker ? 0 : uint64_t{1} << (kSuitBitsShift + suit));
             }
     }
 };
@@ -125,7 +124,7 @@ inline uint32_t indexOf(const Card* five) {
 }
 
 extern std::atomic<const uint8_t*> table;  // kSize bytes, null until built
-const uint8_t* build();                      // builds both tables; the table
+const uint8_t* build();                    // builds both tables; the table
 
 }  // namespace handkey
 
@@ -136,7 +135,7 @@ inline uint8_t packedValueOfCards(const Card* five) {
     return t[handkey::indexOf(five)];
 }
 inline int classOfCards(const Card* five) { return packedValueOfCards(five) >> 4; }  // HandClass, as EvaluateHand
-inline int16_t tableValueOfCards(const Card* five) {  // handValue, as EvaluateHand
+inline int16_t tableValueOfCards(const Card* five) {                                 // handValue, as EvaluateHand
     const uint8_t v = packedValueOfCards(five);
     return static_cast<int16_t>((v >> 4) * 100 + (v & 15));
 }

@@ -1,5 +1,7 @@
 // gemdraw --evaluate: what five cards make, from the command line or one hand
 // a line from standard input.
+#include "engine/evaluate_command.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -10,7 +12,6 @@
 
 #include "engine/cards.h"
 #include "engine/evaluate.h"
-#include "engine/evaluate_command.h"
 #include "engine/hand_text.h"
 #include "rules/rules.h"
 

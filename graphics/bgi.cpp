@@ -27,9 +27,8 @@ struct ModeInfo {
 // is tall; the 200-line modes show the same screen with 200/350 of the lines,
 // so their pixels are that much taller. VGAHi has square pixels.
 constexpr ModeInfo kModes[] = {
-    {EGA, EGALo, 640, 200, 15, 4429},     {EGA, EGAHi, 640, 350, 15, 7750},
-    {EGA64, EGA64Lo, 640, 200, 15, 4429}, {EGAMono, EGAMonoHi, 640, 350, 1, 7750},
-    {VGA, VGALo, 640, 200, 15, 4167},     {VGA, VGAMed, 640, 350, 15, 7292},
+    {EGA, EGALo, 640, 200, 15, 4429},        {EGA, EGAHi, 640, 350, 15, 7750}, {EGA64, EGA64Lo, 640, 200, 15, 4429},
+    {EGAMono, EGAMonoHi, 640, 350, 1, 7750}, {VGA, VGALo, 640, 200, 15, 4167}, {VGA, VGAMed, 640, 350, 15, 7292},
     {VGA, VGAHi, 640, 480, 15, 10000},
 };
 constexpr int kYAsp = 10000;
@@ -58,18 +57,18 @@ constexpr BuiltinBlock kTriplexFontBlock{"Triplex font"};
 // 8x8 fill patterns, row 0 at the top, bit 7 the leftmost pixel; they are
 // fixed to the screen so neighbouring fills line up.
 constexpr uint8_t kPatterns[12][8] = {
-    {0, 0, 0, 0, 0, 0, 0, 0},                                  // EmptyFill
-    {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},          // SolidFill
-    {0xFF, 0xFF, 0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00},          // LineFill
-    {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80},          // LtSlashFill
-    {0x03, 0x06, 0x0C, 0x18, 0x30, 0x60, 0xC0, 0x81},          // SlashFill
-    {0xC0, 0x60, 0x30, 0x18, 0x0C, 0x06, 0x03, 0x81},          // BkSlashFill
-    {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01},          // LtBkSlashFill
-    {0xFF, 0x88, 0x88, 0x88, 0xFF, 0x88, 0x88, 0x88},          // HatchFill
-    {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81},          // XHatchFill
-    {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55},          // InterleaveFill
-    {0x80, 0x00, 0x08, 0x00, 0x80, 0x00, 0x08, 0x00},          // WideDotFill
-    {0x88, 0x00, 0x22, 0x00, 0x88, 0x00, 0x22, 0x00},          // CloseDotFill
+    {0, 0, 0, 0, 0, 0, 0, 0},                          // EmptyFill
+    {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},  // SolidFill
+    {0xFF, 0xFF, 0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00},  // LineFill
+    {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80},  // LtSlashFill
+    {0x03, 0x06, 0x0C, 0x18, 0x30, 0x60, 0xC0, 0x81},  // SlashFill
+    {0xC0, 0x60, 0x30, 0x18, 0x0C, 0x06, 0x03, 0x81},  // BkSlashFill
+    {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01},  // LtBkSlashFill
+    {0xFF, 0x88, 0x88, 0x88, 0xFF, 0x88, 0x88, 0x88},  // HatchFill
+    {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81},  // XHatchFill
+    {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55},  // InterleaveFill
+    {0x80, 0x00, 0x08, 0x00, 0x80, 0x00, 0x08, 0x00},  // WideDotFill
+    {0x88, 0x00, 0x22, 0x00, 0x88, 0x00, 0x22, 0x00},  // CloseDotFill
 };
 
 constexpr unsigned kLinePatterns[4] = {0xFFFF, 0xCCCC, 0xFC78, 0xF8F8};
@@ -111,8 +110,7 @@ int decode(uint8_t stored) { return device(stored); }
 
 bool onScreen(int sx, int sy) { return sx >= 0 && sy >= 0 && sx < width() && sy < height(); }
 bool inView(int sx, int sy) {
-    return sx >= st.view.x1 && sx <= st.view.x2 && sy >= st.view.y1 && sy <= st.view.y2 &&
-           onScreen(sx, sy);
+    return sx >= st.view.x1 && sx <= st.view.x2 && sy >= st.view.y1 && sy <= st.view.y2 && onScreen(sx, sy);
 }
 uint8_t& at(int sx, int sy) { return st.pixels[static_cast<size_t>(sy) * width() + sx]; }
 
@@ -132,10 +130,8 @@ struct Stroke {
     explicit Stroke(int color) : xorMode(st.writeMode == XORPut), dev(device(color)) {}
     void put(int sx, int sy) {
         if (!inView(sx, sy)) return;
-        if (xorMode)
-            hits.push_back(sy * width() + sx);
-        else
-            at(sx, sy) = encode(dev);
+        if (xorMode) hits.push_back(sy * width() + sx);
+        else at(sx, sy) = encode(dev);
     }
     ~Stroke() {
         if (!xorMode) return;
@@ -208,9 +204,7 @@ bool patternBit(int sx, int sy) {
     return (row >> (7 - (sx & 7))) & 1;
 }
 
-void fillPixel(int sx, int sy) {
-    at(sx, sy) = encode(device(patternBit(sx, sy) ? st.fill.color : st.bkColor));
-}
+void fillPixel(int sx, int sy) { at(sx, sy) = encode(device(patternBit(sx, sy) ? st.fill.color : st.bkColor)); }
 
 void fillScreenRect(int x1, int y1, int x2, int y2) {
     x1 = std::max(x1, st.view.x1);
@@ -271,8 +265,7 @@ void rasterEllipse(int cx, int cy, int startAngle, int endAngle, int rx, int ry)
     auto wanted = [&](int dx, int dy) {
         if (full) return true;
         // Screen y grows downwards; angles grow counter-clockwise on screen.
-        const double a = degrees(static_cast<double>(dx) * std::max(ry, 1),
-                                 -static_cast<double>(dy) * std::max(rx, 1));
+        const double a = degrees(static_cast<double>(dx) * std::max(ry, 1), -static_cast<double>(dy) * std::max(rx, 1));
         const double from = std::fmod(a - start + 360.0, 360.0);
         return from <= span + 1e-9 || from >= 360.0 - 1e-9;
     };
@@ -353,12 +346,10 @@ int aspectRadius(int radius) {
 int bitmapScale() { return st.text.charSize == UserCharSize ? 1 : st.text.charSize; }
 
 double strokeScaleX() {
-    return st.text.charSize == UserCharSize ? static_cast<double>(st.multX) / st.divX
-                                            : st.text.charSize / 4.0;
+    return st.text.charSize == UserCharSize ? static_cast<double>(st.multX) / st.divX : st.text.charSize / 4.0;
 }
 double strokeScaleY() {
-    return st.text.charSize == UserCharSize ? static_cast<double>(st.multY) / st.divY
-                                            : st.text.charSize / 4.0;
+    return st.text.charSize == UserCharSize ? static_cast<double>(st.multY) / st.divY : st.text.charSize / 4.0;
 }
 
 const fontdata::StrokeGlyph& strokeGlyph(uint8_t ch) {
@@ -377,15 +368,13 @@ int strokeUnits(std::string_view text) {
 }
 
 int textWidth(std::string_view text) {
-    if (st.text.font == TriplexFont)
-        return static_cast<int>(std::lround(strokeUnits(text) * strokeScaleX()));
+    if (st.text.font == TriplexFont) return static_cast<int>(std::lround(strokeUnits(text) * strokeScaleX()));
     return static_cast<int>(text.size()) * 8 * bitmapScale();
 }
 
 int textHeight() {
     if (st.text.font == TriplexFont)
-        return static_cast<int>(std::lround((fontdata::kTriplexBaseline - fontdata::kTriplexCapTop) *
-                                            strokeScaleY()));
+        return static_cast<int>(std::lround((fontdata::kTriplexBaseline - fontdata::kTriplexCapTop) * strokeScaleY()));
     return 8 * bitmapScale();
 }
 
@@ -415,9 +404,7 @@ void drawText(int sx, int sy, std::string_view text) {
     for (char c : text) {
         const auto& g = strokeGlyph(static_cast<uint8_t>(c));
         auto px = [&](int x) { return sx + static_cast<int>(std::lround((units + x - g.left) * kx)); };
-        auto py = [&](int y) {
-            return sy + static_cast<int>(std::lround((y - fontdata::kTriplexCapTop) * ky));
-        };
+        auto py = [&](int y) { return sy + static_cast<int>(std::lround((y - fontdata::kTriplexCapTop) * ky)); };
         bool penDown = false;
         int lastX = 0, lastY = 0;
         for (int k = 0; k < g.count; ++k) {
@@ -428,10 +415,8 @@ void drawText(int sx, int sy, std::string_view text) {
             }
             const int x = px(p.x), y = py(p.y);
             Stroke s(st.color);
-            if (penDown)
-                rasterLine(s, lastX, lastY, x, y);
-            else
-                s.put(x, y);
+            if (penDown) rasterLine(s, lastX, lastY, x, y);
+            else s.put(x, y);
             lastX = x;
             lastY = y;
             penDown = true;
@@ -492,12 +477,9 @@ void DetectGraph(int& driver, int& mode) {
         case Adapter::CGA: driver = CGA; break;
         case Adapter::MDA: driver = HercMono; break;
     }
-    if (driver == CGA)
-        mode = CGAHi;
-    else if (driver == HercMono)
-        mode = HercMonoHi;
-    else
-        mode = bestMode(driver);
+    if (driver == CGA) mode = CGAHi;
+    else if (driver == HercMono) mode = HercMonoHi;
+    else mode = bestMode(driver);
 }
 
 void InitGraph(int& driver, int& mode, std::string_view /*path*/) {
@@ -508,8 +490,8 @@ void InitGraph(int& driver, int& mode, std::string_view /*path*/) {
         return;
     }
     if (driver == Detect) DetectGraph(driver, mode);
-    if (driver == CGA || driver == HercMono || driver == MCGA || driver == ATT400 ||
-        driver == IBM8514 || driver == PC3270) {
+    if (driver == CGA || driver == HercMono || driver == MCGA || driver == ATT400 || driver == IBM8514 ||
+        driver == PC3270) {
         st.result = grFileNotFound;  // only the EGA/VGA driver is in the program
         return;
     }
@@ -633,8 +615,7 @@ void SetLineStyle(int style, unsigned pattern, int thickness) {
         st.result = grError;
         return;
     }
-    st.line = LineSettingsType{style, style == UserBitLn ? (pattern & 0xFFFF) : kLinePatterns[style],
-                               thickness};
+    st.line = LineSettingsType{style, style == UserBitLn ? (pattern & 0xFFFF) : kLinePatterns[style], thickness};
 }
 
 void GetLineSettings(LineSettingsType& settings) { settings = st.line; }
@@ -730,9 +711,7 @@ void FloodFill(int x, int y, int border) {
     const int vx2 = std::min(st.view.x2, width() - 1), vy2 = std::min(st.view.y2, height() - 1);
     const int vw = vx2 - vx1 + 1, vh = vy2 - vy1 + 1;
     std::vector<uint8_t> marked(static_cast<size_t>(vw) * vh, 0);
-    auto isMarked = [&](int px, int py) -> uint8_t& {
-        return marked[static_cast<size_t>(py - vy1) * vw + (px - vx1)];
-    };
+    auto isMarked = [&](int px, int py) -> uint8_t& { return marked[static_cast<size_t>(py - vy1) * vw + (px - vx1)]; };
     auto open = [&](int px, int py) { return !isMarked(px, py) && decode(at(px, py)) != borderDev; };
 
     struct Run {

@@ -58,9 +58,8 @@ constexpr int VGAMed = 1;      // 640x350, 16 colours
 constexpr int VGAHi = 2;       // 640x480, 16 colours
 
 // --- Colours of the default palette ---
-constexpr int Black = 0, Blue = 1, Green = 2, Cyan = 3, Red = 4, Magenta = 5, Brown = 6,
-              LightGray = 7, DarkGray = 8, LightBlue = 9, LightGreen = 10, LightCyan = 11,
-              LightRed = 12, LightMagenta = 13, Yellow = 14, White = 15;
+constexpr int Black = 0, Blue = 1, Green = 2, Cyan = 3, Red = 4, Magenta = 5, Brown = 6, LightGray = 7, DarkGray = 8,
+              LightBlue = 9, LightGreen = 10, LightCyan = 11, LightRed = 12, LightMagenta = 13, Yellow = 14, White = 15;
 
 // --- Lines ---
 constexpr int SolidLn = 0, DottedLn = 1, CenterLn = 2, DashedLn = 3, UserBitLn = 4;
@@ -70,9 +69,9 @@ constexpr int NormWidth = 1, ThickWidth = 3;
 constexpr int CopyPut = 0, XORPut = 1, OrPut = 2, AndPut = 3, NotPut = 4;
 
 // --- Fill patterns (8x8, fixed to the screen) ---
-constexpr int EmptyFill = 0, SolidFill = 1, LineFill = 2, LtSlashFill = 3, SlashFill = 4,
-              BkSlashFill = 5, LtBkSlashFill = 6, HatchFill = 7, XHatchFill = 8,
-              InterleaveFill = 9, WideDotFill = 10, CloseDotFill = 11, UserFill = 12;
+constexpr int EmptyFill = 0, SolidFill = 1, LineFill = 2, LtSlashFill = 3, SlashFill = 4, BkSlashFill = 5,
+              LtBkSlashFill = 6, HatchFill = 7, XHatchFill = 8, InterleaveFill = 9, WideDotFill = 10, CloseDotFill = 11,
+              UserFill = 12;
 
 // --- Text ---
 constexpr int DefaultFont = 0;  // 8x8 bitmap

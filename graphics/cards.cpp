@@ -103,7 +103,8 @@ PictureBox pictureBox(int place) {
     const int fx = TextWidth("M") + 2 * ts().margin;
     int fy = TextHeight("M") + 3 * ts().unit;
     if (fy < ts().unit + geo().pipHeight) fy = ts().unit + geo().pipHeight;
-    return {p.x + fx - 1, p.y + fy - 1, p.x + geo().cardPixelWidth - 1 - fx + 1, p.y + geo().cardPixelHeight - 1 - fy + 1};
+    return {p.x + fx - 1, p.y + fy - 1, p.x + geo().cardPixelWidth - 1 - fx + 1,
+            p.y + geo().cardPixelHeight - 1 - fy + 1};
 }
 
 void drawCourt(int place, char court, int suit) {
@@ -221,8 +222,7 @@ std::vector<Point> pipCentres(int count, int place) {
         case 7: return {{l, t}, {r, t}, {cx, r2}, {l, cy}, {r, cy}, {l, b}, {r, b}};
         case 8: return {{l, t}, {r, t}, {cx, r2}, {l, cy}, {r, cy}, {cx, r3}, {l, b}, {r, b}};
         case 9: return {{l, r1}, {r, r1}, {l, r2}, {r, r2}, {cx, cy}, {l, r3}, {r, r3}, {l, r4}, {r, r4}};
-        case 10:
-            return {{l, r1}, {r, r1}, {cx, t}, {l, r2}, {r, r2}, {l, r3}, {r, r3}, {cx, b}, {l, r4}, {r, r4}};
+        case 10: return {{l, r1}, {r, r1}, {cx, t}, {l, r2}, {r, r2}, {l, r3}, {r, r3}, {cx, b}, {l, r4}, {r, r4}};
         default: return {};
     }
 }
@@ -366,7 +366,8 @@ void PrimeCardImages() {
         engine::PacingPause();
     };
     // The four aces and the joker (its index in black) leave every pip and the joker picture saved.
-    for (const Demo& d : {Demo{1, "A", 6}, Demo{2, "A", 3}, Demo{3, "A", 5}, Demo{4, "A", 4}, Demo{5, "JK", 6}}) deal(d);
+    for (const Demo& d : {Demo{1, "A", 6}, Demo{2, "A", 3}, Demo{3, "A", 5}, Demo{4, "A", 4}, Demo{5, "JK", 6}})
+        deal(d);
     console::delayMs(100);
     for (const Demo& d : {Demo{4, "J", 6}, Demo{3, "Q", 6}, Demo{2, "K", 6}}) deal(d);
     console::delayMs(100);

@@ -40,12 +40,12 @@ void DrawJackFigure(int w, int h) {
 
     // The profile, looking left, from the cap's lower-left corner down to the chest.
     MoveTo(ox, oy);
-    LineTo(ox - 1, oy + 4);   // forehead
-    LineTo(ox - 4, oy + 8);   // nose
+    LineTo(ox - 1, oy + 4);  // forehead
+    LineTo(ox - 4, oy + 8);  // nose
     LineTo(ox - 1, oy + 9);
-    LineTo(ox - 1, oy + 11);  // upper lip
-    LineTo(ox + 1, oy + 11);  // mouth
-    LineTo(ox - 1, oy + 12);  // lower lip
+    LineTo(ox - 1, oy + 11);           // upper lip
+    LineTo(ox + 1, oy + 11);           // mouth
+    LineTo(ox - 1, oy + 12);           // lower lip
     Arc(ox - 1, oy + 14, 90, 270, 2);  // chin
     ArcCoordsType chin;
     GetArcCoords(chin);
@@ -53,7 +53,7 @@ void DrawJackFigure(int w, int h) {
     LineTo(ox + 3, oy + 19);  // jaw
     LineTo(ox + 3, oy + 24);  // neck
     const int collarX = ox + 3, collarY = oy + 24;
-    Line(collarX, collarY, collarX, h);  // the coat's front edge
+    Line(collarX, collarY, collarX, h);                      // the coat's front edge
     Line(collarX, collarY, w, collarY + (h - collarY) / 3);  // the collar
     solid(LightCyan);
     FloodFill(ox + 4, oy + 6, Black);

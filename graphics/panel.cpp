@@ -10,7 +10,7 @@ namespace graphics {
 
 namespace {
 constexpr size_t kMaxLine = 76;
-constexpr int kCell = 8;     // the bitmap font's character width
+constexpr int kCell = 8;      // the bitmap font's character width
 constexpr int kLineGap = 10;  // a line of text and two pixels between lines
 }  // namespace
 

@@ -225,7 +225,8 @@ void HoldAndDraw() {
             ShowBuck(play.selected);
             play.shownAt = play.selected;
         }
-        const engine::HoldResult result = engine::PressHoldKey(play.selected, console::upperKey(console::readKeyCode()));
+        const engine::HoldResult result =
+            engine::PressHoldKey(play.selected, console::upperKey(console::readKeyCode()));
         for (int i : result.repaint) paintHeld(i);
         switch (result.move) {
             case HoldMove::Help:

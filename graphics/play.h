@@ -17,9 +17,9 @@ void ResetCardImages();
 struct PlayState {
     engine::BetState bet;  // the graphics table's own; its last bet starts at 0 for the run
     bool tableOpen = false;
-    bool firstHand = false;  // the bet prompt is up; every coin-column highlight is forced
-    int selected = 1;        // where the buck stands in the hold phase
-    int shownAt = 0;         // where it was last put (0: put it again)
+    bool firstHand = false;        // the bet prompt is up; every coin-column highlight is forced
+    int selected = 1;              // where the buck stands in the hold phase
+    int shownAt = 0;               // where it was last put (0: put it again)
     bool savedDirectVideo = true;  // console::directVideo as the table found it
 };
 extern PlayState play;

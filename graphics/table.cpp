@@ -101,7 +101,8 @@ void makeBuck() {
     // rim is left behind on a square-pixel screen when the buck moves away.
     const Rect area{cx - r - 1, layout.buckTop, cx + r + 6, layout.buckTop + 2 * r};
     // (On the 200-line screen the rectangle runs off the bottom: the viewport keeps to the screen.)
-    const Rect view{std::max(area.x1, 0), std::max(area.y1, 0), std::min(area.x2, ts().maxX), std::min(area.y2, ts().maxY)};
+    const Rect view{std::max(area.x1, 0), std::max(area.y1, 0), std::min(area.x2, ts().maxX),
+                    std::min(area.y2, ts().maxY)};
     SetViewPort(view.x1, view.y1, view.x2, view.y2, true);
     const int vx = cx - view.x1, vy = cy - view.y1;
     // On a two-colour screen brown would vanish into the felt and let the fill run.
@@ -391,7 +392,8 @@ void CloseBetPrompt() {
 void BlinkCursor(const TextSettingsType& settings) {
     const int x = GetX(), y = GetY();
     const int background = GetPixel(x, y);
-    const int cursorColour = (background == LightGray || background == White || background == white()) ? Black : white();
+    const int cursorColour =
+        (background == LightGray || background == White || background == white()) ? Black : white();
     if (console::keyWaiting()) return;
     SetTextStyle(settings.font, settings.direction, settings.charSize);
     SetTextJustify(settings.horiz, settings.vert);

@@ -57,7 +57,7 @@ std::string columnHeader();
 std::string payoffLine(int row);               // name, payoff and " for 1"
 std::string moneyCell(int row, int column);    // 8 characters
 std::string coinText(rules::Money coinValue);  // ".25", "1", "100"
-int yellow();  // the maximum colour - 1, or the maximum colour when that is 0
+int yellow();                                  // the maximum colour - 1, or the maximum colour when that is 0
 
 void DrawGraphicsTable();
 void DrawTableFittings();

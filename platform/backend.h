@@ -38,8 +38,7 @@ struct TimeOfDay {
 // of a headless script. The program entry catches it and runs the exit chain.
 struct Terminate : std::runtime_error {
     int exitCode;
-    explicit Terminate(int code, const std::string& why = "terminated")
-        : std::runtime_error(why), exitCode(code) {}
+    explicit Terminate(int code, const std::string& why = "terminated") : std::runtime_error(why), exitCode(code) {}
 };
 
 // Thrown out of a wait when the player has gone: the terminal hung up

@@ -31,8 +31,8 @@ public:
     // typeAfter() become available that many virtual ms after the event
     // before them was taken. then() runs a check just before the key that
     // follows it is delivered, or when the script runs out.
-    Headless& type(const std::string& bytes);         // one event per byte
-    Headless& key(uint8_t scanCode);                  // an extended key: 0, scan code
+    Headless& type(const std::string& bytes);                    // one event per byte
+    Headless& key(uint8_t scanCode);                             // an extended key: 0, scan code
     Headless& typeAfter(uint64_t ms, const std::string& bytes);  // all bytes at once
     Headless& then(std::function<void()> check);
     // The player goes away (as SIGHUP or the window's close button): the next
@@ -45,8 +45,8 @@ public:
     uint64_t patienceMs = 10000;
 
     // What the program showed last.
-    std::string row(int row) const;                       // UTF-8, 80 characters
-    std::string text(int col, int row, int len) const;    // UTF-8
+    std::string row(int row) const;                     // UTF-8, 80 characters
+    std::string text(int col, int row, int len) const;  // UTF-8
     uint8_t attr(int col, int row) const;
     uint8_t ch(int col, int row) const;
     int cursorCol() const { return last_.cursorCol; }
@@ -80,9 +80,9 @@ private:
     struct Event {
         std::string bytes;
         std::function<void()> check;
-        uint64_t afterMs = 0;     // after the previous event was taken
-        bool onBlock = false;     // a blocking read takes it at once
-        int endCode = 0;          // not 0: the wait ends the program instead
+        uint64_t afterMs = 0;  // after the previous event was taken
+        bool onBlock = false;  // a blocking read takes it at once
+        int endCode = 0;       // not 0: the wait ends the program instead
         bool hangup = false;
     };
     void runChecks();

@@ -18,6 +18,7 @@ constexpr size_t kMaxSequence = 32;
 struct ScanSet {
     uint8_t plain, shift, ctrl, alt;
 };
+// clang-format off
 enum Named : int {
     kHome, kUp, kPgUp, kLeft, kCentre, kRight, kEnd, kDown, kPgDn, kIns, kDel,
     kF1, kF2, kF3, kF4, kF5, kF6, kF7, kF8, kF9, kF10, kF11, kF12, kNone
@@ -30,6 +31,7 @@ constexpr std::array<ScanSet, kNone> kScans = {{
     {63, 88, 98, 108},  {64, 89, 99, 109},  {65, 90, 100, 110}, {66, 91, 101, 111},
     {67, 92, 102, 112}, {68, 93, 103, 113}, {133, 135, 137, 139}, {134, 136, 138, 140},
 }};
+// clang-format on
 
 // The xterm modifier parameter is 1 + (1 Shift, 2 Alt, 4 Ctrl, 8 Meta).
 void emitNamed(Named key, int modifier, std::deque<uint8_t>& keys) {
@@ -63,10 +65,12 @@ Named letterKey(uint8_t final) {
 
 Named tildeKey(int n) {
     switch (n) {
-        case 1: case 7: return kHome;
+        case 1:
+        case 7: return kHome;
         case 2: return kIns;
         case 3: return kDel;
-        case 4: case 8: return kEnd;
+        case 4:
+        case 8: return kEnd;
         case 5: return kPgUp;
         case 6: return kPgDn;
         case 11: return kF1;
@@ -118,9 +122,7 @@ void emitCsi(std::string_view params, uint8_t final, std::deque<uint8_t>& keys) 
     const Params p = parseParams(params);
     if (p.privateMarker) return;
     switch (final) {
-        case '~':
-            emitNamed(tildeKey(p.first), p.second, keys);
-            return;
+        case '~': emitNamed(tildeKey(p.first), p.second, keys); return;
         case '$':  // rxvt: Shift
             emitNamed(tildeKey(p.first), 2, keys);
             return;
@@ -134,12 +136,13 @@ void emitCsi(std::string_view params, uint8_t final, std::deque<uint8_t>& keys) 
             keys.push_back(0);
             keys.push_back(15);
             return;
-        case 'a': case 'b': case 'c': case 'd':  // rxvt: Shift with an arrow
+        case 'a':
+        case 'b':
+        case 'c':
+        case 'd':  // rxvt: Shift with an arrow
             emitNamed(letterKey(static_cast<uint8_t>(final - 'a' + 'A')), 2, keys);
             return;
-        default:
-            emitNamed(letterKey(final), p.second, keys);
-            return;
+        default: emitNamed(letterKey(final), p.second, keys); return;
     }
 }
 
@@ -300,8 +303,7 @@ KeyDecoder::Step KeyDecoder::decodeOne(size_t& used, std::deque<uint8_t>& keys, 
                 keys.push_back(165);  // Alt+Tab
                 used = 2;
                 return Step::Done;
-            default:
-                break;
+            default: break;
         }
         if (next >= 0x20 && next <= 0x7E) {
             emitAlt(next, keys);

@@ -37,12 +37,12 @@ constexpr int kRunStopped = -2;
 constexpr int kStillRunning = -3;
 
 struct PrinterState {
-    std::string file;           // from --printer=FILE; empty: spooler or the default file
+    std::string file;  // from --printer=FILE; empty: spooler or the default file
     std::string* capture = nullptr;
     Destination destination = Destination::None;
-    std::string lpPath;         // the lp program found on the search path
-    std::string printout;       // the printout being collected
-    int fd = -1;                // the file printed to, open from the status check to the end
+    std::string lpPath;    // the lp program found on the search path
+    std::string printout;  // the printout being collected
+    int fd = -1;           // the file printed to, open from the status check to the end
     PrinterWaitHook hook;
 };
 PrinterState printer;
@@ -314,8 +314,7 @@ PrintResult printerFinish() {
             const PrintResult r = writeToPrinterFile(printer.fd, toUtf8(bytes));
             return r != PrintResult::Stopped && ::close(std::exchange(printer.fd, -1)) != 0 ? PrintResult::Failed : r;
         }
-        case Destination::None:
-            break;
+        case Destination::None: break;
     }
     return PrintResult::Failed;  // nowhere to print
 }

@@ -31,8 +31,7 @@ std::array<bool, kCellHeight> cursorScanLines(uint16_t shape) {
     }
     start = std::min(start, kCellHeight - 1);
     end = std::min(end, kCellHeight - 1);
-    for (int y = 0; y < kCellHeight; ++y)
-        lines[y] = start <= end ? (y >= start && y <= end) : (y >= start || y <= end);
+    for (int y = 0; y < kCellHeight; ++y) lines[y] = start <= end ? (y >= start && y <= end) : (y >= start || y <= end);
     return lines;
 }
 

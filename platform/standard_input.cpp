@@ -1,7 +1,8 @@
 #include "platform/standard_input.h"
 
-#include <cerrno>
 #include <unistd.h>
+
+#include <cerrno>
 
 namespace platform {
 

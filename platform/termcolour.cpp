@@ -1,10 +1,10 @@
 #include "platform/termcolour.h"
 
-#include "platform/palette.h"
-
 #include <array>
 #include <climits>
 #include <cstddef>
+
+#include "platform/palette.h"
 
 namespace platform {
 

@@ -62,8 +62,8 @@ constexpr std::array<int, 3> kEndSignals = {SIGTERM, SIGHUP, SIGINT};
 constexpr std::array<int, 6> kFatalSignals = {SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL, SIGQUIT};
 // The other signals that end a program by default; taken only while nobody
 // else (a profiler, nohup) has claimed them.
-constexpr std::array<int, 10> kOtherFatalSignals = {SIGTRAP, SIGSYS,  SIGXCPU,   SIGXFSZ, SIGUSR1,
-                                                    SIGUSR2, SIGALRM, SIGPIPE,   SIGVTALRM, SIGPROF};
+constexpr std::array<int, 10> kOtherFatalSignals = {SIGTRAP, SIGSYS,  SIGXCPU, SIGXFSZ,   SIGUSR1,
+                                                    SIGUSR2, SIGALRM, SIGPIPE, SIGVTALRM, SIGPROF};
 
 void wake() {
     if (wakeWrite >= 0) {
@@ -350,8 +350,9 @@ void Terminal::setUpColours() {
         for (int bg = 0; bg < 8; ++bg)
             for (int fg = 0; fg < 8; ++fg) {
                 const int pair = 1 + fg + 8 * bg;
-                if (pair < COLOR_PAIRS) init_pair(static_cast<short>(pair), static_cast<short>(ansiForVga(fg)),
-                                                  static_cast<short>(ansiForVga(bg)));
+                if (pair < COLOR_PAIRS)
+                    init_pair(static_cast<short>(pair), static_cast<short>(ansiForVga(fg)),
+                              static_cast<short>(ansiForVga(bg)));
             }
         return;
     }
@@ -402,9 +403,7 @@ void Terminal::drawCell(int index, uint16_t cell) {
                 glyph[0] = L' ';
             }
             break;
-        default:
-            pair = 1 + fg + 16 * bg;
-            break;
+        default: pair = 1 + fg + 16 * bg; break;
     }
     if (!utf8_ && glyph[0] > 0x7E) glyph[0] = L'?';
     cchar_t cc;
@@ -462,7 +461,8 @@ void Terminal::writeTooSmallNotice() {
     std::vector<std::string> lines = wrapWords(need, COLS);
     const std::vector<std::string> second = wrapWords(have, COLS);
     lines.insert(lines.end(), second.begin(), second.end());
-    for (const std::string& shorter : {need + " " + have, "Needs 80x25, has " + cols + "x" + rows + ": make it larger."}) {
+    for (const std::string& shorter :
+         {need + " " + have, "Needs 80x25, has " + cols + "x" + rows + ": make it larger."}) {
         if (static_cast<int>(lines.size()) <= LINES) break;
         lines = wrapWords(shorter, COLS);
     }
@@ -523,8 +523,7 @@ void Terminal::present(const Display& d) {
 
 void Terminal::takeResize() {
     struct winsize ws {};
-    if (ioctl(outputFd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
-        resizeterm(ws.ws_row, ws.ws_col);
+    if (ioctl(outputFd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) resizeterm(ws.ws_row, ws.ws_col);
     // Keys typed while the game could not be seen are not taken.
     if (view_ == View::TooSmall) dropWaitingInput();
     // Draw everything anew: the terminal may have lost or shifted what it showed.
@@ -575,7 +574,8 @@ void Terminal::waitInput(int timeoutMs, std::deque<uint8_t>& keys) {
         if (keys.size() > before) return;
 
         int wait = -1;
-        if (timeoutMs >= 0) wait = static_cast<int>(std::max<int64_t>(0, timeoutMs - static_cast<int64_t>(now - start)));
+        if (timeoutMs >= 0)
+            wait = static_cast<int>(std::max<int64_t>(0, timeoutMs - static_cast<int64_t>(now - start)));
         if (decoder_.pending()) {
             const int escLeft = static_cast<int>(kEscDelayMs - (now - pendingSinceMs_));
             wait = wait < 0 ? escLeft : std::min(wait, escLeft);

@@ -56,7 +56,8 @@ bool knownWithoutDirectColour(const char* type, int fd) {
 bool plainName(std::string_view s) {
     if (s.empty() || s.size() > 64) return false;
     for (char c : s)
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.' || c == '+')) return false;
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.' || c == '+'))
+            return false;
     return true;
 }
 
@@ -96,11 +97,13 @@ DirectColourEntry makeDirectColourEntry(const char* type, int fd) {
     // Colours below 8 stay the ANSI ones (so black is the terminal's own);
     // every other number is 0xRRGGBB.
     const std::string text =
-        "gemdraw-direct|" + std::string(term) + " with direct colour,\n"
+        "gemdraw-direct|" + std::string(term) +
+        " with direct colour,\n"
         "\tRGB, colors#0x1000000, pairs#0x10000, ccc@, initc@, oc@,\n"
         "\tsetaf=\\E[%?%p1%{8}%<%t3%p1%d%e38;2;%p1%{65536}%/%d;%p1%{256}%/%{255}%&%d;%p1%{255}%&%d%;m,\n"
         "\tsetab=\\E[%?%p1%{8}%<%t4%p1%d%e48;2;%p1%{65536}%/%d;%p1%{256}%/%{255}%&%d;%p1%{255}%&%d%;m,\n"
-        "\tuse=" + std::string(term) + ",\n";
+        "\tuse=" +
+        std::string(term) + ",\n";
     FILE* f = std::fopen(source.c_str(), "w");
     const bool written = f && std::fputs(text.c_str(), f) >= 0;
     if (f && std::fclose(f) != 0) f = nullptr;

@@ -3,7 +3,6 @@
 #ifdef GEM_HAVE_SDL2
 
 #include <SDL.h>
-
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,7 +30,7 @@ volatile std::sig_atomic_t pendingSignal = 0;
 extern "C" void onSignal(int sig) { pendingSignal = sig; }
 
 constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
-constexpr int kLogicalWidth = 640;   // every mode is shown at 4:3
+constexpr int kLogicalWidth = 640;  // every mode is shown at 4:3
 constexpr int kLogicalHeight = 480;
 // Longest sleep between looks at the signal flag.
 constexpr int kMaxSliceMs = 100;
@@ -184,7 +183,6 @@ private:
     }
 
 public:
-
     void present(const Display& d) override {
         if (d.mode != mode_) {
             mode_ = d.mode;
@@ -318,8 +316,7 @@ private:
 
     void handle(const SDL_Event& e, std::deque<uint8_t>& keys) {
         switch (e.type) {
-            case SDL_QUIT:
-                closed();
+            case SDL_QUIT: closed();
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) closed();
                 if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
@@ -343,8 +340,7 @@ private:
                     for (char c : textInputBytes(e.text.text)) keys.push_back(static_cast<uint8_t>(c));
                 swallowText_ = false;
                 break;
-            default:
-                break;
+            default: break;
         }
     }
 
@@ -435,7 +431,7 @@ private:
     int texWidth_ = 0, texHeight_ = 0;
     bool videoUp_ = false;
     bool signalsSet_ = false;
-    struct sigaction oldActions_[3] {};
+    struct sigaction oldActions_[3]{};
 
     // What the program showed last.
     std::vector<uint16_t> cells_ = std::vector<uint16_t>(2000, 0x0720);

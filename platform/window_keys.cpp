@@ -58,11 +58,11 @@ struct NavKey {
 };
 // Home Up PgUp Left Right End Down PgDn Ins Del, and their Ctrl and Alt forms.
 constexpr NavKey kNav[] = {
-    {SDLK_HOME, SDLK_KP_7, 71, 119, 151},     {SDLK_UP, SDLK_KP_8, 72, 141, 152},
-    {SDLK_PAGEUP, SDLK_KP_9, 73, 132, 153},   {SDLK_LEFT, SDLK_KP_4, 75, 115, 155},
-    {SDLK_RIGHT, SDLK_KP_6, 77, 116, 157},    {SDLK_END, SDLK_KP_1, 79, 117, 159},
-    {SDLK_DOWN, SDLK_KP_2, 80, 145, 160},     {SDLK_PAGEDOWN, SDLK_KP_3, 81, 118, 161},
-    {SDLK_INSERT, SDLK_KP_0, 82, 146, 162},   {SDLK_DELETE, SDLK_KP_PERIOD, 83, 147, 163},
+    {SDLK_HOME, SDLK_KP_7, 71, 119, 151},   {SDLK_UP, SDLK_KP_8, 72, 141, 152},
+    {SDLK_PAGEUP, SDLK_KP_9, 73, 132, 153}, {SDLK_LEFT, SDLK_KP_4, 75, 115, 155},
+    {SDLK_RIGHT, SDLK_KP_6, 77, 116, 157},  {SDLK_END, SDLK_KP_1, 79, 117, 159},
+    {SDLK_DOWN, SDLK_KP_2, 80, 145, 160},   {SDLK_PAGEDOWN, SDLK_KP_3, 81, 118, 161},
+    {SDLK_INSERT, SDLK_KP_0, 82, 146, 162}, {SDLK_DELETE, SDLK_KP_PERIOD, 83, 147, 163},
 };
 
 }  // namespace
@@ -89,16 +89,11 @@ std::string keyDownBytes(int32_t sym, uint16_t mods) {
 
     switch (sym) {
         case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-            return alt ? extended(28) : std::string(1, ctrl ? '\n' : '\r');
-        case SDLK_ESCAPE:
-            return alt ? extended(1) : std::string(1, '\x1B');
-        case SDLK_BACKSPACE:
-            return alt ? extended(14) : std::string(1, ctrl ? '\x7F' : '\b');
-        case SDLK_TAB:
-            return (alt || ctrl) ? std::string() : shift ? extended(15) : std::string(1, '\t');
-        default:
-            break;
+        case SDLK_KP_ENTER: return alt ? extended(28) : std::string(1, ctrl ? '\n' : '\r');
+        case SDLK_ESCAPE: return alt ? extended(1) : std::string(1, '\x1B');
+        case SDLK_BACKSPACE: return alt ? extended(14) : std::string(1, ctrl ? '\x7F' : '\b');
+        case SDLK_TAB: return (alt || ctrl) ? std::string() : shift ? extended(15) : std::string(1, '\t');
+        default: break;
     }
 
     if (alt && !ctrl) {

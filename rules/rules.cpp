@@ -10,7 +10,6 @@
 #include "console/screen.h"
 #include "platform/files.h"
 
-
 namespace rules {
 
 TableRules tableRules{};

@@ -62,6 +62,7 @@ int main(int argc, char** argv) {
     backend->shutdown();
     platform::setBackend(nullptr);
     if (!shell::exitReport().empty()) std::fprintf(stderr, "gemdraw: %s\n", shell::exitReport().c_str());
-    if (const std::string lost = stats::unsavedReport(); !lost.empty()) std::fprintf(stderr, "gemdraw: %s\n", lost.c_str());
+    if (const std::string lost = stats::unsavedReport(); !lost.empty())
+        std::fprintf(stderr, "gemdraw: %s\n", lost.c_str());
     return rc;
 }

@@ -52,15 +52,14 @@ struct MenuItem {
 };
 
 constexpr std::array<const char*, 6> kEntries = {
-    " See License / Help for Marsh Gem",     " Use the Rules from Last Night's Game",
-    " Get on with the Poker Game",           " Adjust the Payoffs and Table Rules",
-    " Read Info on Other Games",             " Quit for the Night",
+    " See License / Help for Marsh Gem", " Use the Rules from Last Night's Game",
+    " Get on with the Poker Game",       " Adjust the Payoffs and Table Rules",
+    " Read Info on Other Games",         " Quit for the Night",
 };
 
 bool isNavigationKey(uint8_t k) {
     using namespace console;
-    return k == keyUp || k == keyDown || k == keyPgUp || k == keyPgDn || k == keyHome || k == keyEnd ||
-           k == keyEnter;
+    return k == keyUp || k == keyDown || k == keyPgUp || k == keyPgDn || k == keyHome || k == keyEnd || k == keyEnter;
 }
 
 }  // namespace

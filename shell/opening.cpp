@@ -1,10 +1,11 @@
+#include "shell/opening.h"
+
 #include <array>
 
 #include "console/boxes.h"
 #include "console/console.h"
 #include "console/screen.h"
 #include "engine/cards.h"
-#include "shell/opening.h"
 #include "shell/titles.h"
 
 namespace shell {

@@ -16,7 +16,8 @@ bool isAdapter(std::string_view v) {
 
 // 1 .. 9999.
 bool isThreads(std::string_view v) {
-    return !v.empty() && v.size() <= 4 && std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+    return !v.empty() && v.size() <= 4 &&
+           std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
            v.find_first_not_of('0') != std::string_view::npos;
 }
 
@@ -125,7 +126,9 @@ const LongOption table[] = {
      .shape = "--coin=DOLLARS",
      .help = "... the value of one coin",
      .with = "advise analyze"},
-    {.name = "tsv", .shape = "--tsv", .help = "... tab-separated fields for scripts (also with --stats)",
+    {.name = "tsv",
+     .shape = "--tsv",
+     .help = "... tab-separated fields for scripts (also with --stats)",
      .with = "advise analyze stats"},
     {.name = "bankroll",
      .takes = OptionTakes::Value,
@@ -146,8 +149,7 @@ const LongOption table[] = {
      .shape = "--trainer",
      .help = "start with the trainer on (F4 on the table turns it on\n"
              "and off): a misplayed hold is shown before the draw"},
-    {.name = "stats", .shape = "--stats", .help = "print the player's all-time statistics",
-     .command = true},
+    {.name = "stats", .shape = "--stats", .help = "print the player's all-time statistics", .command = true},
     {.name = "reset",
      .shape = "--reset",
      .help = "with --stats: start the all-time statistics afresh,\n"
@@ -211,7 +213,8 @@ std::string checkCombination(const std::vector<std::string>& args) {
         if (!isLong(a)) continue;
         const LongOption* o = find(split(a).name);
         if (!o->command || o == command) continue;
-        if (command) return std::string("gemdraw: --") + command->name + " and --" + o->name + " cannot be given together\n";
+        if (command)
+            return std::string("gemdraw: --") + command->name + " and --" + o->name + " cannot be given together\n";
         command = o;
     }
     for (const std::string& a : args) {
@@ -249,8 +252,7 @@ std::string checkLongOptions(const std::vector<std::string>& args) {
                 break;
             case OptionTakes::Value:
                 if (!s.value || s.value->empty()) return withList("option '" + dashed + "' needs a value");
-                if (o->valid && !o->valid(*s.value))
-                    return "gemdraw: bad value in '" + a + "': " + o->allowed + "\n";
+                if (o->valid && !o->valid(*s.value)) return "gemdraw: bad value in '" + a + "': " + o->allowed + "\n";
                 break;
         }
     }

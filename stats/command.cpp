@@ -43,9 +43,10 @@ std::vector<FigureRow> figureRows(const Figures& f, bool forScripts) {
         {"Misplays", "misplays", std::to_string(f.misplays)},
         {"Cost of misplays", "misplay-cost", money(f.misplayCost)},
     };
-    static const char* const kWinKeys[13] = {"", "", "paying-pair", "two-pairs", "three-of-a-kind", "straight",
-                                             "flush", "full-house", "four-of-a-kind", "straight-flush",
-                                             "five-of-a-kind", "royal-with-joker", "royal-flush"};
+    static const char* const kWinKeys[13] = {
+        "",           "",           "paying-pair",    "two-pairs",      "three-of-a-kind", "straight",
+        "flush",      "full-house", "four-of-a-kind", "straight-flush", "five-of-a-kind",  "royal-with-joker",
+        "royal-flush"};
     for (int c = 2; c <= 12; ++c) {
         const std::string label = c == 2 ? "Paying pair" : trimmed(rules::payoffRowName[static_cast<size_t>(c - 3)]);
         rows.push_back({label, kWinKeys[c], std::to_string(f.wins[static_cast<size_t>(c)]), true});

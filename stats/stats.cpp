@@ -23,8 +23,8 @@ bool noticeGiven = false;
 // (screens run on their own, as in tests, keep their counts in memory).
 bool saving = false;
 bool started = false;
-bool saveFailed = false;  // told once per run
-bool unsaved = false;     // the last save failed: the figures in memory are ahead of the file
+bool saveFailed = false;    // told once per run
+bool unsaved = false;       // the last save failed: the figures in memory are ahead of the file
 uint64_t unsavedHands = 0;  // hands counted since the last save that worked
 std::string saveFailure;    // why the last save failed
 
@@ -180,7 +180,8 @@ bool decodeFile(const std::string& text, Figures& out, std::string& why) {
             return bad(why);
         }
         seen[k] = true;
-        const bool ok = kKeys[k].kind == Kind::Count ? parseCount(value, *countOf(f, k)) : parseAmount(value, *amountOf(f, k));
+        const bool ok =
+            kKeys[k].kind == Kind::Count ? parseCount(value, *countOf(f, k)) : parseAmount(value, *amountOf(f, k));
         if (!ok) return bad("bad value for '" + std::string(name) + "'");
     }
     for (size_t k = 0; k < kKeys.size(); ++k) {
@@ -283,7 +284,8 @@ void countHand(const HandResult& hand) {
 
 std::string unsavedReport() {
     if (unsavedHands == 0) return "";
-    const std::string hands = unsavedHands == 1 ? "the last hand is" : "the last " + std::to_string(unsavedHands) + " hands are";
+    const std::string hands =
+        unsavedHands == 1 ? "the last hand is" : "the last " + std::to_string(unsavedHands) + " hands are";
     return std::string(kStatsFileName) + " could not be written: " + saveFailure + "; " + hands + " not in it";
 }
 

@@ -14,10 +14,10 @@
 namespace stats {
 
 struct Figures {
-    uint64_t hands = 0;      // hands dealt, drawn or given up
-    uint64_t abandoned = 0;  // of them, given up with Esc before the draw (the bet is lost)
-    rules::Money bet = 0;   // dollars
-    rules::Money paid = 0;  // dollars
+    uint64_t hands = 0;               // hands dealt, drawn or given up
+    uint64_t abandoned = 0;           // of them, given up with Esc before the draw (the bet is lost)
+    rules::Money bet = 0;             // dollars
+    rules::Money paid = 0;            // dollars
     std::array<uint64_t, 13> wins{};  // [2..12] by HandClass: final hands that paid
     // Over the drawn hands, in dollars: what the holds played were worth on
     // average and what the best holds were worth; a misplay is a hold worth

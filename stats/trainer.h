@@ -16,9 +16,9 @@ namespace stats {
 extern bool trainerOn;  // --trainer or F4; kept for the run
 
 struct Judgement {
-    bool known = false;                 // the hand was analysed
+    bool known = false;                   // the hand was analysed
     std::array<engine::Card, 5> dealt{};  // places 1..5 as dealt
-    uint8_t heldMask = 0;               // bit i-1: place i held
+    uint8_t heldMask = 0;                 // bit i-1: place i held
     uint8_t bestMask = 0;
     double playedPerBet = 0;  // expected return of the holds, in bets
     double bestPerBet = 0;

@@ -15,7 +15,6 @@
 
 namespace tester {
 
-
 namespace {
 
 int outcomeOfValue(int value) {
@@ -80,7 +79,8 @@ namespace {
 // the table read-only for the threads.
 void fillAllOutcomes(Simulation& sim) {
     std::array<int8_t, 256> outcomeOfPacked{};
-    for (int v = 0; v < 256; ++v) outcomeOfPacked[static_cast<size_t>(v)] = static_cast<int8_t>(outcomeOfValue((v >> 4) * 100 + (v & 15)));
+    for (int v = 0; v < 256; ++v)
+        outcomeOfPacked[static_cast<size_t>(v)] = static_cast<int8_t>(outcomeOfValue((v >> 4) * 100 + (v & 15)));
     const int k = sim.drawCount;
     std::array<engine::Card, 6> cards = sim.held;
     int idx[5] = {0, 1, 2, 3, 4};
@@ -161,7 +161,8 @@ Counts runTestHands(Simulation& sim, uint64_t hands, uint64_t seed, int threads,
     const uint64_t chunks = (hands + kChunkHands - 1) / kChunkHands;
     // With more than one chunk the table is filled first: threads only read it.
     if (!sim.allKnown && (chunks > 1 || hands >= 2 * sim.outcomeOf.size())) fillAllOutcomes(sim);
-    const int workers = static_cast<int>(std::clamp<uint64_t>(static_cast<uint64_t>(std::max(threads, 1)), 1, std::max<uint64_t>(chunks, 1)));
+    const int workers = static_cast<int>(
+        std::clamp<uint64_t>(static_cast<uint64_t>(std::max(threads, 1)), 1, std::max<uint64_t>(chunks, 1)));
 
     // Each thread adds to counts of its own; the calling thread merges them.
     struct alignas(64) Slot {
@@ -242,7 +243,8 @@ int testThreads() { return chosenThreads > 0 ? chosenThreads : coreCount(); }
 rules::Money gainOf(const Simulation& sim, const Counts& counts, rules::Money bet) {
     rules::Money gain = -static_cast<rules::Money>(counts.hands) * bet;
     for (int o = 2; o < kOutcomes; ++o)
-        gain += static_cast<rules::Money>(counts.outcomes[static_cast<size_t>(o)]) * sim.payoutOf[static_cast<size_t>(o)];
+        gain +=
+            static_cast<rules::Money>(counts.outcomes[static_cast<size_t>(o)]) * sim.payoutOf[static_cast<size_t>(o)];
     return gain;
 }
 

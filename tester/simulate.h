@@ -17,9 +17,9 @@ namespace tester {
 constexpr int kOutcomes = 13;
 
 struct Simulation {
-    int drawCount = 0;                  // places to fill, 0..5
-    std::array<int, 5> drawPlaces{};    // hand places (1..5) to fill, in order
-    std::array<engine::Card, 6> held{}; // the player's hand, 1-based
+    int drawCount = 0;                    // places to fill, 0..5
+    std::array<int, 5> drawPlaces{};      // hand places (1..5) to fill, in order
+    std::array<engine::Card, 6> held{};   // the player's hand, 1-based
     std::array<engine::Card, 48> pool{};  // the cards not dealt in the hand
     // By combination index of the drawn cards' pool positions (each index is
     // one set of drawCount cards); -1 until evaluated.

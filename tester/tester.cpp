@@ -132,17 +132,18 @@ void showPreviousValues() {
     console::writeText(handText);
     at(cells.prevHands);
     console::writeText(count(previous.prevHands, 10));
-    const double wonPct =
-        previous.prevHands ? static_cast<double>(previous.prevWon) * 100.0 / static_cast<double>(previous.prevHands) : 0.0;
+    const double wonPct = previous.prevHands
+                              ? static_cast<double>(previous.prevWon) * 100.0 / static_cast<double>(previous.prevHands)
+                              : 0.0;
     const double lostPct = previous.prevHands ? 100.0 - wonPct : 0.0;
     at(cells.prevWon);
     console::writeText(count(previous.prevWon, 10) + " " + fmt("%6.2f", wonPct) + "%");
     at(cells.prevLost);
     console::writeText(count(previous.prevLost, 10) + " " + fmt("%6.2f", lostPct) + "%");
-    console::writeValueAt(cells.prevGain.col, cells.prevGain.row,
-                          std::string(previous.prevGain >= 0 ? "Gain" : "Loss") + " $  " +
-                              rules::FormatMoney(previous.prevGain, 12),
-                          cells.prevGainShown, console::colours.reverse);
+    console::writeValueAt(
+        cells.prevGain.col, cells.prevGain.row,
+        std::string(previous.prevGain >= 0 ? "Gain" : "Loss") + " $  " + rules::FormatMoney(previous.prevGain, 12),
+        cells.prevGainShown, console::colours.reverse);
 }
 
 void refreshFigures() {
@@ -176,8 +177,8 @@ void DrawOccurrencePanel() {
     }
     gotoCell(1, 12);
     writeText("\xC1" + std::string(78, '\xC4') + "\xC1");
-    writeAt(2, 1, std::string("Pair ") + "23456789TJQKA"[rules::tableRules.minPairRank - 1] + "'s or >       1" +
-                      " for 1");
+    writeAt(2, 1,
+            std::string("Pair ") + "23456789TJQKA"[rules::tableRules.minPairRank - 1] + "'s or >       1" + " for 1");
     for (int i = 0; i < 10; ++i) {
         char payoff[16];
         std::snprintf(payoff, sizeof payoff, "%5d", rules::tableRules.payoffs[static_cast<size_t>(i)]);
@@ -346,8 +347,8 @@ void OpenTester() {
             viewer::viewDocument("GEMDRAW.HLP", "TESTER", false, true);
         } else if (k == keyF3) {
             // The exact figures beside what the runs so far have counted.
-            advice::ShowExactOdds({current.testHands, current.occurrences,
-                                   current.testStake - rules::tableRules.stake, current.testBet});
+            advice::ShowExactOdds(
+                {current.testHands, current.occurrences, current.testStake - rules::tableRules.stake, current.testBet});
         } else if (k == keyF9) {
             ClearTest();
             refreshFigures();

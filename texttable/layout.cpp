@@ -19,8 +19,7 @@ TableMarks marks;
 
 const char* const kBetStatus = "Esc=Exit  F1=Help  1..5/i/+=Insert coin  Any other key=Deal";
 // "Esc=Exit F1=Help ◄─ ─►/SpaceBar=Move buck F2=Test ◄─┘/+=Deal"
-const char* const kHoldStatus =
-    "Esc=Exit F1=Help \x11\xC4 \xC4\x10/SpaceBar=Move buck F2=Test \x11\xC4\xD9/+=Deal";
+const char* const kHoldStatus = "Esc=Exit F1=Help \x11\xC4 \xC4\x10/SpaceBar=Move buck F2=Test \x11\xC4\xD9/+=Deal";
 
 namespace {
 
@@ -85,7 +84,9 @@ void drawHoldBoxes() {
     for (int i = 1; i <= 5; ++i) {
         const int c = cardColumn(i);
         console::writeAt(c - 1, 18, "\xDA\xC4\xC4\xC4\xC4\xC2\xC4\xC4\xC4\xC4\xBF");
-        console::writeAt(c - 1, 19, "\xB3Hold\xB3" "Draw\xB3");
+        console::writeAt(c - 1, 19,
+                         "\xB3Hold\xB3"
+                         "Draw\xB3");
         console::writeAt(c - 1, 20, "\xC0\xC4\xC4\xC4\xC4\xC1\xC4\xC4\xC4\xC4\xD9");
         const size_t k = static_cast<size_t>(i);
         layout.cardTextPos[k] = {c + 1, kCardRow + 2};

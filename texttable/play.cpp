@@ -127,7 +127,8 @@ void HoldAndDraw() {
     if (const std::string notice = stats::takeNotice(); !notice.empty()) flashNotice(notice);
     for (;;) {
         ShowBuck(play.selected);
-        const engine::HoldResult result = engine::PressHoldKey(play.selected, console::upperKey(console::readKeyCode()));
+        const engine::HoldResult result =
+            engine::PressHoldKey(play.selected, console::upperKey(console::readKeyCode()));
         for (int i : result.repaint) paintHeld(i);
         switch (result.move) {
             case HoldMove::Help: viewer::viewDocument("GEMDRAW.HLP", "BUCK", false, true); break;

@@ -156,10 +156,8 @@ std::vector<HersheyGlyph> readJhf(const std::string& path) {
         g.right = body[1] - 'R';
         for (int i = 1; i < pairs; ++i) {
             const char a = body[2 * i], b = body[2 * i + 1];
-            if (a == ' ' && b == 'R')
-                g.points.emplace_back(-128, 0);
-            else
-                g.points.emplace_back(a - 'R', b - 'R');
+            if (a == ' ' && b == 'R') g.points.emplace_back(-128, 0);
+            else g.points.emplace_back(a - 'R', b - 'R');
         }
         // A cell narrower than its strokes (the file's "J" has none at all)
         // gets the strokes' extent with the usual two units each side.
@@ -254,8 +252,9 @@ void writeFile(const std::string& path, const std::string& text) {
 
 int main(int argc, char** argv) {
     if (argc != 8)
-        fail("usage: fontgen VGA8.psf.gz MORE8.psf.gz rowmant.jhf VGA16.psf.gz MORE16.psf.gz graphics_fonts.cpp "
-             "textfont.cpp");
+        fail(
+            "usage: fontgen VGA8.psf.gz MORE8.psf.gz rowmant.jhf VGA16.psf.gz MORE16.psf.gz graphics_fonts.cpp "
+            "textfont.cpp");
     const Psf vga8 = readPsf(argv[1]);
     const Psf vga8More = readPsf(argv[2]);
     for (const Psf* f : {&vga8, &vga8More})
@@ -275,7 +274,8 @@ int main(int argc, char** argv) {
       << "const uint8_t kBitmap8x8[256][8] = {\n";
     for (int b = 0; b < 256; ++b) {
         g << "    {";
-        for (int r = 0; r < 8; ++r) g << (r ? ", " : "") << hexByte(glyph8x8(vga8, vga8More, b)[static_cast<size_t>(r)]);
+        for (int r = 0; r < 8; ++r)
+            g << (r ? ", " : "") << hexByte(glyph8x8(vga8, vga8More, b)[static_cast<size_t>(r)]);
         g << "},\n";
     }
     g << "};\n\n";
@@ -297,7 +297,8 @@ int main(int argc, char** argv) {
         for (const auto& [x, y] : h.points) points << "    {" << x << ", " << y << "},\n";
         first += static_cast<int>(h.points.size());
     }
-    g << "};\n\nconst StrokePoint kTriplexPoints[] = {\n" << points.str() << "};\n\n"
+    g << "};\n\nconst StrokePoint kTriplexPoints[] = {\n"
+      << points.str() << "};\n\n"
       << "const int kTriplexCapTop = " << capTop << ";\n"
       << "const int kTriplexBaseline = " << baseline << ";\n\n}  // namespace graphics::fontdata\n";
     writeFile(argv[6], g.str());

@@ -162,17 +162,27 @@ void printableText(std::string& line) {
             case 4: line[i] = 'D'; break;
             case 5: line[i] = 'C'; break;
             case 6: line[i] = 'S'; break;
-            case 0xDA: case 0xBF: case 0xC0: case 0xD9:
-            case 0xC9: case 0xBB: case 0xC8: case 0xBC: line[i] = '+'; break;
-            case 0xC4: case 0xCD: line[i] = '-'; break;
-            case 0xB3: case 0xBA: line[i] = '|'; break;
+            case 0xDA:
+            case 0xBF:
+            case 0xC0:
+            case 0xD9:
+            case 0xC9:
+            case 0xBB:
+            case 0xC8:
+            case 0xBC: line[i] = '+'; break;
+            case 0xC4:
+            case 0xCD: line[i] = '-'; break;
+            case 0xB3:
+            case 0xBA: line[i] = '|'; break;
             case 0xB0: line[i] = ':'; break;
             case 0xF1: line.replace(i, 1, "+-"); break;
-            case 0x11: case 0x1B:
+            case 0x11:
+            case 0x1B:
                 if (i + 2 < line.size() && at(i + 1) == 0xC4 && at(i + 2) == 0xD9) line.replace(i, 3, "<-|");
                 else line.replace(i, 1, "<-");
                 break;
-            case 0x10: case 0x1A: line.replace(i, 1, "->"); break;
+            case 0x10:
+            case 0x1A: line.replace(i, 1, "->"); break;
             case 0x18: line.replace(i, 1, "Up"); break;
             case 0x19: line.replace(i, 1, "Dn"); break;
             default: break;

@@ -56,7 +56,6 @@ const std::array<const char*, 29> orderForm = {
     "Signature _____________________________  Date __________",
 };
 
-const char* const orderPriceLine =
-    "A new Marsh Gem disk costs $19.95 plus $3.00 shipping. Please order from:";
+const char* const orderPriceLine = "A new Marsh Gem disk costs $19.95 plus $3.00 shipping. Please order from:";
 
 }  // namespace viewer

@@ -142,8 +142,7 @@ uint8_t readCommand() {
     uint8_t k;
     do {
         k = readKeyCode();
-    } while (k != keyPgDn && k != keyUp && k != keyPgUp && k != keyDown && k != keyEsc && k != keyF9 &&
-             k != keyF10);
+    } while (k != keyPgDn && k != keyUp && k != keyPgUp && k != keyDown && k != keyEsc && k != keyF9 && k != keyF10);
     setCursorShape(hiddenCursor);
     bodyWindow();
     return k;

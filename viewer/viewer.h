@@ -19,8 +19,8 @@ void viewDocument(const std::string& fileName, const std::string& startText, boo
 
 // One line of the document in memory.
 struct LineRecord {
-    std::string text;     // up to 255 characters
-    uint16_t size = 0;    // length + 1, what the line's text takes
+    std::string text;   // up to 255 characters
+    uint16_t size = 0;  // length + 1, what the line's text takes
     uint16_t lineNumber = 0;
 };
 
@@ -45,7 +45,7 @@ struct ViewerState {
     int topRecord = 0;  // the line shown there now; 0: none
     bool redraw = true;
     std::string searchText;
-    int commandPos = 65;  // the column after "Command: " on the key line
+    int commandPos = 65;                               // the column after "Command: " on the key line
     uint16_t loadCursorShape = console::hiddenCursor;  // put back after browsing
 
     // Set by the graphics table once all its image buffers are allocated: the

@@ -1,4 +1,6 @@
 
+#include "adjust/adjust.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 #include <random>
 #include <string>
 
-#include "adjust/adjust.h"
 #include "console/boxes.h"
 #include "console/flags.h"
 #include "console/screen.h"
@@ -35,9 +36,9 @@ std::string setLine(int line, const std::string& typed, int first = 1) {
 }
 
 size_t beepsFrom(const platform::Headless& h, size_t from) {
-    return static_cast<size_t>(
-        std::count_if(h.tones.begin() + static_cast<long>(std::min(from, h.tones.size())), h.tones.end(),
-                      [](const platform::Headless::Tone& t) { return t.hz == 440; }));
+    return static_cast<size_t>(std::count_if(h.tones.begin() + static_cast<long>(std::min(from, h.tones.size())),
+                                             h.tones.end(),
+                                             [](const platform::Headless::Tone& t) { return t.hz == 440; }));
 }
 
 // Runs the program on keys typed at the menu; counts the beeps made after
@@ -400,12 +401,12 @@ TEST(LastNightsRules, ShowTheStakeSavedBeforeQuitting) {
             EXPECT_EQ(h.text(c.col, c.row, static_cast<int>(std::string(c.text).size())), c.text) << c.row;
         }
         for (int row : {2, 6, 8, 19}) EXPECT_EQ(h.row(row), std::string(80, ' ')) << row;
-        EXPECT_EQ(h.attr(2, 9), 0x07);    // labels and notes in normal
+        EXPECT_EQ(h.attr(2, 9), 0x07);  // labels and notes in normal
         EXPECT_EQ(h.attr(2, 7), 0x07);
-        EXPECT_EQ(h.attr(35, 9), 0x0F);   // values in highlight
+        EXPECT_EQ(h.attr(35, 9), 0x0F);  // values in highlight
         EXPECT_EQ(h.attr(24, 23), 0x0F);
         EXPECT_EQ(h.attr(1, 10), 0x0F);
-        EXPECT_EQ(h.attr(1, 25), 0xF0);   // the key line blinks
+        EXPECT_EQ(h.attr(1, 25), 0xF0);  // the key line blinks
         EXPECT_TRUE(h.cursorShown());
     });
     h.type("x");
@@ -474,11 +475,11 @@ TEST_P(AdjustRandomKeys, LeaveEveryRuleInRange) {
         const rules::TableRules& t = rules::tableRules;
         const bool coinOk = t.coinValue == 0.25 || t.coinValue == 0.5 || t.coinValue == 1 || t.coinValue == 5 ||
                             t.coinValue == 10 || t.coinValue == 100;
-        const bool ok = t.delayFactor <= 10 && t.minPairRank >= 1 && t.minPairRank <= 13 && coinOk &&
-                        t.stake >= 0 && t.stake <= 9999999.99 && t.jackpotBonus >= 0 &&
-                        t.jackpotBonus <= 9999999.99 && t.graphicsOn <= 1 && t.soundEffects <= 1 &&
-                        std::all_of(t.payoffs.begin(), t.payoffs.end(),
-                                    [](int32_t p) { return p >= -9999 && p <= 99999; });
+        const bool ok =
+            t.delayFactor <= 10 && t.minPairRank >= 1 && t.minPairRank <= 13 && coinOk && t.stake >= 0 &&
+            t.stake <= 9999999.99 && t.jackpotBonus >= 0 && t.jackpotBonus <= 9999999.99 && t.graphicsOn <= 1 &&
+            t.soundEffects <= 1 &&
+            std::all_of(t.payoffs.begin(), t.payoffs.end(), [](int32_t p) { return p >= -9999 && p <= 99999; });
         if (!ok) ++violations;
     };
 

@@ -152,7 +152,9 @@ TEST(AdviceKeys, TheAdjustScreensBoxTakesTheLineBeingEdited) {
     h.type("\x1b");
     h.then([&] { EXPECT_EQ(h.dump(), screen); });
     h.type("\x18\x18");  // down past the delay factor and the sound
-    h.type("\x19" "9");     // the field emptied, two pairs pay 9, not yet taken
+    h.type(
+        "\x19"
+        "9");  // the field emptied, two pairs pay 9, not yet taken
     h.key(kF3);
     h.then([&] {
         edited = rules::tableRules;
@@ -231,8 +233,8 @@ TEST(AdviceLines, TheTestersExactOddsAreEachPayingHandsShareOfTheDraws) {
     for (int n = 0; n < 53; ++n) {
         const Card c = n == 52 ? Card{engine::kJokerRank, engine::kJokerSuit, 0}
                                : Card{static_cast<uint8_t>(n % 13 + 1), static_cast<uint8_t>(n / 13 + 3), 0};
-        if (std::find_if(dealt.begin(), dealt.end(), [&](const Card& d) { return d.rank == c.rank && d.suit == c.suit; }) !=
-            dealt.end())
+        if (std::find_if(dealt.begin(), dealt.end(),
+                         [&](const Card& d) { return d.rank == c.rank && d.suit == c.suit; }) != dealt.end())
             continue;
         Card five[5] = {dealt[0], dealt[1], c, dealt[3], dealt[4]};
         const int value = engine::handValueOfCards(five), cls = value / 100;

@@ -175,8 +175,7 @@ TEST_F(AnalysisHolds, ChosenHandsAgreeWithEveryDraw) {
     };
     std::vector<Reference> refs(std::size(hands));
     std::vector<std::thread> pool;
-    for (size_t i = 0; i < std::size(hands); ++i)
-        pool.emplace_back([&, i] { refs[i] = bruteForce(handOf(hands[i])); });
+    for (size_t i = 0; i < std::size(hands); ++i) pool.emplace_back([&, i] { refs[i] = bruteForce(handOf(hands[i])); });
     for (auto& t : pool) t.join();
     for (size_t i = 0; i < std::size(hands); ++i) checkHand(handOf(hands[i]), refs[i], hands[i]);
 }
@@ -221,12 +220,12 @@ TEST_F(AnalysisHolds, TiesAreGroupedAndBrokenByFewerDrawsThenLeftmost) {
     const analysis::Advice flat = analysis::adviseHand(dealt.data(), nothing);
     EXPECT_EQ(flat.bestCount, 32);
     const unsigned expectedOrder[32] = {
-        31,                                                   // stand pat
-        15, 23, 27, 29, 30,                                   // draw one: places 1-4, 1-3+5, ...
-        7, 11, 19, 13, 21, 25, 14, 22, 26, 28,                // draw two
-        3, 5, 9, 17, 6, 10, 18, 12, 20, 24,                   // draw three
-        1, 2, 4, 8, 16,                                       // draw four
-        0,                                                    // draw five
+        31,                                      // stand pat
+        15, 23, 27, 29, 30,                      // draw one: places 1-4, 1-3+5, ...
+        7,  11, 19, 13, 21, 25, 14, 22, 26, 28,  // draw two
+        3,  5,  9,  17, 6,  10, 18, 12, 20, 24,  // draw three
+        1,  2,  4,  8,  16,                      // draw four
+        0,                                       // draw five
     };
     for (int i = 0; i < 32; ++i) EXPECT_EQ(flat.order[static_cast<size_t>(i)], expectedOrder[i]) << "position " << i;
 

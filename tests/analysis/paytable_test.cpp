@@ -1,6 +1,8 @@
 // The whole game's return under best play: the suit classes of deals against
 // every deal of the pack, and the threaded sweep against a plain sum over the
 // classes that plays each one through the per-hand analysis.
+#include "analysis/paytable.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +11,6 @@
 #include <vector>
 
 #include "analysis/analysis.h"
-#include "analysis/paytable.h"
 #include "engine/cards.h"
 #include "engine/evaluate.h"
 

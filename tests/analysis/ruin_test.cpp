@@ -2,6 +2,8 @@
 // generating function against simulated sessions (a fixed seed; the stated
 // tolerance is five standard errors of the simulated share) and, where one
 // exists, against a closed form.
+#include "analysis/ruin.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,7 +11,6 @@
 #include <vector>
 
 #include "analysis/paytable.h"
-#include "analysis/ruin.h"
 #include "rules/rules.h"
 
 using namespace analysis;
@@ -18,8 +19,8 @@ namespace {
 
 // Share of `sessions` simulated sessions from `bets` that fall below one bet
 // within `hands` hands (or, with hands < 0, before reaching `safe` bets).
-double simulatedRuin(const std::vector<HandResult>& results, int64_t bets, int64_t hands, int64_t safe,
-                     int sessions, uint64_t seed) {
+double simulatedRuin(const std::vector<HandResult>& results, int64_t bets, int64_t hands, int64_t safe, int sessions,
+                     uint64_t seed) {
     std::mt19937_64 rng(seed);
     std::vector<double> cumulative;
     double sum = 0;

@@ -31,8 +31,8 @@ const CharSet kEnterOnly = console::charSet("\r");
 struct Outcome {
     std::string text;
     uint8_t exitKey = 0;
-    int posAtLastKey = 0;       // the cursor's place in the field when the last key was read
-    std::string barAtLastKey;   // the field's cells then, code 0 shown as '~'
+    int posAtLastKey = 0;      // the cursor's place in the field when the last key was read
+    std::string barAtLastKey;  // the field's cells then, code 0 shown as '~'
 };
 
 class FieldEditor : public ::testing::Test {
@@ -90,8 +90,8 @@ TEST_F(FieldEditor, EditsAsTheKeysSay) {
         {"insert on a short field moves the rest right", 5, "123", kIns + "9" + kEnter, "9123", 13, 2, "9123~"},
         {"insert past the end fills the gap with blanks", 5, "1", kIns + kRight + kRight + kRight + "7" + kEnter,
          "1  7", 13, 5, "1  7~"},
-        {"Right goes past a short text and typing fills the gap", 5, "1", kRight + kRight + "7" + kEnter, "1 7", 13,
-         4, "1 7~~"},
+        {"Right goes past a short text and typing fills the gap", 5, "1", kRight + kRight + "7" + kEnter, "1 7", 13, 4,
+         "1 7~~"},
         {"Right stops at the end of the field", 3, "", kRight + kRight + kRight + kRight + "7" + kEnter, "  7", 13, 3,
          "  7"},
         {"Left stops at the first position", 5, "12", kLeft + kLeft + "9" + kEnter, "92", 13, 2, "92~~~"},
@@ -99,8 +99,8 @@ TEST_F(FieldEditor, EditsAsTheKeysSay) {
         {"End stands on the last character", 5, "123", kEnd + "9" + kEnter, "129", 13, 4, "129~~", true},
         {"Home goes back to the first position", 5, "123", kRight + kRight + kHome + "7" + kEnter, "723", 13, 2,
          "723~~", true},
-        {"Del deletes under the cursor, not past the end", 5, "123",
-         kDel + kRight + kRight + kRight + kDel + kEnter, "23", 13, 4, "23~~~"},
+        {"Del deletes under the cursor, not past the end", 5, "123", kDel + kRight + kRight + kRight + kDel + kEnter,
+         "23", 13, 4, "23~~~"},
         {"Ctrl+Y empties the field", 5, "500", kRight + kClear + "7" + kEnter, "7", 13, 2, "7~~~~"},
         {"a key neither allowed nor ending is ignored", 5, "12", "x" + kEnter, "12", 13, 1, "12~~~"},
         {"an ending key that is not allowed ends with the text unchanged", 5, "12", kTab, "12", 9, 1, "12~~~"},

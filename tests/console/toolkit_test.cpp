@@ -23,13 +23,13 @@ std::string ext(uint8_t scan) { return std::string{'\0', static_cast<char>(scan)
 
 TEST_F(ConsoleTest, ReadKeyCodeMapsExtendedKeysAndSharesCodesWithControlKeys) {
     const std::vector<KeyCase> cases = {{
-        {"F1", ext(59), 201},      {"F10", ext(68), 210},    {"Home", ext(71), 23},    {"Up", ext(72), 5},
-        {"PgUp", ext(73), 18},     {"Left", ext(75), 19},    {"Right", ext(77), 4},    {"End", ext(79), 26},
-        {"Down", ext(80), 24},     {"PgDn", ext(81), 3},     {"Ins", ext(82), 22},     {"Del", ext(83), 127},
-        {"Shift+F1", ext(84), 0},  {"Alt+X", ext(45), 0},    {"Ctrl+U", "\x15", 27},   {"Ctrl+E", "\x05", 5},
-        {"Ctrl+C", "\x03", 3},     {"Enter", "\r", 13},      {"letter", "a", 'a'},     {"Esc", "\x1b", 27},
-        {"Ctrl+X", "\x18", 24},    {"Ctrl+S", "\x13", 19},   {"Ctrl+D", "\x04", 4},    {"Ctrl+R", "\x12", 18},
-        {"Ctrl+W", "\x17", 23},    {"Ctrl+Z", "\x1a", 26},   {"Ctrl+V", "\x16", 22},   {"Backspace", "\b", 8},
+        {"F1", ext(59), 201},     {"F10", ext(68), 210},  {"Home", ext(71), 23},  {"Up", ext(72), 5},
+        {"PgUp", ext(73), 18},    {"Left", ext(75), 19},  {"Right", ext(77), 4},  {"End", ext(79), 26},
+        {"Down", ext(80), 24},    {"PgDn", ext(81), 3},   {"Ins", ext(82), 22},   {"Del", ext(83), 127},
+        {"Shift+F1", ext(84), 0}, {"Alt+X", ext(45), 0},  {"Ctrl+U", "\x15", 27}, {"Ctrl+E", "\x05", 5},
+        {"Ctrl+C", "\x03", 3},    {"Enter", "\r", 13},    {"letter", "a", 'a'},   {"Esc", "\x1b", 27},
+        {"Ctrl+X", "\x18", 24},   {"Ctrl+S", "\x13", 19}, {"Ctrl+D", "\x04", 4},  {"Ctrl+R", "\x12", 18},
+        {"Ctrl+W", "\x17", 23},   {"Ctrl+Z", "\x1a", 26}, {"Ctrl+V", "\x16", 22}, {"Backspace", "\b", 8},
     }};
     for (const auto& c : cases) {
         if (c.bytes.size() == 2) h.key(static_cast<uint8_t>(c.bytes[1]));
@@ -195,8 +195,18 @@ TEST_F(ConsoleTest, TextCards) {
     };
     const uint8_t n = colours.normal, r = colours.reverse, red = colours.redCard;
     const std::vector<Case> cases = {
-        {"10", 3, true, "\xB3" "10\x03   \xB3", {n, r, r, red, r, r, r, n}},
-        {"A", 6, true, "\xB3" "A\x06    \xB3", {n, r, r, r, r, r, r, n}},
+        {"10",
+         3,
+         true,
+         "\xB3"
+         "10\x03   \xB3",
+         {n, r, r, red, r, r, r, n}},
+        {"A",
+         6,
+         true,
+         "\xB3"
+         "A\x06    \xB3",
+         {n, r, r, r, r, r, r, n}},
         {"JK", 'R', true, "\xB3JKR   \xB3", {n, r, r, r, r, r, r, n}},
         {"K", 4, false, "\xB3\xB0\xB0\xB0\xB0\xB0\xB0\xB3", {n, n, n, n, n, n, n, n}},
     };

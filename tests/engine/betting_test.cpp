@@ -1,8 +1,9 @@
+#include "engine/betting.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "engine/betting.h"
 #include "rules/money.h"
 
 using engine::CountUpFigures;
@@ -25,6 +26,7 @@ TEST(CountUp, OneBetAStepAtMost21AndNeverPastTheStake) {
         SCOPED_TRACE(c.what);
         const std::vector<Money> figures = CountUpFigures(c.from, c.to, c.step);
         ASSERT_EQ(static_cast<int>(figures.size()), c.figures);
-        for (size_t k = 0; k < figures.size(); ++k) EXPECT_NEAR(figures[k], c.from + static_cast<double>(k + 1) * c.step, 1e-9);
+        for (size_t k = 0; k < figures.size(); ++k)
+            EXPECT_NEAR(figures[k], c.from + static_cast<double>(k + 1) * c.step, 1e-9);
     }
 }

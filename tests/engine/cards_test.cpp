@@ -1,3 +1,5 @@
+#include "engine/cards.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -5,7 +7,6 @@
 #include <set>
 #include <vector>
 
-#include "engine/cards.h"
 #include "engine/evaluate.h"
 #include "engine/payout.h"
 #include "platform/headless.h"
@@ -139,9 +140,8 @@ TEST(CardLabels, RanksSuitsAndTheJoker) {
         const char* suit;
     };
     const Case cases[] = {
-        {{1, 3, 0}, "2", "\x03"},  {{8, 4, 0}, "9", "\x04"},  {{9, 5, 0}, "10", "\x05"},
-        {{10, 6, 0}, "J", "\x06"}, {{11, 6, 0}, "Q", "\x06"}, {{12, 3, 0}, "K", "\x03"},
-        {{13, 4, 0}, "A", "\x04"}, {{14, 7, 0}, "JK", "R"},
+        {{1, 3, 0}, "2", "\x03"},  {{8, 4, 0}, "9", "\x04"},  {{9, 5, 0}, "10", "\x05"}, {{10, 6, 0}, "J", "\x06"},
+        {{11, 6, 0}, "Q", "\x06"}, {{12, 3, 0}, "K", "\x03"}, {{13, 4, 0}, "A", "\x04"}, {{14, 7, 0}, "JK", "R"},
     };
     for (const auto& c : cases) {
         std::string r, s;
@@ -285,8 +285,8 @@ TEST_F(CardsTest, DealTickSoundsOnlyWithDelaysSoundAndAStartedHand) {
         bool tone;
     };
     const Case cases[] = {
-        {true, true, 1, true},    {false, true, 1, false}, {true, false, 1, false},
-        {true, true, 0, false},   {false, false, 0, false},
+        {true, true, 1, true},  {false, true, 1, false},  {true, false, 1, false},
+        {true, true, 0, false}, {false, false, 0, false},
     };
     for (const auto& c : cases) {
         h.tones.clear();
@@ -310,9 +310,8 @@ TEST_F(CardsTest, PacingPauseFollowsTheDelayFactor) {
         bool tick;
     };
     const Case cases[] = {
-        {3, true, true, 1, 14 + 100, true},   {1, true, true, 1, 14, true},
-        {10, true, true, 1, 14 + 2025, true}, {0, true, true, 1, 14 + 25, true},
-        {3, true, true, 0, 14 + 100, false},  {3, false, true, 1, 0, false},
+        {3, true, true, 1, 14 + 100, true}, {1, true, true, 1, 14, true},        {10, true, true, 1, 14 + 2025, true},
+        {0, true, true, 1, 14 + 25, true},  {3, true, true, 0, 14 + 100, false}, {3, false, true, 1, 0, false},
         {3, true, false, 1, 0, false},
     };
     for (const auto& c : cases) {

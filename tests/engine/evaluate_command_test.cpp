@@ -17,7 +17,9 @@ bool endsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-Outcome evaluate(const std::string& cards) { return runShell(std::string(GEM_BINARY) + " --evaluate " + cards + " 2>&1"); }
+Outcome evaluate(const std::string& cards) {
+    return runShell(std::string(GEM_BINARY) + " --evaluate " + cards + " 2>&1");
+}
 
 }  // namespace
 
@@ -103,7 +105,7 @@ TEST(EvaluateCommand, ALineOverFourKilobytesIsRefusedAndTheNextOneRead) {
         std::ofstream f(dir.file("long.txt"));
         f << std::string(4096 - hand.size(), ' ') << hand << "\n";  // just fits
         f << std::string(5000, 'A') << " " << hand << "\n";         // does not
-        f << std::string(70000, ' ') << hand << "\n";                // spans reads
+        f << std::string(70000, ' ') << hand << "\n";               // spans reads
         f << hand << "\n";
     }
     const std::string good = "AS KS QS JS TS\tJackpot\t\" JACKPOT! \"\t\" Ace      \"\t1213\tpays\n";
@@ -130,10 +132,13 @@ TEST(EvaluateCommand, ABadTokenIsShownShortWithControlBytesEscaped) {
 TEST(EvaluateCommand, AHugeLineDoesNotTakeMemory) {
     // 400 MB in one line, with the program held to 256 MB of address space.
     testing_support::TempDir dir;
-    const Outcome o = runShell("(head -c 400000000 /dev/zero | tr '\\0' A; echo; echo 'AS KS QS JS TS') | "
-                               "(ulimit -v 262144; " + std::string(GEM_BINARY) + " --evaluate -) 2>&1");
-    EXPECT_EQ(o.output, "error: line too long\n"
-                        "AS KS QS JS TS\tJackpot\t\" JACKPOT! \"\t\" Ace      \"\t1213\tpays\n");
+    const Outcome o = runShell(
+        "(head -c 400000000 /dev/zero | tr '\\0' A; echo; echo 'AS KS QS JS TS') | "
+        "(ulimit -v 262144; " +
+        std::string(GEM_BINARY) + " --evaluate -) 2>&1");
+    EXPECT_EQ(o.output,
+              "error: line too long\n"
+              "AS KS QS JS TS\tJackpot\t\" JACKPOT! \"\t\" Ace      \"\t1213\tpays\n");
     EXPECT_EQ(o.exitCode, 2);
 }
 #endif

@@ -1,3 +1,5 @@
+#include "engine/evaluate.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,7 +8,6 @@
 #include <vector>
 
 #include "engine/cards.h"
-#include "engine/evaluate.h"
 #include "rules/rules.h"
 
 using namespace engine;
@@ -116,9 +117,9 @@ TEST(EvaluateHand, WhoIsAWinnerDependsOnTheLowestPayingPair) {
         bool winner;
     };
     const Case cases[] = {
-        {"QS QH 9D 2C 5H", 12, false}, {"KS KH 9D 2C 5H", 12, true},  {"KS KH 9D 2C 5H", 13, false},
-        {"AS AH 9D 2C 5H", 13, true},  {"3S 3H 2D 2C 5H", 13, true},  {"2S 2H 9D 3C 5H", 1, true},
-        {"AS KH 9D 7C 2S", 1, false},  {"KS QH 3D 2C JK", 12, true},  {"KS QH 3D 2C JK", 13, false},
+        {"QS QH 9D 2C 5H", 12, false}, {"KS KH 9D 2C 5H", 12, true}, {"KS KH 9D 2C 5H", 13, false},
+        {"AS AH 9D 2C 5H", 13, true},  {"3S 3H 2D 2C 5H", 13, true}, {"2S 2H 9D 3C 5H", 1, true},
+        {"AS KH 9D 7C 2S", 1, false},  {"KS QH 3D 2C JK", 12, true}, {"KS QH 3D 2C JK", 13, false},
     };
     for (const auto& c : cases) {
         rules::tableRules.minPairRank = static_cast<uint8_t>(c.minPair);
@@ -148,9 +149,7 @@ TEST(DrawAnalysis, CountsTowardsAFlushAndAStraight) {
         {"9H 8D 7C 6S 2H", 0, 4},  // four in a row
         {"AH KH 5H 2C 9D", 3, 3},  // three hearts; Ace, Two, Five reach round the bottom
         {"JK QH JD TC 2S", 0, 3},  // the joker is never counted
-        {"2H 7D 8C KS QH", 0, 0},
-        {"AS KS QS JS TS", 5, 5},
-        {"9S 7S 6S 5D 2C", 3, 4},  // one gap
+        {"2H 7D 8C KS QH", 0, 0}, {"AS KS QS JS TS", 5, 5}, {"9S 7S 6S 5D 2C", 3, 4},  // one gap
     };
     for (const auto& c : cases) {
         deal(c.hand);
@@ -174,8 +173,7 @@ TEST(HandTable, LooksUpTheSameValueInAnyOrder) {
             EXPECT_EQ(tableValueOfCards(cs.data()), evaluation.handValue) << text;
             EXPECT_EQ(classOfCards(cs.data()), evaluation.handValue / 100) << text;
             EXPECT_EQ(handValueOfCards(cs.data()), evaluation.handValue) << text;
-        } while (std::next_permutation(cs.begin(), cs.end(), [](const Card& a, const Card& b) {
-            return cardIndex(a) < cardIndex(b);
-        }));
+        } while (std::next_permutation(cs.begin(), cs.end(),
+                                       [](const Card& a, const Card& b) { return cardIndex(a) < cardIndex(b); }));
     }
 }

@@ -33,7 +33,7 @@ TEST_F(GraphicsTest, ImagesPutInEachMode) {
     // light grey (7) ground.
     PutPixel(0, 0, Black);
     PutPixel(1, 0, Blue);
-    PutPixel(2, 0, LightRed);   // 12
+    PutPixel(2, 0, LightRed);  // 12
     PutPixel(3, 0, White);
     const auto image = grab(0, 0, 3, 0);
     struct Case {

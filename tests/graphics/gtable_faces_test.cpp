@@ -111,7 +111,8 @@ TEST_F(GraphicsTable, ACourtCardShowsTheSameFigureInEverySuit) {
     // The picture lies below the index and the small pip.
     auto picture = [&](int place) {
         const auto p = g.cardPos[place];
-        return testing_support::crop(screen(), p.x + 20, p.y + 30, p.x + g.cardPixelWidth - 21, p.y + g.cardPixelHeight - 31);
+        return testing_support::crop(screen(), p.x + 20, p.y + 30, p.x + g.cardPixelWidth - 21,
+                                     p.y + g.cardPixelHeight - 31);
     };
     graphics::DrawCardFace(1, "Q", 3);
     graphics::DrawCardFace(2, "Q", 5);

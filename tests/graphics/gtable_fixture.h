@@ -48,7 +48,8 @@ protected:
         const auto& g = graphics::cardGeometry;
         const int b = graphics::tableSetup.border;
         const auto p = g.cardPos[place];
-        return crop(screen(), p.x - b + 1, p.y - b + 1, p.x + g.cardPixelWidth + b - 1, p.y + g.cardPixelHeight + b - 1);
+        return crop(screen(), p.x - b + 1, p.y - b + 1, p.x + g.cardPixelWidth + b - 1,
+                    p.y + g.cardPixelHeight + b - 1);
     }
 
     // "" when a and b are alike, else how many pixels differ and where the first is.
@@ -61,7 +62,8 @@ protected:
                 fy = static_cast<int>(i / a.width);
             }
         if (n == 0) return "";
-        return std::to_string(n) + " pixels differ, the first at (" + std::to_string(fx) + "," + std::to_string(fy) + ")";
+        return std::to_string(n) + " pixels differ, the first at (" + std::to_string(fx) + "," + std::to_string(fy) +
+               ")";
     }
 
     platform::Headless h;

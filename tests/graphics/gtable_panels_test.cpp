@@ -44,12 +44,10 @@ TEST(PanelTexts, MoneyCells) {
         const char* cell;
     };
     const Case cases[] = {
-        {0.25, 2, 0, 1, "$   0.50"},        // a quarter shows cents
-        {0.25, 800, 9, 5, "$1000.00"},
-        {0.25, 100000, 9, 4, "$ 100000"},     // 100000 and more without decimals
-        {1.00, 2, 0, 1, "$      2"},          // whole dollars from a dollar up
-        {5.00, 2, 0, 5, "$     50"},
-        {1.00, 2469136, 9, 5, "12345680"},    // a number that fills the cell gets no "$"
+        {0.25, 2, 0, 1, "$   0.50"},                                       // a quarter shows cents
+        {0.25, 800, 9, 5, "$1000.00"}, {0.25, 100000, 9, 4, "$ 100000"},   // 100000 and more without decimals
+        {1.00, 2, 0, 1, "$      2"},                                       // whole dollars from a dollar up
+        {5.00, 2, 0, 5, "$     50"},   {1.00, 2469136, 9, 5, "12345680"},  // a number that fills the cell gets no "$"
     };
     for (const Case& c : cases) {
         rules::tableRules.coinValue = c.coin;

@@ -18,9 +18,9 @@
 #include "viewer/viewer.h"
 
 using testing_support::IndexedImage;
-using testing_support::screen;
 using testing_support::matchesGolden;
 using testing_support::run;
+using testing_support::screen;
 using testing_support::TempDir;
 
 namespace {

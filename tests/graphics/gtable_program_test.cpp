@@ -1,5 +1,6 @@
 // The graphics table in whole-program runs on the headless back end.
 #include <gtest/gtest.h>
+
 #include <cctype>
 
 #include "console/console.h"
@@ -19,9 +20,9 @@
 #include "tests/support/harness.h"
 
 using testing_support::IndexedImage;
+using testing_support::run;
 using testing_support::screen;
 using testing_support::shown;
-using testing_support::run;
 using testing_support::TempDir;
 
 namespace {

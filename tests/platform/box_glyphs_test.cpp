@@ -38,9 +38,9 @@ TEST(BoxGlyphs, DoubleLinesAndTrianglesAreTheirOwnDrawings) {
     for (const Font& f : {Font{"8x8", 8, glyph8x8}, Font{"8x16", 16, glyph8x16}}) {
         SCOPED_TRACE(f.name);
         // Each double or mixed line character against the single one it was shown with.
-        const std::pair<int, int> distinct[] = {{0xCD, 0xC4}, {0xBA, 0xB3}, {0xC9, 0xDA}, {0xBB, 0xBF}, {0xC8, 0xC0},
-                                                {0xBC, 0xD9}, {0xCE, 0xC5}, {0xB9, 0xB4}, {0xD1, 0xC2}, {0xD8, 0xC5},
-                                                {0x1E, 0x18}, {0x1F, 0x19}};
+        const std::pair<int, int> distinct[] = {{0xCD, 0xC4}, {0xBA, 0xB3}, {0xC9, 0xDA}, {0xBB, 0xBF},
+                                                {0xC8, 0xC0}, {0xBC, 0xD9}, {0xCE, 0xC5}, {0xB9, 0xB4},
+                                                {0xD1, 0xC2}, {0xD8, 0xC5}, {0x1E, 0x18}, {0x1F, 0x19}};
         for (const auto& [a, b] : distinct) EXPECT_NE(f.glyph(a), f.glyph(b)) << std::hex << a << " " << b;
         // "═": two full scan lines; "║": two strokes on every scan line.
         const auto across = f.glyph(0xCD);

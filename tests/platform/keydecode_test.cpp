@@ -31,6 +31,7 @@ TEST(KeyDecoder, TerminalSequencesBecomePcScanCodes) {
         const char* bytes;
         std::vector<uint8_t> want;
     };
+    // clang-format off
     const std::vector<Case> cases = {
         // xterm, normal and application cursor modes
         {"\x1b[A", ext(scan::Up)},     {"\x1bOA", ext(scan::Up)},     {"\x1b[B", ext(scan::Down)},
@@ -69,6 +70,7 @@ TEST(KeyDecoder, TerminalSequencesBecomePcScanCodes) {
         {"\x1b[99~x", {'x'}},          {"\x1b[<0;3;4Mx", {'x'}},      {"\x1b[1;5", {}},
         {"\x1b[", ext(26)},            {"\x1bO", ext(24)},
     };
+    // clang-format on
     for (const auto& c : cases) {
         EXPECT_EQ(decode(c.bytes), c.want) << "bytes: " << testing::PrintToString(std::string(c.bytes));
     }
@@ -77,6 +79,7 @@ TEST(KeyDecoder, TerminalSequencesBecomePcScanCodes) {
 }
 
 TEST(KeyDecoder, TheScreenToolkitSeesTheNamedKeys) {
+    // clang-format off
     const std::vector<std::pair<const char*, uint8_t>> cases = {
         {"\x1b[A", console::keyUp},     {"\x1b[B", console::keyDown},  {"\x1b[D", console::keyLeft},
         {"\x1b[C", console::keyRight},  {"\x1b[5~", console::keyPgUp}, {"\x1b[6~", console::keyPgDn},
@@ -84,6 +87,7 @@ TEST(KeyDecoder, TheScreenToolkitSeesTheNamedKeys) {
         {"\x1b[3~", console::keyDel},   {"\x1bOP", console::keyF1},    {"\x1b[21~", console::keyF10},
         {"\x1b[1;2P", 0},               {"\x1b" "a", 0},               {"\x1b[Z", 0},
     };
+    // clang-format on
     for (const auto& [bytes, code] : cases) {
         auto keys = decode(bytes);
         ASSERT_EQ(keys.size(), 2u) << bytes + 1;
@@ -121,10 +125,12 @@ TEST(KeyDecoder, WaitsForTheRestOfASequenceUntilFlushed) {
 // at every single cut, and byte by byte. Long parameter runs sit around the
 // length beyond which a sequence counts as line noise and is skipped whole.
 TEST(KeyDecoder, EverySequenceDecodesTheSameWholeOrSplitAtAnyByte) {
+    // clang-format off
     std::vector<std::string> sequences = {
         "\x1b[A", "\x1bOA", "\x1b[24~", "\x1b[1;5P", "\x1bO2P", "\x1b[[C", "\x1b" "a",
         "\x1b\r", "\x1bOk", "\xe2\x96\x91", "\xc3\xa9", "\x1b[<0;3;4M", "\x1b[99~",
     };
+    // clang-format on
     for (size_t params : {30u, 31u, 32u, 33u, 34u, 80u}) {
         sequences.push_back("\x1b[" + std::string(params, '1') + "~");
         sequences.push_back("\x1b[" + std::string(params, ';') + "A");
@@ -147,7 +153,8 @@ TEST(KeyDecoder, EverySequenceDecodesTheSameWholeOrSplitAtAnyByte) {
         std::deque<uint8_t> keys;
         for (char c : bytes) d.feed(std::string(1, c), keys);
         d.flush(keys);
-        EXPECT_EQ(std::vector<uint8_t>(keys.begin(), keys.end()), whole) << testing::PrintToString(seq) << " byte by byte";
+        EXPECT_EQ(std::vector<uint8_t>(keys.begin(), keys.end()), whole)
+            << testing::PrintToString(seq) << " byte by byte";
     }
     // Line noise is dropped whole, up to its final byte; nothing of it becomes a key.
     EXPECT_EQ(decode("\x1b[" + std::string(40, '5') + "~x"), std::vector<uint8_t>{'x'});
@@ -173,8 +180,7 @@ TEST(KeyDecoder, RandomBytesDecodeTheSameWhateverTheChunking) {
             at += piece;
         }
         d.flush(keys);
-        ASSERT_EQ(std::vector<uint8_t>(keys.begin(), keys.end()), whole)
-            << testing::PrintToString(bytes);
+        ASSERT_EQ(std::vector<uint8_t>(keys.begin(), keys.end()), whole) << testing::PrintToString(bytes);
         for (size_t i = 0; i < whole.size(); ++i)
             if (whole[i] == 0) {
                 ASSERT_LT(i + 1, whole.size());

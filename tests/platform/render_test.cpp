@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "tests/support/harness.h"
 #include "tests/support/golden.h"
+#include "tests/support/harness.h"
 
 using platform::BlinkPhase;
 using platform::Display;
@@ -45,7 +45,7 @@ constexpr BlinkPhase kBlinkOff{false, true};
 
 TEST(Render, TextCellsShowTheirGlyphInTheAttributeColours) {
     Screen s;
-    s.put(1, 1, 'A', 0x1E);    // yellow on blue
+    s.put(1, 1, 'A', 0x1E);     // yellow on blue
     s.put(80, 25, 0xDB, 0x4F);  // full block, bright white on red
     s.put(40, 13, 0x03, 0x74);  // heart, red on light grey
     Image img;
@@ -123,9 +123,8 @@ TEST(Render, BlinkPhasesFollowTheVgaRates) {
     struct Case {
         uint64_t ms;
         bool blink, cursor;
-    } cases[] = {{0, true, true},     {132, true, true},   {133, true, false}, {266, true, true},
-                 {267, false, true},  {400, false, false}, {533, false, true}, {534, true, true},
-                 {1068, true, true}};
+    } cases[] = {{0, true, true},     {132, true, true},  {133, true, false}, {266, true, true}, {267, false, true},
+                 {400, false, false}, {533, false, true}, {534, true, true},  {1068, true, true}};
     for (const auto& c : cases) {
         const auto p = platform::blinkPhaseAt(c.ms);
         EXPECT_EQ(p.blinkShown, c.blink) << c.ms;
@@ -138,14 +137,14 @@ TEST(Render, CursorShapesCoverTheirScanLines) {
         uint16_t shape;
         std::vector<int> lines;
     } cases[] = {
-        {0x0607, {12, 13, 14, 15}},                        // CGA underline: the last two lines, doubled
+        {0x0607, {12, 13, 14, 15}},                                        // CGA underline: the last two lines, doubled
         {0x0007, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},  // CGA block
-        {0x0407, {8, 9, 10, 11, 12, 13, 14, 15}},          // half block
-        {0x0B0C, {12, 13}},                                // MDA underline
-        {0x0E0F, {14, 15}},                                // already in 16 lines
-        {0x0701, {0, 1, 2, 3, 14, 15}},                    // start past end wraps
+        {0x0407, {8, 9, 10, 11, 12, 13, 14, 15}},                          // half block
+        {0x0B0C, {12, 13}},                                                // MDA underline
+        {0x0E0F, {14, 15}},                                                // already in 16 lines
+        {0x0701, {0, 1, 2, 3, 14, 15}},                                    // start past end wraps
         {0x2000, {}},
-        {0x2607, {}},                                      // the hide bit wins over any lines
+        {0x2607, {}},  // the hide bit wins over any lines
     };
     for (const auto& c : cases) {
         const auto lines = platform::cursorScanLines(c.shape);
@@ -233,7 +232,8 @@ TEST(Render, EveryGlyphInItsColoursMatchesTheReviewedImage) {
     d.cursorCol = 72;
     d.cursorRow = 22;
     d.cursorShape = 0x0007;
-    for (const auto& [name, phase] : {std::pair{"text_glyphs", kOn}, {"text_glyphs_blink_off", BlinkPhase{false, false}}}) {
+    for (const auto& [name, phase] :
+         {std::pair{"text_glyphs", kOn}, {"text_glyphs_blink_off", BlinkPhase{false, false}}}) {
         Image img;
         platform::renderDisplay(d, phase, img);
         testing_support::IndexedImage indexed{img.width, img.height, {}};

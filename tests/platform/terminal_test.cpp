@@ -1,12 +1,13 @@
 // The terminal back end on a pseudo-terminal: raw keys, the escape delay,
 // waits, signals, notices and putting the tty back.
+#include "platform/terminal.h"
+
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <array>
 #include <atomic>
@@ -14,8 +15,6 @@
 #include <csignal>
 #include <mutex>
 #include <thread>
-
-#include "platform/terminal.h"
 
 namespace {
 
@@ -40,7 +39,9 @@ public:
     }
     bool ok() const { return slave_ >= 0; }
     int slave() const { return slave_; }
-    void type(const std::string& bytes) { ASSERT_EQ(write(master_, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+    void type(const std::string& bytes) {
+        ASSERT_EQ(write(master_, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+    }
     void resize(int cols, int rows) {
         struct winsize ws {};
         ws.ws_col = static_cast<unsigned short>(cols);
@@ -68,7 +69,9 @@ private:
     void drain() {
         char buf[4096];
         while (!stop_) {
-            struct pollfd p {master_, POLLIN, 0};
+            struct pollfd p {
+                master_, POLLIN, 0
+            };
             if (poll(&p, 1, 10) <= 0) continue;
             const ssize_t n = read(master_, buf, sizeof buf);
             if (n <= 0) continue;
@@ -136,10 +139,9 @@ TEST_F(TerminalOnPty, KeysArriveRawAsThePcKeyboardBufferHoldsThem) {
     open();
     const std::vector<std::pair<std::string, std::vector<uint8_t>>> cases = {
         // no signals, no flow control, no newline translation
-        {"\x03", {3}}, {"\x13", {19}}, {"\x11", {17}}, {"\x1a", {26}}, {"\x1c", {28}},
-        {"\r", {13}},  {"\x7f", {8}},  {"\t", {9}},
-        {"\x1b[A", {0, 72}}, {"\x1bOP", {0, 59}}, {"\x1b[21~", {0, 68}}, {"\x1b[1;2P", {0, 84}},
-        {"\xc3\xa9", {0x82}},
+        {"\x03", {3}},         {"\x13", {19}},         {"\x11", {17}},       {"\x1a", {26}},      {"\x1c", {28}},
+        {"\r", {13}},          {"\x7f", {8}},          {"\t", {9}},          {"\x1b[A", {0, 72}}, {"\x1bOP", {0, 59}},
+        {"\x1b[21~", {0, 68}}, {"\x1b[1;2P", {0, 84}}, {"\xc3\xa9", {0x82}},
     };
     for (const auto& [bytes, want] : cases) EXPECT_EQ(keysFor(bytes), want) << testing::PrintToString(bytes);
 }
@@ -239,8 +241,8 @@ TEST_F(TerminalOnPty, ASmallTerminalWrapsItsRequestAndTakesNoKeys) {
     open(30, 5);
     Screen s("Whole again");
     backend_->present(s.display());
-    for (const char* line : {"Marsh Gem needs a terminal of", "80 columns by 25 rows.", "This one has 30 by 5: please",
-                             "make it larger."})
+    for (const char* line :
+         {"Marsh Gem needs a terminal of", "80 columns by 25 rows.", "This one has 30 by 5: please", "make it larger."})
         EXPECT_TRUE(pty_->received(line)) << line;
     EXPECT_TRUE(keysFor("q\x1b[B").empty());
     pty_->type("q");
@@ -259,7 +261,8 @@ TEST_F(TerminalOnPty, ATinyTerminalGetsTheRequestInShort) {
     open(12, 4);
     Screen s("Whole again");
     backend_->present(s.display());
-    for (const char* line : {"Needs 80x25,", "has 12x4:", "make it", "larger."}) EXPECT_TRUE(pty_->received(line)) << line;
+    for (const char* line : {"Needs 80x25,", "has 12x4:", "make it", "larger."})
+        EXPECT_TRUE(pty_->received(line)) << line;
 }
 
 TEST_F(TerminalOnPty, AfterAStopFromOutsideTheModesAndTheScreenComeBack) {

@@ -1,9 +1,9 @@
 // The window's 8x16 text font, generated from unifont in code page 437 order.
+#include "platform/textfont.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
-#include "platform/textfont.h"
 
 namespace {
 

@@ -17,13 +17,15 @@ std::string ext(uint8_t scan) { return std::string{'\0', static_cast<char>(scan)
 TEST(WindowKeys, TypedTextArrivesInCodePage437) {
     EXPECT_EQ(textInputBytes("q"), "q");
     EXPECT_EQ(textInputBytes("A1 +"), "A1 +");
-    EXPECT_EQ(textInputBytes("\xC3\xA9"), "\x82");          // é
-    EXPECT_EQ(textInputBytes("\xC2\xA3"), "\x9C");          // £
-    EXPECT_EQ(textInputBytes("\xE2\x99\xA5"), "\x03");      // ♥
-    EXPECT_EQ(textInputBytes("\xE2\x82\xAC"), "");          // € has no glyph: dropped, not '?'
-    EXPECT_EQ(textInputBytes("a\xFF" "b"), "ab");           // stray bytes are skipped
-    EXPECT_EQ(textInputBytes("\xC3"), "");                  // cut sequence
-    EXPECT_EQ(textInputBytes("\x1B\x7F"), "");              // control codes come as key presses
+    EXPECT_EQ(textInputBytes("\xC3\xA9"), "\x82");      // é
+    EXPECT_EQ(textInputBytes("\xC2\xA3"), "\x9C");      // £
+    EXPECT_EQ(textInputBytes("\xE2\x99\xA5"), "\x03");  // ♥
+    EXPECT_EQ(textInputBytes("\xE2\x82\xAC"), "");      // € has no glyph: dropped, not '?'
+    EXPECT_EQ(textInputBytes("a\xFF"
+                             "b"),
+              "ab");                            // stray bytes are skipped
+    EXPECT_EQ(textInputBytes("\xC3"), "");      // cut sequence
+    EXPECT_EQ(textInputBytes("\x1B\x7F"), "");  // control codes come as key presses
 }
 
 #ifdef GEM_HAVE_SDL2
@@ -36,7 +38,7 @@ TEST(WindowKeys, KeyPressesGiveThePcKeyboardBytes) {
     } cases[] = {
         {SDLK_F1, 0, ext(console::scan::F1)},
         {SDLK_F10, 0, ext(console::scan::F10)},
-        {SDLK_F1, KMOD_LSHIFT, ext(84)},   // Shift+F1: outside the program's table
+        {SDLK_F1, KMOD_LSHIFT, ext(84)},  // Shift+F1: outside the program's table
         {SDLK_F2, KMOD_LCTRL, ext(95)},
         {SDLK_F3, KMOD_LALT, ext(106)},
         {SDLK_F12, 0, ext(134)},
@@ -51,9 +53,9 @@ TEST(WindowKeys, KeyPressesGiveThePcKeyboardBytes) {
         {SDLK_INSERT, 0, ext(console::scan::Ins)},
         {SDLK_DELETE, 0, ext(console::scan::Del)},
         {SDLK_LEFT, KMOD_RCTRL, ext(115)},
-        {SDLK_KP_8, 0, ext(console::scan::Up)},       // keypad without Num Lock
+        {SDLK_KP_8, 0, ext(console::scan::Up)},  // keypad without Num Lock
         {SDLK_KP_PERIOD, 0, ext(console::scan::Del)},
-        {SDLK_KP_8, KMOD_NUM, ""},                    // with Num Lock: the digit comes as text
+        {SDLK_KP_8, KMOD_NUM, ""},  // with Num Lock: the digit comes as text
         {SDLK_RETURN, 0, "\r"},
         {SDLK_KP_ENTER, KMOD_NUM, "\r"},
         {SDLK_ESCAPE, 0, "\x1B"},
@@ -67,7 +69,7 @@ TEST(WindowKeys, KeyPressesGiveThePcKeyboardBytes) {
         {SDLK_q, KMOD_LALT, ext(16)},
         {SDLK_m, KMOD_LALT, ext(50)},
         {SDLK_1, KMOD_LALT, ext(120)},
-        {SDLK_q, 0, ""},                              // letters come as text
+        {SDLK_q, 0, ""},  // letters come as text
         {SDLK_q, KMOD_LSHIFT, ""},
         {SDLK_SPACE, 0, ""},
         {SDLK_LSHIFT, KMOD_LSHIFT, ""},

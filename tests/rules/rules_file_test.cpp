@@ -232,7 +232,9 @@ TEST(RulesRecord, RandomRecordsAlwaysGiveRulesTheScreensCanShow) {
         for (double m : {r.jackpotBonus, r.coinValue, r.stake}) ASSERT_TRUE(std::isfinite(m));
         for (int32_t p : r.payoffs) ASSERT_TRUE(p >= -9999 && p <= 99999) << p;
         // Amounts as the screens round them, to the cent.
-        auto within = [](double v, long long lo, long long hi) { return std::llround(v * 100) >= lo && std::llround(v * 100) <= hi; };
+        auto within = [](double v, long long lo, long long hi) {
+            return std::llround(v * 100) >= lo && std::llround(v * 100) <= hi;
+        };
         ASSERT_TRUE(within(r.coinValue, 0, 10000)) << r.coinValue;
         ASSERT_TRUE(within(r.jackpotBonus, 0, 999999999)) << r.jackpotBonus;
         ASSERT_TRUE(within(r.stake, -999999999, 9999999999)) << r.stake;

@@ -1,7 +1,8 @@
+#include "shell/menu.h"
+
 #include <gtest/gtest.h>
 
 #include "console/screen.h"
-#include "shell/menu.h"
 #include "tests/support/harness.h"
 
 using testing_support::run;
@@ -66,8 +67,8 @@ TEST(MainMenu, MonochromeColours) {
     TempDir dir;
     platform::Headless h;
     h.then([&] {
-        EXPECT_EQ(h.attr(17, 1), 0x07);  // frame in normal
-        EXPECT_EQ(h.attr(30, 4), 0x70);  // title lines in reverse
+        EXPECT_EQ(h.attr(17, 1), 0x07);   // frame in normal
+        EXPECT_EQ(h.attr(30, 4), 0x70);   // title lines in reverse
         EXPECT_EQ(h.attr(22, 10), 0x07);  // entries in tableText = normal
         EXPECT_EQ(h.attr(22, 14), 0x70);
     });
@@ -84,11 +85,13 @@ TEST(MainMenu, NavigationMovesTheBarAndWraps) {
     };
     const std::string up{'\0', 72}, down{'\0', 80}, home{'\0', 71}, end{'\0', 79}, pgup{'\0', 73}, pgdn{'\0', 81};
     const std::vector<Step> steps = {
-        {up, 12}, {up, 10}, {up, 21}, {down, 10}, {down, 12}, {end, 21}, {home, 10}, {pgdn, 21}, {pgup, 10},
-        {"\x18", 12},  // Ctrl+X acts as Down
-        {"\x05", 10},  // Ctrl+E acts as Up
-        {"\x03", 21},  // Ctrl+C acts as PgDn
-        {"1", 21}, {"\x1b", 21}, {std::string{'\0', 59}, 21},  // beeps, nothing moves
+        {up, 12},     {up, 10},     {up, 21},
+        {down, 10},   {down, 12},   {end, 21},
+        {home, 10},   {pgdn, 21},   {pgup, 10},
+        {"\x18", 12},                                             // Ctrl+X acts as Down
+        {"\x05", 10},                                             // Ctrl+E acts as Up
+        {"\x03", 21},                                             // Ctrl+C acts as PgDn
+        {"1", 21},    {"\x1b", 21}, {std::string{'\0', 59}, 21},  // beeps, nothing moves
     };
     int checked = 0;
     h.then([&] { EXPECT_EQ(barRow(h), 14); });

@@ -87,9 +87,20 @@ TEST_P(MoneyTest, RandomHandsAddUpToTheCent) {
     std::mt19937 rng(99);
     auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
     const std::string betKeys = "+i-12345";
-    const std::vector<std::string> holdKeys = {"h", "d", " ", "H", "D", "t", "r", std::string{'\0', 75},
-                                               std::string{'\0', 77}, std::string{'\0', 72}, std::string{'\0', 80},
-                                               std::string{'\0', 82}, std::string{'\0', 83}, "z"};
+    const std::vector<std::string> holdKeys = {"h",
+                                               "d",
+                                               " ",
+                                               "H",
+                                               "D",
+                                               "t",
+                                               "r",
+                                               std::string{'\0', 75},
+                                               std::string{'\0', 77},
+                                               std::string{'\0', 72},
+                                               std::string{'\0', 80},
+                                               std::string{'\0', 82},
+                                               std::string{'\0', 83},
+                                               "z"};
     const double start = rules::tableRules.stake;
     double bets = 0;  // every bet that went into a dealt hand
     double paid = 0;  // every payout, as worked out from the final hands
@@ -130,7 +141,8 @@ TEST_P(MoneyTest, RandomHandsAddUpToTheCent) {
             const int coins = model.coins;
             bets += coins * 0.25;
             ++hands;
-            for (int n = pick(7); n > 0; --n) typeKey(holdKeys[static_cast<size_t>(pick(static_cast<int>(holdKeys.size())))]);
+            for (int n = pick(7); n > 0; --n)
+                typeKey(holdKeys[static_cast<size_t>(pick(static_cast<int>(holdKeys.size())))]);
             if (pick(150) == 0) {
                 h.type("\x1b");  // leave from the hold phase: the bet is lost
                 open = false;
@@ -140,7 +152,8 @@ TEST_P(MoneyTest, RandomHandsAddUpToTheCent) {
             // After the draw and the payout, before the next key.
             h.then([&, coins] {
                 const double pay = engine::evaluation.winner ? expectedPayout(engine::evaluation.handValue, coins) : 0;
-                EXPECT_EQ(engine::evaluation.winner != 0, engine::evaluation.handValue >= 200 + rules::tableRules.minPairRank);
+                EXPECT_EQ(engine::evaluation.winner != 0,
+                          engine::evaluation.handValue >= 200 + rules::tableRules.minPairRank);
                 paid += pay;
                 winners += pay > 0;
             });

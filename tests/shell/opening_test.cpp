@@ -1,3 +1,5 @@
+#include "shell/opening.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -5,7 +7,6 @@
 #include "console/boxes.h"
 #include "engine/cards.h"
 #include "platform/cp437.h"
-#include "shell/opening.h"
 #include "shell/titles.h"
 #include "tests/support/console_fixture.h"
 #include "tests/support/harness.h"
@@ -124,7 +125,7 @@ TEST(OpeningShow, RunsAtStartUpInBlackAndWhiteOnABlackScreen) {
             if (!show && console::cellChar(f.cells[(20 - 1) * 80 + (37 - 1)]) == 'N') show = &f;
         ASSERT_NE(show, nullptr) << bw;
         auto at = [&](int col, int row) { return show->cells[static_cast<size_t>((row - 1) * 80 + (col - 1))]; };
-        EXPECT_EQ(console::cellChar(at(13, 4)), 0xB0) << bw;             // a card back
+        EXPECT_EQ(console::cellChar(at(13, 4)), 0xB0) << bw;              // a card back
         EXPECT_EQ(console::cellAttr(at(13, 4)), bw ? 0x0F : 0x07) << bw;  // in "normal"
         EXPECT_EQ(console::cellAttr(at(1, 1)) & 0x70, bw ? 0x00 : 0x20) << bw;
         EXPECT_EQ(console::cellAttr(at(33, 16)), 0x70) << bw;

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "shell/options.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -33,9 +33,12 @@ TEST(LongOptions, RefusesWhatIsNotInTheTableMalformedOrNotTogether) {
         {{"--evaluate"}, "gemdraw: option '--evaluate' needs a value: --evaluate CARDS|-", true},
         {{"--evaluate", "--window", "AS"}, "gemdraw: option '--evaluate' needs a value", true},
         {{"--seed=seven"}, "gemdraw: bad value in '--seed=seven': N is a whole number of at most 19 digits", false},
-        {{"--seed=12345678901234567890"}, "gemdraw: bad value in '--seed=12345678901234567890': N is a whole number of at most 19 digits", false},
+        {{"--seed=12345678901234567890"},
+         "gemdraw: bad value in '--seed=12345678901234567890': N is a whole number of at most 19 digits",
+         false},
         {{"--adapter=foo"},
-         "gemdraw: bad value in '--adapter=foo': NAME is vga, ega, ega64, egamono, cga or mda, optionally followed by ,M: "
+         "gemdraw: bad value in '--adapter=foo': NAME is vga, ega, ega64, egamono, cga or mda, optionally followed by "
+         ",M: "
          "a text mode 0 to 3 (7 on egamono and mda)",
          false},
         {{"--adapter=mda,3"}, "gemdraw: bad value in '--adapter=mda,3': NAME is vga", false},
@@ -50,7 +53,8 @@ TEST(LongOptions, RefusesWhatIsNotInTheTableMalformedOrNotTogether) {
         {{"--bogus", "--tsv"}, "gemdraw: unknown option '--bogus'", true},
         // Two commands at once.
         {{"--evaluate", "AS", "KS", "QS", "JS", "JK", "--advise", "-"},
-         "gemdraw: --evaluate and --advise cannot be given together", false},
+         "gemdraw: --evaluate and --advise cannot be given together",
+         false},
         {{"--stats", "--analyze"}, "gemdraw: --stats and --analyze cannot be given together", false},
         {{"--analyze", "--tsv", "--stats", "--evaluate", "-"}, "gemdraw: --analyze and --stats cannot be given", false},
         {{"--stats", "--stats"}, "", false},
@@ -70,7 +74,8 @@ TEST(LongOptions, RefusesWhatIsNotInTheTableMalformedOrNotTogether) {
         {{"--hands=50", "--bankroll=500", "--analyze", "--tsv", "--coins=1"}, "", false},
         {{"--advise", "AS", "KS", "QS", "JS", "JK", "--pays=1,2,3,4,5,6,7,8,9,10", "--bonus=5", "--min-pair=J",
           "--coin=1", "--tsv"},
-         "", false},
+         "",
+         false},
         {{"--stats", "--reset", "--tsv"}, "", false},
         // A bad value is told before what it does not go with.
         {{"--coins=9"}, "gemdraw: bad value in '--coins=9'", false},
@@ -88,8 +93,8 @@ TEST(LongOptions, RefusesWhatIsNotInTheTableMalformedOrNotTogether) {
 
 TEST(LongOptions, ValuesAndPresenceAreReadByName) {
     const std::vector<std::string> args = {"--seed=1", "-S", "--printer=a=b", "--seed=22", "--evaluate", "AS"};
-    EXPECT_EQ(shell::longOptionValue(args, "seed"), "22");           // the last one counts
-    EXPECT_EQ(shell::longOptionValue(args, "printer"), "a=b");       // only the first '=' splits
+    EXPECT_EQ(shell::longOptionValue(args, "seed"), "22");      // the last one counts
+    EXPECT_EQ(shell::longOptionValue(args, "printer"), "a=b");  // only the first '=' splits
     EXPECT_EQ(shell::longOptionValue(args, "adapter"), std::nullopt);
     EXPECT_EQ(shell::longOptionValue(args, "evaluate"), std::nullopt);
     EXPECT_TRUE(shell::hasLongOption(args, "evaluate"));

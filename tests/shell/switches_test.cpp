@@ -111,10 +111,14 @@ TEST(Adapters, DetectionRules) {
         bool graphics;
     };
     const std::vector<Case> cases = {
-        {"vga", 0xB800, false, true, true},      {"ega", 0xB800, false, true, true},
-        {"ega64", 0xB800, false, true, true},    {"egamono", 0xB800, false, false, true},
-        {"cga", 0xB800, true, true, false},      {"cga,2", 0xB800, true, false, false},
-        {"mda", 0xB000, false, false, false},    {"vga,2", 0xB800, false, false, true},
+        {"vga", 0xB800, false, true, true},
+        {"ega", 0xB800, false, true, true},
+        {"ega64", 0xB800, false, true, true},
+        {"egamono", 0xB800, false, false, true},
+        {"cga", 0xB800, true, true, false},
+        {"cga,2", 0xB800, true, false, false},
+        {"mda", 0xB000, false, false, false},
+        {"vga,2", 0xB800, false, false, true},
         // No option after runs that named one: the default adapter, not the last one named.
         {"", 0xB800, false, true, true},
     };

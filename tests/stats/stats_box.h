@@ -10,8 +10,8 @@
 #include <utility>
 
 #include "engine/cards.h"
-#include "rules/money.h"
 #include "platform/headless.h"
+#include "rules/money.h"
 
 namespace testing_support {
 
@@ -28,7 +28,7 @@ inline std::pair<std::string, std::string> boxFigure(const platform::Headless& h
         const std::string row = h.row(r);
         const size_t at = row.find("║ " + label + " ");
         const size_t right = row.find("  " + label + " ");
-        const size_t from = at != std::string::npos ? at + std::string("║ ").size() + label.size()
+        const size_t from = at != std::string::npos      ? at + std::string("║ ").size() + label.size()
                             : right != std::string::npos ? right + 2 + label.size()
                                                          : std::string::npos;
         if (from == std::string::npos) continue;

@@ -26,7 +26,9 @@ std::string readText(const std::filesystem::path& p) {
     return {std::istreambuf_iterator<char>(f), {}};
 }
 
-void writeFile(const stats::Figures& f) { std::ofstream(stats::kStatsFileName, std::ios::binary) << stats::encodeFile(f); }
+void writeFile(const stats::Figures& f) {
+    std::ofstream(stats::kStatsFileName, std::ios::binary) << stats::encodeFile(f);
+}
 
 stats::Figures sample() {
     stats::Figures f;
@@ -58,10 +60,10 @@ TEST(StatsCommand, PrintsTheAllTimeFiguresForPeopleAndForScripts) {
     const Outcome tsv = gemdraw("--stats --tsv");
     EXPECT_EQ(tsv.exitCode, 0);
     // Net 47.50 - 52.25; return 47.5 / 52.25; accuracy 49.125 / 50.
-    for (const char* line : {"figure\tvalue\n", "\nhands\t40\n", "\nabandoned\t2\n", "\nbet\t52.25\n", "\npaid\t47.50\n",
-                             "\nnet\t-4.75\n", "\nreturn-percent\t90.91\n", "\naccuracy-percent\t98.25\n",
-                             "\nmisplays\t4\n", "\nmisplay-cost\t0.88\n", "\npaying-pair\t9\n", "\nfull-house\t1\n",
-                             "\nroyal-flush\t0\n"})
+    for (const char* line :
+         {"figure\tvalue\n", "\nhands\t40\n", "\nabandoned\t2\n", "\nbet\t52.25\n", "\npaid\t47.50\n", "\nnet\t-4.75\n",
+          "\nreturn-percent\t90.91\n", "\naccuracy-percent\t98.25\n", "\nmisplays\t4\n", "\nmisplay-cost\t0.88\n",
+          "\npaying-pair\t9\n", "\nfull-house\t1\n", "\nroyal-flush\t0\n"})
         EXPECT_NE(tsv.output.find(line), std::string::npos) << line << " in\n" << tsv.output;
 
     const Outcome people = gemdraw("--stats");

@@ -20,9 +20,7 @@ std::string readText(const std::filesystem::path& p) {
     return {std::istreambuf_iterator<char>(f), {}};
 }
 
-void writeText(const std::filesystem::path& p, const std::string& text) {
-    std::ofstream(p, std::ios::binary) << text;
-}
+void writeText(const std::filesystem::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
 // Figures with amounts binary fractions cannot hold and counts past 32 bits.
 stats::Figures sample() {

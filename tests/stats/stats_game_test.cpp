@@ -2,12 +2,12 @@
 // box and the file equal to a ledger the test keeps of the hands it played.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
-#include <cmath>
-#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,19 +15,19 @@
 #include "console/screen.h"
 #include "engine/cards.h"
 #include "engine/evaluate.h"
-#include "rules/money.h"
 #include "graphics/bgi.h"
+#include "rules/money.h"
 #include "rules/rules.h"
 #include "stats/stats.h"
 #include "stats/trainer.h"
 #include "tests/stats/stats_box.h"
 #include "tests/support/harness.h"
 
-using testing_support::run;
-using testing_support::TempDir;
 using testing_support::boxFigure;
 using testing_support::money;
 using testing_support::percent;
+using testing_support::run;
+using testing_support::TempDir;
 
 namespace {
 
@@ -145,22 +145,26 @@ TEST(StatsGame, TheBoxAndTheFileAddUpTheHandsOfEverySessionOnBothTables) {
             // This session and all of them, after the hand in play was dealt
             // (it is not counted until it ends).
             const Ledger all = ever.plus(now);
-            EXPECT_EQ(boxFigure(h, "Hands played"), std::make_pair(std::to_string(now.hands), std::to_string(all.hands)));
+            EXPECT_EQ(boxFigure(h, "Hands played"),
+                      std::make_pair(std::to_string(now.hands), std::to_string(all.hands)));
             EXPECT_EQ(boxFigure(h, "Dollars bet"), std::make_pair(money(now.bet), money(all.bet)));
             EXPECT_EQ(boxFigure(h, "Dollars paid"), std::make_pair(money(now.paid), money(all.paid)));
             EXPECT_EQ(boxFigure(h, "Net"), std::make_pair(money(now.paid - now.bet), money(all.paid - all.bet)));
             EXPECT_EQ(boxFigure(h, "Return"),
                       std::make_pair(percent(100 * now.paid / now.bet), percent(100 * all.paid / all.bet)));
-            EXPECT_EQ(boxFigure(h, "Hands given up"), std::make_pair(std::to_string(now.abandoned), std::to_string(all.abandoned)));
-            EXPECT_EQ(boxFigure(h, "Paying pair"), std::make_pair(std::to_string(now.wins[2]), std::to_string(all.wins[2])));
-            EXPECT_EQ(boxFigure(h, "Two Pairs"), std::make_pair(std::to_string(now.wins[3]), std::to_string(all.wins[3])));
+            EXPECT_EQ(boxFigure(h, "Hands given up"),
+                      std::make_pair(std::to_string(now.abandoned), std::to_string(all.abandoned)));
+            EXPECT_EQ(boxFigure(h, "Paying pair"),
+                      std::make_pair(std::to_string(now.wins[2]), std::to_string(all.wins[2])));
+            EXPECT_EQ(boxFigure(h, "Two Pairs"),
+                      std::make_pair(std::to_string(now.wins[3]), std::to_string(all.wins[3])));
             EXPECT_EQ(boxFigure(h, "Three of a kind"),
                       std::make_pair(std::to_string(now.wins[4]), std::to_string(all.wins[4])));
         };
         playVisit(h, now, bets, graphics, atBox);
         h.type("q");
-        const std::vector<std::string> args = graphics ? std::vector<std::string>{"--seed=11", "-N"}
-                                                       : std::vector<std::string>{"--seed=11", "-N", "-T"};
+        const std::vector<std::string> args =
+            graphics ? std::vector<std::string>{"--seed=11", "-N"} : std::vector<std::string>{"--seed=11", "-N", "-T"};
         ASSERT_EQ(run(h, args), 0);
         ever = ever.plus(now);
 
@@ -171,7 +175,8 @@ TEST(StatsGame, TheBoxAndTheFileAddUpTheHandsOfEverySessionOnBothTables) {
         EXPECT_EQ(l.figures.abandoned, static_cast<uint64_t>(ever.abandoned));
         EXPECT_EQ(cents(l.figures.bet), cents(ever.bet));
         EXPECT_EQ(cents(l.figures.paid), cents(ever.paid));
-        for (int c = 2; c <= 12; ++c) EXPECT_EQ(l.figures.wins[static_cast<size_t>(c)], static_cast<uint64_t>(ever.wins[c])) << c;
+        for (int c = 2; c <= 12; ++c)
+            EXPECT_EQ(l.figures.wins[static_cast<size_t>(c)], static_cast<uint64_t>(ever.wins[c])) << c;
     }
     // Both sessions were counted, and the hands were not all alike.
     EXPECT_EQ(ever.hands, 2 * 9);

@@ -21,11 +21,11 @@
 #include "tests/stats/stats_box.h"
 #include "tests/support/harness.h"
 
-using testing_support::run;
 using testing_support::boxFigure;
 using testing_support::handNow;
 using testing_support::money;
 using testing_support::percent;
+using testing_support::run;
 using testing_support::TempDir;
 
 namespace {
@@ -65,10 +65,12 @@ std::array<double, 32> everyHold(const std::array<engine::Card, 5>& dealt, int c
     if (const auto it = done.find({key, coins}); it != done.end()) return it->second;
     std::vector<engine::Card> unseen;
     for (int s = 3; s <= 6; ++s)
-        for (int r = 1; r <= 13; ++r) unseen.push_back(engine::Card{static_cast<uint8_t>(r), static_cast<uint8_t>(s), 0});
+        for (int r = 1; r <= 13; ++r)
+            unseen.push_back(engine::Card{static_cast<uint8_t>(r), static_cast<uint8_t>(s), 0});
     unseen.push_back(engine::Card{engine::kJokerRank, engine::kJokerSuit, 0});
     std::erase_if(unseen, [&](const engine::Card& c) {
-        return std::any_of(dealt.begin(), dealt.end(), [&](const engine::Card& d) { return d.rank == c.rank && d.suit == c.suit; });
+        return std::any_of(dealt.begin(), dealt.end(),
+                           [&](const engine::Card& d) { return d.rank == c.rank && d.suit == c.suit; });
     });
     std::array<double, 32> ev{};
     for (unsigned mask = 0; mask < 32; ++mask) {
@@ -84,7 +86,8 @@ std::array<double, 32> everyHold(const std::array<engine::Card, 5>& dealt, int c
         std::array<int, 5> at{};
         for (int k = 0; k < draw; ++k) at[static_cast<size_t>(k)] = k;
         for (;;) {
-            for (int k = 0; k < draw; ++k) hand[static_cast<size_t>(held + k)] = unseen[static_cast<size_t>(at[static_cast<size_t>(k)])];
+            for (int k = 0; k < draw; ++k)
+                hand[static_cast<size_t>(held + k)] = unseen[static_cast<size_t>(at[static_cast<size_t>(k)])];
             sum += perBet(engine::tableValueOfCards(hand.data()), coins);
             ++draws;
             int k = draw - 1;
@@ -199,7 +202,8 @@ TEST(TrainerBox, AMisplayWaitsWithTheBestHoldAndItsCostEscKeepsTheHandEnterDraws
             // Any hold tied with the best may be the one named.
             bool bestNamed = false;
             for (unsigned m = 0; m < 32; ++m)
-                if (ev[best] - ev[m] < 1e-12 && screen.find("Best hold:  " + holdNamed(dealt, m) + " ") != std::string::npos)
+                if (ev[best] - ev[m] < 1e-12 &&
+                    screen.find("Best hold:  " + holdNamed(dealt, m) + " ") != std::string::npos)
                     bestNamed = true;
             EXPECT_TRUE(bestNamed) << screen;
             const std::string yourLine = "Your hold:  " + holdNamed(dealt, worst);

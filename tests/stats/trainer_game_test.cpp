@@ -20,8 +20,8 @@
 #include "tests/support/harness.h"
 #include "texttable/layout.h"
 
-using testing_support::run;
 using testing_support::handNow;
+using testing_support::run;
 using testing_support::TempDir;
 
 namespace {
@@ -103,7 +103,8 @@ TEST(TrainerGame, F4TurnsTheTrainerOnAndOffWithANoticeOnTheKeyLine) {
         h.type("\x1bg\r");
         h.then([&] { EXPECT_EQ(stats::trainerOn, startOn); });
         h.type("\x1b\x1bq");
-        EXPECT_EQ(run(h, argsFor(graphics, startOn ? std::vector<std::string>{"--trainer"} : std::vector<std::string>{})), 0);
+        EXPECT_EQ(
+            run(h, argsFor(graphics, startOn ? std::vector<std::string>{"--trainer"} : std::vector<std::string>{})), 0);
     }
 }
 
@@ -142,7 +143,8 @@ TEST(TrainerGame, ADamagedFileIsToldOnceOnTheKeyLineAndTheLineComesBack) {
         auto noticeShown = [&] {
             // The graphics key line is in pixels: the notice is known to be
             // up when the file has been set aside before the first hand.
-            if (!graphics && h.row(25).find("Statistics unreadable, kept as GEMDRAW.STA.bad") != std::string::npos) ++told;
+            if (!graphics && h.row(25).find("Statistics unreadable, kept as GEMDRAW.STA.bad") != std::string::npos)
+                ++told;
         };
         h.type("g\r");
         h.then(noticeShown);
@@ -282,20 +284,27 @@ TEST(TrainerGame, AStatisticsFileThatCannotBeWrittenIsToldOnceAndTheGameGoesOn) 
     platform::Headless h;
     h.patienceMs = 500;
     int told = 0;
-    auto count = [&] { told += h.row(25).find("Statistics could not be saved in GEMDRAW.STA: no such file or directory") != std::string::npos; };
+    auto count = [&] {
+        told += h.row(25).find("Statistics could not be saved in GEMDRAW.STA: no such file or directory") !=
+                std::string::npos;
+    };
     h.type("g\r");
     h.then(count);
     for (int i = 0; i < 3; ++i) {
         h.type("\r ");
         h.then(count);
     }
-    h.then([] { EXPECT_EQ(stats::unsavedReport(), "GEMDRAW.STA could not be written: no such file or directory; the last 3 hands are not in it"); });
+    h.then([] {
+        EXPECT_EQ(stats::unsavedReport(),
+                  "GEMDRAW.STA could not be written: no such file or directory; the last 3 hands are not in it");
+    });
     h.type("\x1bq");
     EXPECT_EQ(run(h, argsFor(false)), 0);
     EXPECT_EQ(told, 1);
     EXPECT_EQ(stats::session.hands, 4u);
     EXPECT_EQ(stats::allTime.hands, 4u);
-    EXPECT_EQ(stats::unsavedReport(), "GEMDRAW.STA could not be written: no such file or directory; the last 4 hands are not in it");
+    EXPECT_EQ(stats::unsavedReport(),
+              "GEMDRAW.STA could not be written: no such file or directory; the last 4 hands are not in it");
     // Once the folder is there, the next game's hands are saved and nothing is told.
     std::filesystem::create_directory("gone");
     platform::Headless again;

@@ -1,20 +1,32 @@
 #include "tests/support/golden.h"
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 
-#include <zlib.h>
-
 namespace testing_support {
 
 const std::array<std::array<uint8_t, 3>, 16> egaPalette = {{
-    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+    {0x00, 0x00, 0x00},
+    {0x00, 0x00, 0xAA},
+    {0x00, 0xAA, 0x00},
+    {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00},
+    {0xAA, 0x00, 0xAA},
+    {0xAA, 0x55, 0x00},
+    {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55},
+    {0x55, 0x55, 0xFF},
+    {0x55, 0xFF, 0x55},
+    {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55},
+    {0xFF, 0x55, 0xFF},
+    {0xFF, 0xFF, 0x55},
+    {0xFF, 0xFF, 0xFF},
 }};
 
 namespace {
@@ -193,8 +205,8 @@ bool readPng(const std::filesystem::path& file, IndexedImage& image, std::string
     const auto golden = goldenDir() / (name + ".png");
     if (!std::filesystem::exists(golden)) {
         writePng(golden, image);
-        return ::testing::AssertionFailure() << "no golden image " << golden.string()
-                                             << "; written now: look at it before committing it";
+        return ::testing::AssertionFailure()
+               << "no golden image " << golden.string() << "; written now: look at it before committing it";
     }
     IndexedImage expected;
     std::string why;
@@ -216,8 +228,7 @@ bool readPng(const std::filesystem::path& file, IndexedImage& image, std::string
     if (expected.width != image.width || expected.height != image.height)
         failure << name << ": size " << image.width << "x" << image.height << ", golden " << expected.width << "x"
                 << expected.height;
-    else
-        failure << name << ": " << differing << " pixels differ, the first at (" << firstX << "," << firstY << ")";
+    else failure << name << ": " << differing << " pixels differ, the first at (" << firstX << "," << firstY << ")";
     return failure << "; the actual image is " << actual.string();
 }
 
@@ -251,7 +262,8 @@ IndexedImage crop(const IndexedImage& image, int x1, int y1, int x2, int y2) {
     out.height = y2 - y1 + 1;
     out.pixels.resize(static_cast<size_t>(out.width) * out.height);
     for (int y = 0; y < out.height; ++y)
-        for (int x = 0; x < out.width; ++x) out.pixels[y * out.width + x] = image.pixels[(y1 + y) * image.width + x1 + x];
+        for (int x = 0; x < out.width; ++x)
+            out.pixels[y * out.width + x] = image.pixels[(y1 + y) * image.width + x1 + x];
     return out;
 }
 

@@ -2,13 +2,13 @@
 // the compression), and the comparison that keeps them honest.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <array>
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 namespace testing_support {
 

@@ -1,3 +1,5 @@
+#include "tester/simulate.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -5,7 +7,6 @@
 
 #include "engine/cards.h"
 #include "rules/rules.h"
-#include "tester/simulate.h"
 #include "tests/support/console_fixture.h"
 
 using testing_support::ConsoleTest;
@@ -22,7 +23,9 @@ std::array<uint64_t, tester::kOutcomes> exactCounts(const tester::Simulation& si
     std::array<int, 5> idx{};
     for (int i = 0; i < k; ++i) idx[static_cast<size_t>(i)] = i;
     for (;;) {
-        for (int i = 0; i < k; ++i) cards[static_cast<size_t>(sim.drawPlaces[static_cast<size_t>(i)])] = sim.pool[static_cast<size_t>(idx[static_cast<size_t>(i)])];
+        for (int i = 0; i < k; ++i)
+            cards[static_cast<size_t>(sim.drawPlaces[static_cast<size_t>(i)])] =
+                sim.pool[static_cast<size_t>(idx[static_cast<size_t>(i)])];
         ++counts[static_cast<size_t>(tester::outcomeOfCards(cards))];
         int i = k - 1;
         while (i >= 0 && idx[static_cast<size_t>(i)] == 48 - k + i) --i;
@@ -56,43 +59,42 @@ TEST_F(TestHands, FrequenciesMatchTheExactOddsOfEveryDraw) {
     };
     const std::vector<Case> cases = {
         {"four to a royal flush",
-         {card(13, 6, 1), card(12, 6, 1), card(11, 6, 1), card(10, 6, 1), card(2, 3, 0)}, 1000000},
-        {"a pair of Kings",
-         {card(12, 3, 1), card(12, 5, 1), card(7, 4, 0), card(4, 6, 0), card(2, 3, 0)}, 1000000},
-        {"the joker alone",
-         {card(14, 7, 1), card(12, 5, 0), card(7, 4, 0), card(4, 6, 0), card(2, 3, 0)}, 1000000},
-        {"nothing held",
-         {card(9, 3, 0), card(12, 5, 0), card(7, 4, 0), card(4, 6, 0), card(2, 3, 0)}, 1000000},
+         {card(13, 6, 1), card(12, 6, 1), card(11, 6, 1), card(10, 6, 1), card(2, 3, 0)},
+         1000000},
+        {"a pair of Kings", {card(12, 3, 1), card(12, 5, 1), card(7, 4, 0), card(4, 6, 0), card(2, 3, 0)}, 1000000},
+        {"the joker alone", {card(14, 7, 1), card(12, 5, 0), card(7, 4, 0), card(4, 6, 0), card(2, 3, 0)}, 1000000},
+        {"nothing held", {card(9, 3, 0), card(12, 5, 0), card(7, 4, 0), card(4, 6, 0), card(2, 3, 0)}, 1000000},
     };
     // One thread working out draws as they are met, and a run on three
     // threads of four chunks from a table filled up front.
     for (const int threads : {1, 3})
-    for (const auto& c : cases) {
-        engine::Hand hand;
-        for (int i = 0; i < 5; ++i) hand.place[static_cast<size_t>(i + 1)] = c.hand[static_cast<size_t>(i)];
-        hand.dealtCount = 5;
-        tester::Simulation sim;
-        tester::prepareSimulation(sim, hand, 5);
-        const auto exact = exactCounts(sim);
-        uint64_t total = 0;
-        for (auto n : exact) total += n;
-        tester::Counts got;
-        if (threads == 1) tester::dealTestHands(sim, c.hands, got);
-        else got = tester::runTestHands(sim, c.hands, engine::randomWord(), threads, nullptr);
-        SCOPED_TRACE(std::string(c.name) + (threads == 1 ? ", one thread" : ", three threads"));
-        EXPECT_EQ(got.hands, c.hands);
-        for (int o = 0; o < tester::kOutcomes; ++o) {
-            const double p = static_cast<double>(exact[static_cast<size_t>(o)]) / static_cast<double>(total);
-            const double mean = p * static_cast<double>(c.hands);
-            const double sd = std::sqrt(mean * (1 - p));
-            EXPECT_LE(std::fabs(static_cast<double>(got.outcomes[static_cast<size_t>(o)]) - mean), 5 * sd + 1)
-                << c.name << ": outcome " << o << " expected " << mean << " got " << got.outcomes[static_cast<size_t>(o)];
-            if (exact[static_cast<size_t>(o)] == 0) {
-                EXPECT_EQ(got.outcomes[static_cast<size_t>(o)], 0u) << c.name << o;
+        for (const auto& c : cases) {
+            engine::Hand hand;
+            for (int i = 0; i < 5; ++i) hand.place[static_cast<size_t>(i + 1)] = c.hand[static_cast<size_t>(i)];
+            hand.dealtCount = 5;
+            tester::Simulation sim;
+            tester::prepareSimulation(sim, hand, 5);
+            const auto exact = exactCounts(sim);
+            uint64_t total = 0;
+            for (auto n : exact) total += n;
+            tester::Counts got;
+            if (threads == 1) tester::dealTestHands(sim, c.hands, got);
+            else got = tester::runTestHands(sim, c.hands, engine::randomWord(), threads, nullptr);
+            SCOPED_TRACE(std::string(c.name) + (threads == 1 ? ", one thread" : ", three threads"));
+            EXPECT_EQ(got.hands, c.hands);
+            for (int o = 0; o < tester::kOutcomes; ++o) {
+                const double p = static_cast<double>(exact[static_cast<size_t>(o)]) / static_cast<double>(total);
+                const double mean = p * static_cast<double>(c.hands);
+                const double sd = std::sqrt(mean * (1 - p));
+                EXPECT_LE(std::fabs(static_cast<double>(got.outcomes[static_cast<size_t>(o)]) - mean), 5 * sd + 1)
+                    << c.name << ": outcome " << o << " expected " << mean << " got "
+                    << got.outcomes[static_cast<size_t>(o)];
+                if (exact[static_cast<size_t>(o)] == 0) {
+                    EXPECT_EQ(got.outcomes[static_cast<size_t>(o)], 0u) << c.name << o;
+                }
             }
+            EXPECT_EQ(got.won, got.hands - got.outcomes[0]) << c.name;
         }
-        EXPECT_EQ(got.won, got.hands - got.outcomes[0]) << c.name;
-    }
 }
 
 TEST_F(TestHands, TheHeldCardsStayAndDrawnCardsComeFromTheRest) {
@@ -107,7 +109,9 @@ TEST_F(TestHands, TheHeldCardsStayAndDrawnCardsComeFromTheRest) {
     tester::prepareSimulation(sim, hand, 1);
     EXPECT_EQ(sim.drawCount, 3);
     for (const auto& c : sim.pool) {
-        for (int p = 1; p <= 5; ++p) EXPECT_FALSE(c.rank == hand.place[static_cast<size_t>(p)].rank && c.suit == hand.place[static_cast<size_t>(p)].suit);
+        for (int p = 1; p <= 5; ++p)
+            EXPECT_FALSE(c.rank == hand.place[static_cast<size_t>(p)].rank &&
+                         c.suit == hand.place[static_cast<size_t>(p)].suit);
     }
     // All held: every test hand is the hand itself, a paying pair is not among them.
     for (int p = 1; p <= 5; ++p) hand.place[static_cast<size_t>(p)].held = 1;
@@ -137,7 +141,8 @@ TEST_F(TestHands, TheGainFollowsThePayoutRules) {
 
 TEST_F(TestHands, ASeedGivesTheSameFiguresOnAnyNumberOfThreads) {
     engine::Hand hand;
-    const std::array<engine::Card, 5> cards = {card(12, 3, 1), card(12, 5, 0), card(7, 4, 0), card(4, 6, 0), card(14, 7, 0)};
+    const std::array<engine::Card, 5> cards = {card(12, 3, 1), card(12, 5, 0), card(7, 4, 0), card(4, 6, 0),
+                                               card(14, 7, 0)};
     for (int i = 0; i < 5; ++i) hand.place[static_cast<size_t>(i + 1)] = cards[static_cast<size_t>(i)];
     hand.dealtCount = 5;
     auto run = [&](uint64_t seed, int threads) {
@@ -154,7 +159,8 @@ TEST_F(TestHands, ASeedGivesTheSameFiguresOnAnyNumberOfThreads) {
 
 TEST_F(TestHands, StoppingARunKeepsTheHandsDealtSoFar) {
     engine::Hand hand;
-    const std::array<engine::Card, 5> cards = {card(9, 3, 0), card(12, 5, 0), card(7, 4, 0), card(4, 6, 0), card(2, 3, 0)};
+    const std::array<engine::Card, 5> cards = {card(9, 3, 0), card(12, 5, 0), card(7, 4, 0), card(4, 6, 0),
+                                               card(2, 3, 0)};
     for (int i = 0; i < 5; ++i) hand.place[static_cast<size_t>(i + 1)] = cards[static_cast<size_t>(i)];
     hand.dealtCount = 5;
     tester::Simulation sim;
@@ -180,7 +186,8 @@ TEST_F(TestHands, StoppingARunKeepsTheHandsDealtSoFar) {
 // table first. Both must give each index the same set of cards, or a seeded
 // run's figures would depend on what ran before it.
 TEST_F(TestHands, DrawsWorkedOutOneAtATimeMatchTheFilledTable) {
-    const std::array<engine::Card, 5> cards = {card(14, 7, 0), card(12, 5, 0), card(7, 4, 0), card(4, 6, 0), card(2, 3, 0)};
+    const std::array<engine::Card, 5> cards = {card(14, 7, 0), card(12, 5, 0), card(7, 4, 0), card(4, 6, 0),
+                                               card(2, 3, 0)};
     for (int drawn = 1; drawn <= 5; ++drawn) {
         SCOPED_TRACE(drawn);
         engine::Hand hand;

@@ -40,7 +40,6 @@ protected:
         for (int i = 1; i <= 5; ++i) engine::hand.place[static_cast<size_t>(i)] = {ranks[i - 1], suits[i - 1], 1};
     }
 
-
     std::string row(int r, int col, int len) { return h.text(col, r, len); }
     int beeps() const {
         int n = 0;
@@ -96,7 +95,8 @@ TEST_F(Tester, TheCardsMoveDownTwoRowsWhileItIsOpen) {
     const auto before = console::videoMemory;
     h.then([&] {
         for (int r = 13; r <= 16; ++r)
-            for (int c = 1; c <= 80; ++c) EXPECT_EQ(h.cells()[(r - 1) * 80 + c - 1], before[(r - 3) * 80 + c - 1]) << c << "," << r;
+            for (int c = 1; c <= 80; ++c)
+                EXPECT_EQ(h.cells()[(r - 1) * 80 + c - 1], before[(r - 3) * 80 + c - 1]) << c << "," << r;
     });
     h.type("\x1b");
     tester::OpenTester();

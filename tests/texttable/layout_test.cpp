@@ -172,9 +172,9 @@ TEST_F(TableTest, HoldDrawBoxesAndLabels) {
     engine::hand.place[2].held = 0;
     ShowAllHoldLabels();
     for (int k = 0; k < 4; ++k) {
-        EXPECT_EQ(attrAt(10 + k, 19), kReverse);      // card 1 held: "Hold" in reverse
+        EXPECT_EQ(attrAt(10 + k, 19), kReverse);  // card 1 held: "Hold" in reverse
         EXPECT_EQ(attrAt(10 + 5 + k, 19), kTableText);
-        EXPECT_EQ(attrAt(23 + k, 19), kTableText);    // card 2 to be drawn: "Draw" in reverse
+        EXPECT_EQ(attrAt(23 + k, 19), kTableText);  // card 2 to be drawn: "Draw" in reverse
         EXPECT_EQ(attrAt(23 + 5 + k, 19), kReverse);
     }
     EXPECT_EQ(attrAt(14, 19), kTableText);  // the "│" between them stays
@@ -194,8 +194,7 @@ TEST_F(TableTest, PaintHoldStateKeepsTheCornerLabel) {
         PaintHoldState(c.place);
         std::string shaded;
         for (int k = 0; k < 6 - width; ++k) shaded += "░";
-        EXPECT_EQ(u8(col, 12, 8), std::string("│") + c.label + shaded + "│")
-            << c.place;
+        EXPECT_EQ(u8(col, 12, 8), std::string("│") + c.label + shaded + "│") << c.place;
         EXPECT_EQ(attrAt(col + 1, 12), kReverse) << c.place;  // the label keeps its face
         EXPECT_EQ(attrAt(col + 1 + width, 12), kNormal) << c.place;
         for (int r = 13; r <= 15; ++r) {
@@ -334,11 +333,12 @@ TEST_F(TableTest, StatusLineAndBetPrompt) {
     console::writeAt(8, 12, "under");
     console::writeAt(66, 15, "under");
     OpenBetPrompt();
-    EXPECT_EQ(u8(8, 12, 63), "╔" + [] {
-        std::string s;
-        for (int k = 0; k < 61; ++k) s += "═";
-        return s;
-    }() + "╗");
+    EXPECT_EQ(
+        u8(8, 12, 63), "╔" + [] {
+            std::string s;
+            for (int k = 0; k < 61; ++k) s += "═";
+            return s;
+        }() + "╗");
     EXPECT_EQ(u8(8, 13, 2), "║ ");
     EXPECT_EQ(u8(10, 13, 59), "Esc=Exit  F1=Help  1..5/i/+=Insert coin  Any other key=Deal");
     EXPECT_EQ(u8(10, 14, 16), "It's your bet ► ");

@@ -102,8 +102,8 @@ TEST_F(PlayTest, EveryOtherKeyDealsAndEscGivesTheCoinsBack) {
     for (const std::string& deal : {std::string(" "), std::string("x"), std::string("\r"), ext(75), ext(61), ext(72)}) {
         keys("2" + deal);
         const uint8_t got = TakeBet(console::hiddenCursor);
-        EXPECT_EQ(got, deal.size() == 2 ? console::keyCodeForScan(static_cast<uint8_t>(deal[1])) : console::upperKey(
-                                                                                                      static_cast<uint8_t>(deal[0])));
+        EXPECT_EQ(got, deal.size() == 2 ? console::keyCodeForScan(static_cast<uint8_t>(deal[1]))
+                                        : console::upperKey(static_cast<uint8_t>(deal[0])));
     }
     rules::tableRules.stake = 20;
     keys("+++-4\x1b");
@@ -374,7 +374,8 @@ TEST_F(PlayTest, SuggestHoldsKeepsTheKeyRanksAndTheJoker) {
         setHand({c.hand[0], c.hand[1], c.hand[2], c.hand[3], c.hand[4]});
         engine::EvaluateHand();
         for (int i = 1; i <= 5; ++i) {
-            engine::hand.place[static_cast<size_t>(i)].held = static_cast<uint8_t>(c.heldBefore[static_cast<size_t>(i - 1)]);
+            engine::hand.place[static_cast<size_t>(i)].held =
+                static_cast<uint8_t>(c.heldBefore[static_cast<size_t>(i - 1)]);
             PaintHoldState(i);
         }
         SuggestHolds();

@@ -27,7 +27,6 @@ constexpr int kKeys = 20000;  // a few seconds under the sanitizers
 constexpr int kKeys = 40000;
 #endif
 
-
 std::string centred(const char* cp437) {
     const std::string text = platform::cp437ToUtf8(cp437);
     const size_t len = std::string(cp437).size();

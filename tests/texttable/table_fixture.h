@@ -1,8 +1,6 @@
 // The text table drawn on a headless console, with the rules of a fresh start.
 #pragma once
 
-#include <cmath>
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -26,7 +24,8 @@ inline engine::Card card(const std::string& name) {
     if (name == "JK") return engine::Card{engine::kJokerRank, engine::kJokerSuit, 1};
     const std::string ranks = "23456789TJQKA";
     const std::string suits = "HDCS";
-    return engine::Card{static_cast<uint8_t>(ranks.find(name[0]) + 1), static_cast<uint8_t>(suits.find(name[1]) + 3), 1};
+    return engine::Card{static_cast<uint8_t>(ranks.find(name[0]) + 1), static_cast<uint8_t>(suits.find(name[1]) + 3),
+                        1};
 }
 
 class TableTest : public ConsoleTest {

@@ -140,7 +140,8 @@ TEST(TextTableGame, RepeatedBetsAndTheFirstBetAfterReopening) {
     h.type("\x1b");  // leave from the hold phase
     h.type("q");
     EXPECT_EQ(run(h, kArgs), 0);
-    EXPECT_EQ(coins, (std::vector<std::string>{"5/  5.00", "5/  5.00", "1/  1.00", "1/  1.00", "5/  5.00", "1/  1.00"}));
+    EXPECT_EQ(coins,
+              (std::vector<std::string>{"5/  5.00", "5/  5.00", "1/  1.00", "1/  1.00", "5/  5.00", "1/  1.00"}));
 }
 
 TEST(TextTableGame, EscInTheHoldPhaseLosesTheBetAndEscAtTheBetReturnsIt) {

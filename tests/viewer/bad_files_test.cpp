@@ -8,7 +8,8 @@ namespace {
 
 // The order screen that follows a document that cannot be read.
 void expectOrderScreen(platform::Headless& h) {
-    EXPECT_EQ(h.text(2, 3, 78), viewer::orderPriceLine + std::string(78 - std::string(viewer::orderPriceLine).size(), ' '));
+    EXPECT_EQ(h.text(2, 3, 78),
+              viewer::orderPriceLine + std::string(78 - std::string(viewer::orderPriceLine).size(), ' '));
     EXPECT_EQ(h.text(2, 5, 40), std::string(viewer::orderForm[0]).substr(0, 40));
     EXPECT_EQ(h.text(2, 6, 25), std::string(viewer::orderForm[1]).substr(0, 25));
     EXPECT_EQ(h.text(2, 8, 51), "Press 'F10' to print out order form, 'Esc' to exit.");

@@ -146,8 +146,8 @@ TEST_F(ViewerTest, StartTextOpensAtTheFirstLineHoldingIt) {
         const char* firstRow;
     } cases[] = {
         {"ADJUST", "Then ADJUST the table"},
-        {"BUCK", "Line 1"},      // found nowhere
-        {"adjust", "Line 1"},    // exact case only
+        {"BUCK", "Line 1"},    // found nowhere
+        {"adjust", "Line 1"},  // exact case only
         {"", "Line 1"},
         {"PLAYING", "PLAYING here"},
     };
@@ -220,7 +220,8 @@ TEST_F(ViewerTest, TheCallersScreenAndShadowComeBackWhole) {
         SetUp();
         console::chooseCopyMethod(mode == 0);
         for (int i = 0; i < console::kScreenCells; ++i) {
-            console::videoMemory[i] = console::makeCell(static_cast<uint8_t>('A' + i % 26), static_cast<uint8_t>(i % 256));
+            console::videoMemory[i] =
+                console::makeCell(static_cast<uint8_t>('A' + i % 26), static_cast<uint8_t>(i % 256));
             console::screenShadow[i] = static_cast<uint16_t>(i * 7);
         }
         const auto screen = console::videoMemory;

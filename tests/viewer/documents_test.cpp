@@ -67,17 +67,16 @@ TEST(Documents, TheHelpHasItsTopicsInOrder) {
     }
     EXPECT_LT(first("PLAYING"), first("BUCK"));
     // The key lines and messages of the screens, quoted to the character.
-    for (const char* quoted : {
-             "Esc=Exit  F1=Help  1..5/i/+=Insert coin  Any other key=Deal",
-             "Esc=Exit F1=Help \x11\xC4 \xC4\x10/SpaceBar=Move buck F2=Test \x11\xC4\xD9/+=Deal",
-             "Esc=Exit  F1=Help  \x18\x19/Home/End=Move cursor  F9=Set defaults",
-             "Esc=Exit  F1=Help  F2=Run Test  F9=Clear",
-             "Esc=Exit \x18\x19/Up/Dn=Scroll F9=Print all F10=Print form  Command:",
-             "\"Printing.  Press 'Esc' to stop.\"", "\"Stop printing [Y/N]?\"",
-             "\"Printer is off-line or out of paper\"", "\"Top of file!\"", "\"End of file!\"",
-             "\"It's your bet", "\"Before draw:\"", "\"# Test hands to", "See License / Help for Marsh Gem",
-             "Use the Rules from Last Night's Game", "Get on with the Poker Game",
-             "Adjust the Payoffs and Table Rules", "Read Info on Other Games", "Quit for the Night"})
+    for (const char* quoted :
+         {"Esc=Exit  F1=Help  1..5/i/+=Insert coin  Any other key=Deal",
+          "Esc=Exit F1=Help \x11\xC4 \xC4\x10/SpaceBar=Move buck F2=Test \x11\xC4\xD9/+=Deal",
+          "Esc=Exit  F1=Help  \x18\x19/Home/End=Move cursor  F9=Set defaults",
+          "Esc=Exit  F1=Help  F2=Run Test  F9=Clear",
+          "Esc=Exit \x18\x19/Up/Dn=Scroll F9=Print all F10=Print form  Command:", "\"Printing.  Press 'Esc' to stop.\"",
+          "\"Stop printing [Y/N]?\"", "\"Printer is off-line or out of paper\"", "\"Top of file!\"", "\"End of file!\"",
+          "\"It's your bet", "\"Before draw:\"", "\"# Test hands to", "See License / Help for Marsh Gem",
+          "Use the Rules from Last Night's Game", "Get on with the Poker Game", "Adjust the Payoffs and Table Rules",
+          "Read Info on Other Games", "Quit for the Night"})
         EXPECT_GE(first(quoted), 0) << quoted;
     for (const char* needed : {"-S", "-N", "-T", "-B", "-V", "--terminal", "--window", "--adapter=", "--seed=",
                                "--printer=", "--evaluate", "--version", "--help", "Generous", "Stingy", "F9", "F10"})

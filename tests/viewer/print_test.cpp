@@ -18,7 +18,8 @@ std::string printedLines(int from, int to) {
 std::vector<std::string> splitLines(const std::string& s) {
     std::vector<std::string> out;
     size_t start = 0;
-    for (size_t p; (p = s.find("\r\n", start)) != std::string::npos; start = p + 2) out.push_back(s.substr(start, p - start));
+    for (size_t p; (p = s.find("\r\n", start)) != std::string::npos; start = p + 2)
+        out.push_back(s.substr(start, p - start));
     out.push_back(s.substr(start));
     return out;
 }
@@ -83,7 +84,12 @@ TEST_F(ViewerTest, ThePrintingBoxAndStoppingWithEsc) {
     h.key(F9);
     h.typeAfter(0, Esc);
     h.then([&] {
-        EXPECT_EQ(h.text(22, 14, 35), "╔" + [] { std::string s; for (int i = 0; i < 33; ++i) s += "═"; return s; }() + "╗");
+        EXPECT_EQ(
+            h.text(22, 14, 35), "╔" + [] {
+                std::string s;
+                for (int i = 0; i < 33; ++i) s += "═";
+                return s;
+            }() + "╗");
         EXPECT_EQ(h.text(24, 15, 31), "Printing.  Press 'Esc' to stop.");
         EXPECT_EQ(h.text(24, 16, 21), "Stop printing [Y/N]? ");
         EXPECT_EQ(h.attr(24, 16), 0x70);

@@ -32,7 +32,8 @@ public:
         std::filesystem::create_directories(bin_);
         std::ofstream(bin_ / "lp") << "#!/bin/sh\n" << lpScript;
         std::ofstream(bin_ / "lpstat") << "#!/bin/sh\necho 'system default destination: fake'\n";
-        for (const char* name : {"lp", "lpstat"}) std::filesystem::permissions(bin_ / name, std::filesystem::perms::owner_all);
+        for (const char* name : {"lp", "lpstat"})
+            std::filesystem::permissions(bin_ / name, std::filesystem::perms::owner_all);
         setenv("PATH", (bin_.string() + ":/usr/bin:/bin").c_str(), 1);
     }
     ~FakeSpooler() { setenv("PATH", oldPath_.c_str(), 1); }

@@ -1,10 +1,11 @@
+#include "platform/textfile.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <random>
 
-#include "platform/textfile.h"
 #include "tests/support/harness.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // gemdraw_frameshot: runs the program headless with a key script and writes
 // the graphics framebuffer (or the text screen, as the window draws it), as it
-// stands just before one key of the script is delivered, to a paletted PNG. The window check compares a screenshot of the
-// real window against this picture of the same moment (same seed, same keys).
+// stands just before one key of the script is delivered, to a paletted PNG. The window check compares a screenshot of
+// the real window against this picture of the same moment (same seed, same keys).
 //
 //   gemdraw_frameshot --keys=KEYS --shot-before=N --out=FILE [--] [program arguments]
 //
@@ -11,8 +11,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <exception>
 #include <cstdlib>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -55,9 +55,7 @@ bool unescape(const std::string& in, std::string& out, std::string& why) {
                 i += 2;
                 break;
             }
-            default:
-                why = std::string("unknown escape \\") + in[i];
-                return false;
+            default: why = std::string("unknown escape \\") + in[i]; return false;
         }
     }
     return true;
@@ -102,8 +100,8 @@ int main(int argc, char** argv) {
     if (!unescape(keysArg, keys, why)) return usage("--keys: " + why);
     if (shotBefore < 0) return usage("--shot-before is missing");
     if (static_cast<size_t>(shotBefore) > keys.size())
-        return usage("--shot-before=" + std::to_string(shotBefore) + " is past the " +
-                     std::to_string(keys.size()) + " keys");
+        return usage("--shot-before=" + std::to_string(shotBefore) + " is past the " + std::to_string(keys.size()) +
+                     " keys");
     if (out.empty()) return usage("--out is missing");
 
     // The PNG writer's palette must be the one the window paints with.
