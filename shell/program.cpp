@@ -80,8 +80,6 @@ void applyRunOptions(const std::vector<std::string>& args) {
     if (auto v = longOptionValue(args, "threads")) tester::setTestThreads(std::atoi(v->c_str()));
 }
 
-}  // namespace
-
 // Where the help and information documents are read from, so that a player
 // whose copy cannot find them sees where it looked.
 std::string documentsLine() {
@@ -90,6 +88,8 @@ std::string documentsLine() {
     if (::access(help.c_str(), R_OK) == 0) return "Documents: the current directory\n";
     return "Documents: not found (set GEMDRAW_DATA to the directory of GEMDRAW.HLP)\n";
 }
+
+}  // namespace
 
 LaunchOptions scanLaunchOptions(const std::vector<std::string>& args) {
     LaunchOptions o;

@@ -174,10 +174,10 @@ bool decodeFile(const std::string& text, Figures& out, std::string& why) {
         while (k < kKeys.size() && name != kKeys[k].name) ++k;
         if (k == kKeys.size()) return bad("unknown key '" + std::string(name.substr(0, 40)) + "'");
         if (seen[k]) {
-            std::string why(1, '\'');
-            why += name;
-            why += "' given twice";
-            return bad(why);
+            std::string twice(1, '\'');
+            twice += name;
+            twice += "' given twice";
+            return bad(twice);
         }
         seen[k] = true;
         const bool ok =
