@@ -259,4 +259,48 @@ std::vector<TableReturn> analyzeTables(const std::vector<Pays>& pays, unsigned t
 
 TableReturn analyzeTable(const Pays& pays, unsigned threads) { return analyzeTables({pays}, threads).front(); }
 
+ClassHolds valueClassHolds(const Pays& pays, unsigned threads) {
+    if (threads == 0) threads = detail::defaultThreads();
+    const detail::CompletionTables& t = detail::tables();
+    const std::vector<DealClass>& deals = dealClasses();
+    const detail::PayRow row = detail::payRowOf(pays);
+    Folded folded;
+    fold(t, row, folded, threads);
+    Jackpots jackpots;
+    const bool bonus = row.bonusPerCoin != 0;
+    if (bonus) {
+        jackpots.count[0] = {static_cast<double>(t.none[kJackpot])};
+        jackpotColumn(t.one, jackpots.count[1]);
+        jackpotColumn(t.two, jackpots.count[2]);
+        jackpotColumn(t.three, jackpots.count[3]);
+        jackpotColumn(t.four, jackpots.count[4]);
+    }
+    ClassHolds out;
+    out.holds.resize(deals.size());
+    constexpr size_t kChunk = 512;
+    detail::parallelFor(threads, (deals.size() + kChunk - 1) / kChunk, [&](size_t task, unsigned) {
+        const size_t end = std::min(deals.size(), (task + 1) * kChunk);
+        for (size_t i = task * kChunk; i < end; ++i) {
+            const DealClass& d = deals[i];
+            const int x[5] = {d.card[0], d.card[1], d.card[2], d.card[3], d.card[4]};
+            uint32_t index[kHolds];
+            detail::subsetIndexes(x, index);
+            const uint8_t packed = t.hands[index[31]];
+            double royals[kHolds] = {};
+            if (bonus) {
+                for (unsigned s = 0; s < 31; ++s) royals[s] = jackpots.count[detail::kCardsIn[s]][index[s]];
+                royals[31] = t.outcomeOf[packed] == kJackpot;
+                detail::excludeOthers(royals);
+            }
+            double coins[kHolds];
+            for (unsigned s = 0; s < 31; ++s) coins[s] = folded.coins[detail::kCardsIn[s]][index[s]];
+            coins[31] = folded.handCoins[packed];
+            detail::excludeOthers(coins);
+            for (unsigned s = 0; s < kHolds; ++s)
+                out.holds[i][s] = (coins[s] + royals[s] * row.bonusPerCoin) / drawsOfHold(s);
+        }
+    });
+    return out;
+}
+
 }  // namespace analysis

@@ -53,4 +53,13 @@ struct DealClass {
 };
 const std::vector<DealClass>& dealClasses();
 
+// Every hold of every deal class valued under one pay table: what strategy
+// charts are built from. holds[i][m] is the EV per coin (as adviseHand gives
+// it, bonus included) of hold m of dealClasses()[i], bit j of m holding the
+// class's card[j]; the same doubles the sweep compares to pick its best hold.
+struct ClassHolds {
+    std::vector<std::array<double, kHolds>> holds;  // by class, then mask
+};
+ClassHolds valueClassHolds(const Pays& pays, unsigned threads = 0);
+
 }  // namespace analysis

@@ -146,3 +146,22 @@ TEST(AnalysisPayTable, SweepAgreesWithEachClassPlayedThroughTheHandAnalysis) {
     // The bonus only counts with five coins, and then best play may differ.
     EXPECT_GT(swept[0].returnPerCoin, swept[1].returnPerCoin);
 }
+
+// The values every strategy chart is built from: each hold of a spread of
+// classes, with and without a bonus, as the per-hand analysis values it.
+TEST(AnalysisClassHolds, EveryHoldOfAClassIsValuedAsTheHandAnalysisValuesIt) {
+    Pays plain = customPays(4);
+    Pays bonus = customPays(5);
+    for (const Pays& pays : {plain, bonus}) {
+        const ClassHolds all = valueClassHolds(pays, 3);
+        const auto& classes = dealClasses();
+        ASSERT_EQ(all.holds.size(), classes.size());
+        for (size_t i = 0; i < classes.size(); i += 97) {
+            std::array<engine::Card, 5> five;
+            for (int j = 0; j < 5; ++j) five[static_cast<size_t>(j)] = cardOfNumber(classes[i].card[j]);
+            const Advice a = adviseHand(five.data(), pays);
+            for (unsigned m = 0; m < kHolds; ++m)
+                ASSERT_NEAR(all.holds[i][m], a.value[m].perCoin, 1e-12) << "class " << i << " mask " << m;
+        }
+    }
+}
