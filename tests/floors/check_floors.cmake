@@ -17,6 +17,9 @@ set(cases
   "analysis   advice/advice.h        blind"
   "advice     analysis/analysis.h    sees"
   "advice     viewer/viewer.h        blind"   # the same floor
+  "strategy   analysis/paytable.h    sees"
+  "strategy   advice/advice.h        blind"   # the same floor
+  "tester     strategy/chart.h       sees"
   "viewer     rules/rules.h          sees"
   "tester     viewer/viewer.h        sees"
   "tester     adjust/adjust.h        blind"   # the same floor
@@ -54,6 +57,9 @@ endforeach()
 # of its own folder includes is never compiled there. Every include of every
 # folder's files is read: none may climb out with "..", and each folder it names
 # must be one this folder sees.
+# Folders kept from the operating system and the screen although those
+# floors lie below them: none of their own files may include these.
+set(never_strategy platform console)
 file(GLOB folders RELATIVE ${VIEWS} ${VIEWS}/*)
 foreach(folder IN LISTS folders)
   file(GLOB seen RELATIVE ${VIEWS}/${folder} ${VIEWS}/${folder}/*)
@@ -69,6 +75,9 @@ foreach(folder IN LISTS folders)
         math(EXPR failures "${failures} + 1")
       elseif(path MATCHES "/" AND top IN_LIST folders AND NOT top IN_LIST seen)
         message("FAIL ${shown} includes a folder above or beside it: ${line}")
+        math(EXPR failures "${failures} + 1")
+      elseif(path MATCHES "/" AND DEFINED never_${folder} AND top IN_LIST never_${folder})
+        message("FAIL ${shown} includes ${top}/, which ${folder} never uses: ${line}")
         math(EXPR failures "${failures} + 1")
       endif()
     endforeach()
