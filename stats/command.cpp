@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/journal.h"
 #include "platform/player_files.h"
 #include "platform/setaside.h"
 #include "rules/rules.h"
@@ -59,6 +60,10 @@ int RunStatsCommand(const std::vector<std::string>& args) {
     if (!has(args, "--stats")) return -1;
     if (has(args, "--reset")) {
         const std::string file = platform::playerFilePath(kStatsFileName);
+        // No game writes the file while it moves; the journal first lets go
+        // of what it held for it, so that the old figures do not come back.
+        platform::FileStep step;
+        step.commit();
         if (!platform::pathExists(file)) {
             std::printf("No statistics kept yet: nothing to start afresh.\n");
             return 0;

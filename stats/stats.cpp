@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/journal.h"
 #include "platform/player_files.h"
 #include "platform/setaside.h"
+#include "rules/rules.h"
 
 namespace stats {
 
@@ -24,10 +26,10 @@ bool noticeGiven = false;
 // (screens run on their own, as in tests, keep their counts in memory).
 bool saving = false;
 bool started = false;
-bool saveFailed = false;    // told once per run
-bool unsaved = false;       // the last save failed: the figures in memory are ahead of the file
-uint64_t unsavedHands = 0;  // hands counted since the last save that worked
-std::string saveFailure;    // why the last save failed
+bool saveFailed = false;          // told once per run
+std::vector<HandResult> unsaved;  // hands counted and not yet kept (a save failed)
+uint64_t notInFile = 0;           // hands since the file last took one (kept or not)
+std::string saveFailure;          // why the last save failed
 
 // The file's keys in the order they are written. Counts are whole numbers;
 // amounts are dollars.
@@ -89,7 +91,7 @@ bool parseCount(std::string_view s, uint64_t& out) {
     if (s.empty() || s.size() > 19) return false;
     for (char c : s)
         if (c < '0' || c > '9') return false;
-    return std::from_chars(s.data(), s.data() + s.size(), out).ec == std::errc{};
+    return std::from_chars(s.data(), s.data() + s.size(), out).ec == std::errc{} && out <= kMaxCount;
 }
 
 bool parseAmount(std::string_view s, double& out) {
@@ -101,6 +103,8 @@ bool parseAmount(std::string_view s, double& out) {
 }  // namespace
 
 void addHand(Figures& f, const HandResult& h) {
+    // Every other count is at most the hands: at the bound nothing more is counted.
+    if (f.hands >= kMaxCount) return;
     ++f.hands;
     f.bet += h.bet;
     f.paid += h.paid;
@@ -206,11 +210,23 @@ bool decodeFile(const std::string& text, Figures& out, std::string& why) {
     return true;
 }
 
-Loaded loadFile() {
+namespace {
+
+std::span<const uint8_t> bytesOf(const std::string& text) {
+    return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
+}
+
+// The file as it stands in the step; a damaged one is set aside.
+Loaded loadFrom(platform::FileStep& step) {
     Loaded r;
+    if (!step.status()) {
+        // The folder is busy, not the file bad: nothing is moved.
+        r.result = LoadResult::Unreadable;
+        r.why = "it cannot be read now (" + step.status().reason + ")";
+        return r;
+    }
     std::vector<uint8_t> bytes;
-    const platform::FileResult read =
-        platform::readFilePrefix(platform::playerFilePath(kStatsFileName), kMaxFileBytes + 1, bytes);
+    const platform::FileResult read = step.read(kStatsFileName, kMaxFileBytes + 1, bytes);
     if (!read && read.error == ENOENT) return r;  // none yet (or a link to none): fresh
     bool ok = static_cast<bool>(read);
     if (ok) ok = decodeFile(std::string(bytes.begin(), bytes.end()), r.figures, r.why);
@@ -220,29 +236,34 @@ Loaded loadFile() {
         return r;
     }
     r.figures = Figures{};
-    r.keptAs =
-        platform::setAside(platform::playerFilePath(kStatsFileName), platform::playerFilePath(kStatsFileName) + ".bad");
+    const std::string file = platform::playerFilePath(kStatsFileName);
+    r.keptAs = platform::setAside(file, file + ".bad");
     r.result = r.keptAs.empty() ? LoadResult::Unreadable : LoadResult::SetAside;
     return r;
 }
 
-namespace {
-
-platform::FileResult writeFigures(const Figures& f) {
-    const std::string text = encodeFile(f);
-    return platform::writeFileAtomically(platform::playerFilePath(kStatsFileName),
-                                         std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
-}
-
 }  // namespace
 
-bool saveFile(const Figures& f) { return static_cast<bool>(writeFigures(f)); }
+Loaded loadFile() {
+    platform::FileStep step;
+    return loadFrom(step);
+}
+
+bool saveFile(const Figures& f) {
+    platform::FileStep step;
+    step.replace(kStatsFileName, bytesOf(encodeFile(f)));
+    return step.commit() && step.filesWritten();
+}
+
+HandStepHook handStepHook = nullptr;
 
 namespace {
 
-// The figures of the file as it is now; a bad one is set aside and told.
-Figures fromFile() {
-    const Loaded l = loadFile();
+// The figures of the file as it stands in the step; a bad one is set aside
+// and told. False when the folder could not be had: nothing was read.
+bool fromFile(platform::FileStep& step, Figures& out) {
+    const Loaded l = loadFrom(step);
+    if (!step.status()) return false;
     if (l.result == LoadResult::SetAside) {
         notice = "Statistics unreadable, kept as " + l.keptAs + "; counting afresh";
         noticeGiven = false;
@@ -252,7 +273,51 @@ Figures fromFile() {
         notice = std::string(kStatsFileName) + " is unreadable; statistics not kept";
         noticeGiven = false;
     }
-    return l.figures;
+    out = l.figures;
+    return true;
+}
+
+void tellSaveFailure(const platform::FileResult& why) {
+    saveFailure = why.reason;
+    if (saveFailed) return;
+    saveFailed = true;
+    notice = std::string("Statistics could not be saved in ") + kStatsFileName + ": " + saveFailure;
+    noticeGiven = false;
+}
+
+// The hands not yet kept go onto what the file holds now (another game in
+// this directory, or gemdraw --stats --reset, may have changed it since),
+// in one step with the rules in force and whatever else keeps a hand:
+// under the folder's lock, so that no hand is lost however games
+// interleave, and through the journal, so that after a kill or a power
+// cut the statistics and the stake agree hand for hand.
+void keepHands() {
+    platform::FileStep step;
+    Figures figures;
+    if (saving && fromFile(step, figures) && saving) {
+        for (const HandResult& h : unsaved) addHand(figures, h);
+        step.replace(kStatsFileName, bytesOf(encodeFile(figures)));
+        allTime = figures;
+    } else {
+        addHand(allTime, unsaved.back());
+    }
+    platform::FileResult kept = step.status();
+    if (kept) {
+        step.setGameRecord(rules::encodeRecord(rules::tableRules));
+        if (handStepHook) handStepHook(step, unsaved);
+        kept = step.commit();
+    }
+    // Kept in the journal, the hands are safe even when the file could not
+    // take them yet: a later step writes them.
+    if (kept || !saving) unsaved.clear();
+    if (const std::string keptAs = platform::takeJournalSetAside(); !keptAs.empty()) {
+        notice = "Journal damaged, kept as " + keptAs;
+        noticeGiven = false;
+    }
+    if (!saving) return;
+    const platform::FileResult filed = kept ? step.filesWritten() : kept;
+    notInFile = filed ? 0 : notInFile + 1;
+    if (!filed) tellSaveFailure(filed);
 }
 
 }  // namespace
@@ -263,33 +328,30 @@ void startCounting() {
     platform::removeStaleTemporaries(platform::playerFilePath(kStatsFileName));
     started = true;
     saving = true;
-    allTime = fromFile();
+    platform::FileStep step;
+    fromFile(step, allTime);
 }
 
 void countHand(const HandResult& hand) {
     addHand(session, hand);
-    // The hand goes onto what the file holds now: another game in this
-    // directory, or gemdraw --stats --reset, may have changed it meanwhile.
-    if (saving && !unsaved) allTime = fromFile();
-    addHand(allTime, hand);
-    if (!saving) return;
-    const platform::FileResult saved = writeFigures(allTime);
-    unsaved = !saved;
-    unsavedHands = unsaved ? unsavedHands + 1 : 0;
-    if (!unsaved) return;
-    saveFailure = saved.reason;
-    if (!saveFailed) {
-        saveFailed = true;
-        notice = std::string("Statistics could not be saved in ") + kStatsFileName + ": " + saveFailure;
-        noticeGiven = false;
+    // A screen run on its own (as in tests) keeps its counts in memory.
+    if (!started) {
+        addHand(allTime, hand);
+        return;
     }
+    unsaved.push_back(hand);
+    keepHands();
 }
 
 std::string unsavedReport() {
-    if (unsavedHands == 0) return "";
-    const std::string hands =
-        unsavedHands == 1 ? "the last hand is" : "the last " + std::to_string(unsavedHands) + " hands are";
-    return std::string(kStatsFileName) + " could not be written: " + saveFailure + "; " + hands + " not in it";
+    if (notInFile == 0) return "";
+    const bool one = notInFile == 1;
+    const std::string last = one ? "the last hand" : "the last " + std::to_string(notInFile) + " hands";
+    const std::string why = std::string(kStatsFileName) + " could not be written: " + saveFailure + "; ";
+    // Kept in the journal, they go into the file at the next game's first hand.
+    if (unsaved.empty())
+        return why + last + (one ? " waits" : " wait") + " in " + platform::kJournalFileName + " for the next game";
+    return why + last + (one ? " is" : " are") + " not in it";
 }
 
 std::string takeNotice() {
@@ -306,8 +368,8 @@ void resetStats() {
     saving = false;
     started = false;
     saveFailed = false;
-    unsaved = false;
-    unsavedHands = 0;
+    unsaved.clear();
+    notInFile = 0;
     saveFailure.clear();
 }
 
