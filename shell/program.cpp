@@ -213,6 +213,7 @@ int RunProgram(const std::vector<std::string>& args) {
         // The rules: the Generous preset with the defaults (which start the
         // tester with no totals), then last night's file when there is one.
         rules::ApplyGenerous();
+        rules::tableRules.graphicsOn = 1;  // a new player's choice, wherever this run plays
         rules::ApplyDefaults();
         tester::ClearOccurrenceTotals();
         // Temporary files a killed save left go; a file that cannot be read is told once.
