@@ -59,6 +59,7 @@ void resetProgramState() {
     texttable::resetTextPlay();
     engine::setFixedSeed(false, 0);
     tester::setTestThreads(0);
+    tester::resetTester();
     viewer::resetViewer();
     platform::setPrinterFile("");
 }

@@ -112,11 +112,6 @@ void countAbandonedHand() {
     judged = Judgement{};
 }
 
-void pauseForNotice() {
-    const uint64_t until = console::nowMs() + kNoticeMs;
-    while (!console::keyWaiting() && console::nowMs() < until) console::delayMs(50);
-}
-
 void resetTrainer() {
     trainerOn = false;
     judged = Judgement{};
