@@ -20,10 +20,10 @@
 #include "shell/opening.h"
 #include "shell/options.h"
 #include "stats/stats.h"
-#include "stats/trainer.h"
 #include "tester/simulate.h"
 #include "tester/tester.h"
 #include "texttable/play.h"
+#include "trainer/trainer.h"
 #include "viewer/viewer.h"
 
 namespace shell {
@@ -55,7 +55,7 @@ void resetProgramState() {
     console::resetBoxes();
     rules::resetRules();
     stats::resetStats();
-    stats::resetTrainer();
+    trainer::resetTrainer();
     engine::resetCards();
     texttable::resetTextPlay();
     engine::setFixedSeed(false, 0);
@@ -77,7 +77,7 @@ void applyRunOptions(const std::vector<std::string>& args) {
         if (end && *end == '\0') engine::setFixedSeed(true, n);
     }
     if (auto v = longOptionValue(args, "printer")) platform::setPrinterFile(*v);
-    if (hasLongOption(args, "trainer")) stats::trainerOn = true;
+    if (hasLongOption(args, "trainer")) trainer::state.on = true;
     if (auto v = longOptionValue(args, "threads")) tester::setTestThreads(std::atoi(v->c_str()));
 }
 
