@@ -137,7 +137,7 @@ void HoldAndDraw() {
             case HoldMove::Trainer: flashNotice(stats::toggleTrainer()); break;
             case HoldMove::Statistics: console::showPanel("Statistics", stats::statisticsPanelLines(), "\x1b"); break;
             case HoldMove::Draw:
-                if (stats::drawJudged(console::showPanel, Draw)) return;
+                if (stats::drawJudged(console::showPanel, drawAndPay)) return;
                 break;  // back to holding
             case HoldMove::Leave:
                 stats::countAbandonedHand();
@@ -148,7 +148,7 @@ void HoldAndDraw() {
     }
 }
 
-void Draw() {
+void drawAndPay() {
     EraseBuck(play.selected);
     EraseDrawCards();
     for (int i = 1; i <= 5; ++i) {
