@@ -6,6 +6,7 @@
 #include <string>
 
 #include "commands/command_line.h"
+#include "platform/player_files.h"
 #include "platform/setaside.h"
 
 namespace commands {
@@ -14,12 +15,12 @@ namespace {
 
 int startAfresh() {
     using stats::kStatsFileName;
-    if (!platform::pathExists(kStatsFileName)) {
+    const std::string file = platform::playerFilePath(kStatsFileName);
+    if (!platform::pathExists(file)) {
         std::printf("No statistics kept yet: nothing to start afresh.\n");
         return 0;
     }
-    const std::string keptAs =
-        platform::setAside(kStatsFileName, std::string(kStatsFileName) + "." + platform::localDateStamp());
+    const std::string keptAs = platform::setAside(file, file + "." + platform::localDateStamp());
     if (keptAs.empty()) {
         std::fprintf(stderr, "gemdraw: %s cannot be renamed; the statistics are as they were\n", kStatsFileName);
         return 1;
