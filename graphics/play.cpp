@@ -241,9 +241,9 @@ void HoldAndDraw() {
                 play.shownAt = 0;
                 break;
             case HoldMove::Trainer: flashNotice(stats::toggleTrainer()); break;
-            case HoldMove::Statistics: ShowPanel("Statistics", stats::statisticsPanelLines(), "\x1b"); break;
+            case HoldMove::Statistics: graphics::showPanel(stats::statisticsPanel()); break;
             case HoldMove::Draw:
-                if (stats::drawJudged(ShowPanel, drawAndPay)) return;
+                if (stats::drawJudged(graphics::showPanel, drawAndPay)) return;
                 break;  // back to holding
             case HoldMove::Leave:
                 stats::countAbandonedHand();

@@ -1,9 +1,11 @@
 #include "stats/trainer.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "analysis/analysis.h"
 #include "console/console.h"
+#include "console/screen.h"
 #include "engine/evaluate.h"
 #include "engine/payout.h"
 #include "rules/rules.h"
@@ -55,8 +57,7 @@ const Judgement& judgeHolds() {
 bool approveDraw(PanelShower show) {
     const Judgement& j = judgeHolds();
     if (!trainerOn || !j.known || !j.misplay) return true;
-    // At the top, over the payoffs: the cards stay in sight.
-    return show("Trainer", trainerPanelLines(j), "\r\x1b", true) == '\r';
+    return show(trainerPanel(j)) == console::keyEnter;
 }
 
 bool drawJudged(PanelShower show, void (*draw)()) {
@@ -66,7 +67,7 @@ bool drawJudged(PanelShower show, void (*draw)()) {
     return true;
 }
 
-std::vector<std::string> trainerPanelLines(const Judgement& j) {
+console::Panel trainerPanel(const Judgement& j) {
     const double costCoins = (j.bestPerBet - j.playedPerBet) * engine::coinsPlayed;
     char buf[200];
     std::vector<std::string> lines;
@@ -79,9 +80,12 @@ std::vector<std::string> trainerPanelLines(const Judgement& j) {
     std::snprintf(buf, sizeof buf, "On average your hold costs %.4f coins = $%.4f", costCoins,
                   costCoins * rules::tableRules.coinValue);
     lines.push_back(buf);
-    lines.push_back("");
-    lines.push_back("Enter=Draw with your hold anyway    Esc=Back to holding");
-    return lines;
+    console::Panel panel{"Trainer",
+                         std::move(lines),
+                         "Enter=Draw with your hold anyway    Esc=Back to holding",
+                         {console::keyEnter, console::keyEsc}};
+    panel.atTop = true;  // over the payoffs: the cards stay in sight
+    return panel;
 }
 
 std::string toggleTrainer() {

@@ -6,9 +6,8 @@
 #include <array>
 #include <cstdint>
 #include <string>
-#include <string_view>
-#include <vector>
 
+#include "console/panel.h"
 #include "engine/cards.h"
 
 namespace stats {
@@ -29,10 +28,9 @@ struct Judgement {
 // engine::hand judged under the rules and the coins played.
 const Judgement& judgeHolds();
 
-// A box the table shows: title, lines, the keys that close it, whether at the
-// top of the screen; returns the key.
-using PanelShower = uint8_t (*)(std::string_view title, const std::vector<std::string>& lines, std::string_view keys,
-                                bool atTop);
+// The table's way of showing a box (console::showPanel or
+// graphics::showPanel); returns the key that closed it.
+using PanelShower = uint8_t (*)(const console::Panel& panel);
 
 // The draw key: judges the holds; with the trainer on and a misplay, asks in
 // a box (Enter draws anyway, Esc goes back to holding). True: draw now.
@@ -42,8 +40,8 @@ bool approveDraw(PanelShower show);
 // holding.
 bool drawJudged(PanelShower show, void (*draw)());
 
-// The trainer's box for a misplay.
-std::vector<std::string> trainerPanelLines(const Judgement& j);
+// The trainer's box for a misplay: Enter draws, Esc goes back to holding.
+console::Panel trainerPanel(const Judgement& j);
 
 // F4 in the hold phase; the notice for the message line.
 std::string toggleTrainer();

@@ -135,7 +135,7 @@ void HoldAndDraw() {
             case HoldMove::Tester: tester::OpenTester(); break;
             case HoldMove::Advice: advice::ShowHoldAdvice(); break;
             case HoldMove::Trainer: flashNotice(stats::toggleTrainer()); break;
-            case HoldMove::Statistics: console::showPanel("Statistics", stats::statisticsPanelLines(), "\x1b"); break;
+            case HoldMove::Statistics: console::showPanel(stats::statisticsPanel()); break;
             case HoldMove::Draw:
                 if (stats::drawJudged(console::showPanel, drawAndPay)) return;
                 break;  // back to holding
