@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 
-
 namespace engine {
 
 namespace {
 
-constexpr size_t kMaxShown = 20;   // characters of a bad token echoed back
+constexpr size_t kMaxShown = 20;  // characters of a bad token echoed back
 
 char upper(char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; }
 
