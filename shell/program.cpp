@@ -18,10 +18,10 @@
 #include "shell/opening.h"
 #include "shell/options.h"
 #include "stats/stats.h"
-#include "stats/trainer.h"
 #include "tester/simulate.h"
 #include "tester/tester.h"
 #include "texttable/play.h"
+#include "trainer/trainer.h"
 #include "viewer/viewer.h"
 
 namespace shell {
@@ -53,7 +53,7 @@ void resetProgramState() {
     console::resetBoxes();
     rules::resetRules();
     stats::resetStats();
-    stats::resetTrainer();
+    trainer::resetTrainer();
     engine::resetCards();
     texttable::resetTextPlay();
     engine::setFixedSeed(false, 0);
@@ -67,7 +67,7 @@ void applyGameOptions(const GameOptions& o) {
     if (o.adapter) console::adapterSetting = *o.adapter;
     if (o.seed) engine::setFixedSeed(true, *o.seed);
     if (o.printer) platform::setPrinterFile(*o.printer);
-    if (o.trainer) stats::trainerOn = true;
+    if (o.trainer) trainer::state.on = true;
     if (o.threads > 0) tester::setTestThreads(o.threads);
 }
 

@@ -1,6 +1,7 @@
 // The trainer and the counting of every hand: at the draw key the holds are
 // judged against the best play of the hand as dealt; with the trainer on a
-// misplay is shown before the draw; after the hand the statistics count it.
+// misplay is shown before the draw; after the hand the statistics count it
+// with its judgement.
 #pragma once
 
 #include <array>
@@ -10,9 +11,7 @@
 #include "console/panel.h"
 #include "engine/cards.h"
 
-namespace stats {
-
-extern bool trainerOn;  // --trainer or F4; kept for the run
+namespace trainer {
 
 struct Judgement {
     bool known = false;                   // the hand was analysed
@@ -23,6 +22,13 @@ struct Judgement {
     double bestPerBet = 0;
     bool misplay = false;  // worth less than the best, beyond a tie
 };
+
+// The trainer's run-long state; a new run starts from TrainerState{}.
+struct TrainerState {
+    bool on = false;   // --trainer or F4; kept for the run
+    Judgement judged;  // the hand in play, from the draw key until it is counted
+};
+extern TrainerState state;
 
 // At the draw key, before a card is replaced: the hold of the hand in
 // engine::hand judged under the rules and the coins played.
@@ -57,4 +63,4 @@ void pauseForNotice();
 
 void resetTrainer();
 
-}  // namespace stats
+}  // namespace trainer
