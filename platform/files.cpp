@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -162,11 +163,16 @@ FileResult readFilePrefix(const std::string& path, size_t maxBytes, std::vector<
     FileResult opened;
     const int fd = openRegularFile(path, O_RDONLY, opened);
     if (fd < 0) return opened;
-    std::vector<uint8_t> bytes(maxBytes, 0);
+    // Room as the file's size says (a byte more, to see it grow), not the
+    // bound: a bound of megabytes is not cleared for a file of a few bytes.
+    struct stat st {};
+    const size_t sized = ::fstat(fd, &st) == 0 ? static_cast<size_t>(st.st_size) + 1 : 4096;
+    std::vector<uint8_t> bytes;
     size_t got = 0;
     int error = 0;
     while (got < maxBytes) {
-        const ssize_t n = ::read(fd, bytes.data() + got, maxBytes - got);
+        if (got == bytes.size()) bytes.resize(std::min(maxBytes, std::max(sized, 2 * got)));
+        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             error = errno;

@@ -20,16 +20,21 @@ Figures allTime;
 
 namespace {
 
-std::string notice;
-bool noticeGiven = false;
-// On from start-up, unless a bad file could not be moved out of the way
-// (screens run on their own, as in tests, keep their counts in memory).
-bool saving = false;
-bool started = false;
-bool saveFailed = false;          // told once per run
-std::vector<HandResult> unsaved;  // hands counted and not yet kept (a save failed)
-uint64_t notInFile = 0;           // hands since the file last took one (kept or not)
-std::string saveFailure;          // why the last save failed
+// How the counting stands for the run; a new run starts from
+// CountingState{}.
+struct CountingState {
+    std::string notice;  // for the table's message line
+    bool noticeGiven = false;
+    // On from start-up, unless a bad file could not be moved out of the way
+    // (screens run on their own, as in tests, keep their counts in memory).
+    bool saving = false;
+    bool started = false;
+    bool saveFailed = false;          // told once per run
+    std::vector<HandResult> unsaved;  // hands counted and not yet kept (a save failed)
+    uint64_t notInFile = 0;           // hands since the file last took one (kept or not)
+    std::string saveFailure;          // why the last save failed
+};
+CountingState counting;
 
 // The file's keys in the order they are written. Counts are whole numbers;
 // amounts are dollars.
@@ -265,24 +270,24 @@ bool fromFile(platform::FileStep& step, Figures& out) {
     const Loaded l = loadFrom(step);
     if (!step.status()) return false;
     if (l.result == LoadResult::SetAside) {
-        notice = "Statistics unreadable, kept as " + l.keptAs + "; counting afresh";
-        noticeGiven = false;
+        counting.notice = "Statistics unreadable, kept as " + l.keptAs + "; counting afresh";
+        counting.noticeGiven = false;
     } else if (l.result == LoadResult::Unreadable) {
         // The bad file stays where it is, so it is not written over either.
-        saving = false;
-        notice = std::string(kStatsFileName) + " is unreadable; statistics not kept";
-        noticeGiven = false;
+        counting.saving = false;
+        counting.notice = std::string(kStatsFileName) + " is unreadable; statistics not kept";
+        counting.noticeGiven = false;
     }
     out = l.figures;
     return true;
 }
 
 void tellSaveFailure(const platform::FileResult& why) {
-    saveFailure = why.reason;
-    if (saveFailed) return;
-    saveFailed = true;
-    notice = std::string("Statistics could not be saved in ") + kStatsFileName + ": " + saveFailure;
-    noticeGiven = false;
+    counting.saveFailure = why.reason;
+    if (counting.saveFailed) return;
+    counting.saveFailed = true;
+    counting.notice = std::string("Statistics could not be saved in ") + kStatsFileName + ": " + counting.saveFailure;
+    counting.noticeGiven = false;
 }
 
 // The hands not yet kept go onto what the file holds now (another game in
@@ -294,29 +299,29 @@ void tellSaveFailure(const platform::FileResult& why) {
 void keepHands() {
     platform::FileStep step;
     Figures figures;
-    if (saving && fromFile(step, figures) && saving) {
-        for (const HandResult& h : unsaved) addHand(figures, h);
+    if (counting.saving && fromFile(step, figures) && counting.saving) {
+        for (const HandResult& h : counting.unsaved) addHand(figures, h);
         step.replace(kStatsFileName, bytesOf(encodeFile(figures)));
         allTime = figures;
     } else {
-        addHand(allTime, unsaved.back());
+        addHand(allTime, counting.unsaved.back());
     }
     platform::FileResult kept = step.status();
     if (kept) {
         step.setGameRecord(rules::encodeRecord(rules::tableRules));
-        if (handStepHook) handStepHook(step, unsaved);
+        if (handStepHook) handStepHook(step, counting.unsaved);
         kept = step.commit();
     }
     // Kept in the journal, the hands are safe even when the file could not
     // take them yet: a later step writes them.
-    if (kept || !saving) unsaved.clear();
+    if (kept || !counting.saving) counting.unsaved.clear();
     if (const std::string keptAs = platform::takeJournalSetAside(); !keptAs.empty()) {
-        notice = "Journal damaged, kept as " + keptAs;
-        noticeGiven = false;
+        counting.notice = "Journal damaged, kept as " + keptAs;
+        counting.noticeGiven = false;
     }
-    if (!saving) return;
+    if (!counting.saving) return;
     const platform::FileResult filed = kept ? step.filesWritten() : kept;
-    notInFile = filed ? 0 : notInFile + 1;
+    counting.notInFile = filed ? 0 : counting.notInFile + 1;
     if (!filed) tellSaveFailure(filed);
 }
 
@@ -326,8 +331,8 @@ void startCounting() {
     session = Figures{};
     // Temporary files of a save that was killed go first.
     platform::removeStaleTemporaries(platform::playerFilePath(kStatsFileName));
-    started = true;
-    saving = true;
+    counting.started = true;
+    counting.saving = true;
     platform::FileStep step;
     fromFile(step, allTime);
 }
@@ -335,44 +340,37 @@ void startCounting() {
 void countHand(const HandResult& hand) {
     addHand(session, hand);
     // A screen run on its own (as in tests) keeps its counts in memory.
-    if (!started) {
+    if (!counting.started) {
         addHand(allTime, hand);
         return;
     }
-    unsaved.push_back(hand);
+    counting.unsaved.push_back(hand);
     keepHands();
 }
 
 std::string unsavedReport() {
-    if (notInFile == 0) return "";
-    const bool one = notInFile == 1;
-    const std::string last = one ? "the last hand" : "the last " + std::to_string(notInFile) + " hands";
-    const std::string why = std::string(kStatsFileName) + " could not be written: " + saveFailure + "; ";
+    if (counting.notInFile == 0) return "";
+    const bool one = counting.notInFile == 1;
+    const std::string last = one ? "the last hand" : "the last " + std::to_string(counting.notInFile) + " hands";
+    const std::string why = std::string(kStatsFileName) + " could not be written: " + counting.saveFailure + "; ";
     // Kept in the journal, they go into the file at the next game's first hand.
-    if (unsaved.empty())
+    if (counting.unsaved.empty())
         return why + last + (one ? " waits" : " wait") + " in " + platform::kJournalFileName + " for the next game";
     return why + last + (one ? " is" : " are") + " not in it";
 }
 
 std::string takeNotice() {
-    if (noticeGiven || notice.empty()) return "";
-    noticeGiven = true;
-    return notice;
+    if (counting.noticeGiven || counting.notice.empty()) return "";
+    counting.noticeGiven = true;
+    return counting.notice;
 }
 
 void resetStats() {
     session = Figures{};
     allTime = Figures{};
-    notice.clear();
-    noticeGiven = false;
-    saving = false;
-    started = false;
-    saveFailed = false;
-    unsaved.clear();
-    notInFile = 0;
-    saveFailure.clear();
+    counting = CountingState{};
 }
 
-bool countingStarted() { return started; }
+bool countingStarted() { return counting.started; }
 
 }  // namespace stats
