@@ -66,7 +66,8 @@ void flashNotice(const std::string& text) {
     ShowStatus(kHoldStatus);
 }
 
-void theDraw() {
+// The draw: the unheld cards replaced, the result shown, a winner paid.
+void drawAndPay() {
     std::vector<int> toDraw;
     for (int i = 1; i <= 5; ++i)
         if (engine::hand.place[i].held == 0) toDraw.push_back(i);
@@ -242,7 +243,7 @@ void HoldAndDraw() {
             case HoldMove::Trainer: flashNotice(trainer::toggleTrainer()); break;
             case HoldMove::Statistics: graphics::showPanel(stats::statisticsPanel()); break;
             case HoldMove::Draw:
-                if (trainer::drawJudged(graphics::showPanel, theDraw)) return;
+                if (trainer::drawJudged(graphics::showPanel, drawAndPay)) return;
                 break;  // back to holding
             case HoldMove::Leave:
                 trainer::countAbandonedHand();

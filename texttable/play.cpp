@@ -137,7 +137,7 @@ void HoldAndDraw() {
             case HoldMove::Trainer: flashNotice(trainer::toggleTrainer()); break;
             case HoldMove::Statistics: console::showPanel(stats::statisticsPanel()); break;
             case HoldMove::Draw:
-                if (trainer::drawJudged(console::showPanel, Draw)) return;
+                if (trainer::drawJudged(console::showPanel, drawAndPay)) return;
                 break;  // back to holding
             case HoldMove::Leave:
                 trainer::countAbandonedHand();
@@ -148,7 +148,7 @@ void HoldAndDraw() {
     }
 }
 
-void Draw() {
+void drawAndPay() {
     EraseBuck(play.selected);
     EraseDrawCards();
     for (int i = 1; i <= 5; ++i) {
