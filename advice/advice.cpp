@@ -5,9 +5,9 @@
 
 #include "analysis/analysis.h"
 #include "analysis/paytable.h"
-#include "console/boxes.h"
-#include "console/console.h"
+#include "console/panel.h"
 #include "console/screen.h"
+#include "engine/hand_text.h"
 #include "engine/payout.h"
 
 namespace advice {
@@ -18,19 +18,6 @@ std::string format(const char* f, double v) {
     char buf[64];
     std::snprintf(buf, sizeof buf, f, v);
     return buf;
-}
-
-// The cards of a hold as the tables label them, the suit as its symbol.
-std::string holdText(const engine::Card* five, unsigned mask) {
-    std::string text;
-    for (int p = 0; p < 5; ++p) {
-        if (!(mask >> p & 1)) continue;
-        std::string rank, suit;
-        engine::labelsOf(five[p], rank, suit);
-        if (!text.empty()) text += ' ';
-        text += rank + (five[p].rank == engine::kJokerRank ? "" : suit);
-    }
-    return text.empty() ? "nothing (draw five)" : text;
 }
 
 std::array<engine::Card, 5> cardsOf(const engine::Hand& hand, unsigned& heldMask) {
@@ -49,43 +36,9 @@ std::string pairRow(int minPairRank) {
 
 std::string coinsText(int coins) { return std::to_string(coins) + (coins == 1 ? " coin" : " coins"); }
 
-// A box of lines in the middle of the screen until Esc or F3; then every
-// cell, the window, the cursor and the attribute as they were.
-void showBox(const std::string& title, const std::vector<std::string>& lines) {
-    using namespace console;
-    size_t widest = title.size() + 4;
-    for (const auto& l : lines) widest = std::max(widest, l.size());
-    const int w = static_cast<int>(std::min<size_t>(widest + 4, 80));
-    const int h = static_cast<int>(std::min<size_t>(lines.size() + 4, 25));
-    const int x = (80 - w) / 2 + 1, y = (25 - h) / 2 + 1;
-
-    const int left = windowLeft(), top = windowTop(), right = windowRight(), bottom = windowBottom();
-    const int col = cursorCol(), row = cursorRow();
-    const uint16_t shape = getCursorShape();
-    const uint8_t attr = textAttr;
-    fullScreenWindow();
-    setCursorShape(hiddenCursor);
-    std::vector<uint16_t> kept(static_cast<size_t>(w * h));
-    saveRectTo(x, y, w, h, kept.data());
-
-    textAttr = colours.reverse;
-    drawFrame(x, y, w, h);
-    writeAt(x + (w - static_cast<int>(title.size())) / 2, y, title);
-    for (size_t i = 0; i < lines.size() && static_cast<int>(i) < h - 4; ++i)
-        writeAt(x + 2, y + 1 + static_cast<int>(i), lines[i].substr(0, static_cast<size_t>(w - 4)));
-    textAttr = colours.highlight;
-    const std::string closing = " Esc or F3 closes ";
-    writeAt(x + (w - static_cast<int>(closing.size())) / 2, y + h - 2, closing);
-
-    for (;;) {
-        const uint8_t k = readKeyCode();
-        if (k == keyEsc || k == keyF3) break;
-    }
-    restoreRectFrom(x, y, w, h, kept.data());
-    setWindow(left, top, right, bottom);
-    gotoCell(col, row);
-    setCursorShape(shape);
-    textAttr = attr;
+// A box of lines in the middle of the screen until Esc or F3.
+void showBox(const std::string& title, std::vector<std::string> lines) {
+    console::showPanel({title, std::move(lines), "Esc or F3 closes", {console::keyEsc, console::keyF3}});
 }
 
 }  // namespace
@@ -108,13 +61,15 @@ std::vector<std::string> HoldAdviceLines(const engine::Hand& hand, int coins, co
         if (!tied) rank = i + 1;
         char line[96];
         std::snprintf(line, sizeof line, "%2d%c %-26s %11.4f %13.2f", rank, tied ? '=' : ' ',
-                      holdText(five.data(), m).c_str(), a.value[m].perCoin, a.value[m].dollars);
+                      engine::holdText(five.data(), m, engine::CardNames::Table).c_str(), a.value[m].perCoin,
+                      a.value[m].dollars);
         lines.push_back(line);
     }
     lines.push_back("");
     char line[96];
-    std::snprintf(line, sizeof line, "Your hold: %-19s %11.4f %13.2f", holdText(five.data(), held).c_str(),
-                  a.value[held].perCoin, a.value[held].dollars);
+    std::snprintf(line, sizeof line, "Your hold: %-19s %11.4f %13.2f",
+                  engine::holdText(five.data(), held, engine::CardNames::Table).c_str(), a.value[held].perCoin,
+                  a.value[held].dollars);
     lines.push_back(line);
     int heldRank = a.rankOf(held);
     for (int i = 0; i < analysis::kHolds; ++i)
@@ -131,7 +86,7 @@ std::vector<std::string> HoldAdviceLines(const engine::Hand& hand, int coins, co
 
 void ShowHoldAdvice() {
     analysis::prepareTables();
-    showBox(" Exact advice ", HoldAdviceLines(engine::hand, engine::coinsPlayed, rules::tableRules));
+    showBox("Exact advice", HoldAdviceLines(engine::hand, engine::coinsPlayed, rules::tableRules));
 }
 
 std::vector<std::string> ExactOddsLines(const engine::Hand& hand, int coins, const rules::TableRules& rules,
@@ -155,8 +110,8 @@ std::vector<std::string> ExactOddsLines(const engine::Hand& hand, int coins, con
         return format(v < 100 ? "%10.2f" : v < 10000 ? "%10.1f" : "%10.0f", v);
     };
     std::vector<std::string> lines;
-    lines.push_back("Held: " + holdText(five.data(), held) + "   (" + std::to_string(draws) +
-                    (draws == 1 ? " draw)" : " draws)"));
+    lines.push_back("Held: " + engine::holdText(five.data(), held, engine::CardNames::Table) + "   (" +
+                    std::to_string(draws) + (draws == 1 ? " draw)" : " draws)"));
     lines.push_back("");
     lines.push_back("                   Exact chance  Odds to 1    Counted");
     for (int cls = 2; cls <= 12; ++cls) {
@@ -181,7 +136,7 @@ std::vector<std::string> ExactOddsLines(const engine::Hand& hand, int coins, con
 
 void ShowExactOdds(const CountedTest& counted) {
     analysis::prepareTables();
-    showBox(" Exact odds ", ExactOddsLines(engine::hand, engine::coinsPlayed, rules::tableRules, counted));
+    showBox("Exact odds", ExactOddsLines(engine::hand, engine::coinsPlayed, rules::tableRules, counted));
 }
 
 std::vector<std::string> TableReturnLines(const rules::TableRules& rules) {
@@ -199,6 +154,6 @@ std::vector<std::string> TableReturnLines(const rules::TableRules& rules) {
     return lines;
 }
 
-void ShowTableReturn() { showBox(" Best play returns ", TableReturnLines(rules::tableRules)); }
+void ShowTableReturn() { showBox("Best play returns", TableReturnLines(rules::tableRules)); }
 
 }  // namespace advice

@@ -79,13 +79,7 @@ std::string rulesText(const analysis::Pays& pays) {
 
 std::string holdText(uint32_t classIndex, unsigned mask) {
     const std::array<engine::Card, 5> cards = cardsOfClass(classIndex);
-    std::string s;
-    for (int j = 0; j < 5; ++j) {
-        if (!(mask >> j & 1)) continue;
-        if (!s.empty()) s += ' ';
-        engine::appendCardText(s, cards[static_cast<size_t>(j)]);
-    }
-    return s.empty() ? "nothing" : s;
+    return engine::holdText(cards.data(), mask, engine::CardNames::Typed);
 }
 
 std::vector<std::string> chartLines(const Chart& chart, size_t exceptions) {

@@ -17,9 +17,9 @@
 #include "graphics/bgi.h"
 #include "rules/rules.h"
 #include "stats/stats.h"
-#include "stats/trainer.h"
 #include "tests/stats/stats_box.h"
 #include "tests/support/harness.h"
+#include "trainer/trainer.h"
 
 using testing_support::boxFigure;
 using testing_support::handNow;
@@ -276,7 +276,7 @@ TEST(TrainerBox, TheBestHoldDrawsAtOnceAndWithoutTheTrainerAMisplayIsOnlyCounted
         });
         // The next hand is dealt; F5 shows the play figures of the first.
         h.type(" ");
-        h.key(63);
+        h.key(console::scan::F5);
         h.then([&] {
             const double played = ev[c.mask] * 1.5, bestEv = ev[best] * 1.5;
             const std::string one = std::to_string(c.misplays);
