@@ -90,6 +90,9 @@ void buildProblem(const Values& v, Tier tier, TierProblem& t) {
         catchAll.family = Family::nothing;
         catchAll.joker = s == 1;
         p.catchAll = index.at(packPattern(catchAll));
+        p.start.reserve(deals.size() + 1);
+        p.atom.reserve(v.fine.size() * (tier == Tier::expert ? 4 : 2));
+        p.value.reserve(p.atom.capacity());
         p.start.push_back(0);
         // Where each atom stands among the current class's entries.
         std::vector<uint32_t> seenIn(t.atoms.size(), UINT32_MAX), slot(t.atoms.size(), 0);
@@ -237,7 +240,44 @@ struct Built {
     std::array<Section, 2> sections;
 };
 
-Built linesOf(const TierProblem& t, const std::array<std::vector<int>, 2>& orders, const Values& v) {
+// The patterns as a line's name lists them: a tier that speaks of ranks
+// names the ranks a beginner's "high" or "low" stands for, where they are
+// few ("Pair of A, K" for "Pair: high").
+std::vector<Pattern> namedPatterns(const std::vector<Pattern>& patterns, Tier tier,
+                                   const std::vector<Pattern>& described, const std::vector<char>& takenAbove) {
+    if (tier == Tier::beginner) return patterns;
+    std::vector<Pattern> out;
+    for (const Pattern& p : patterns) {
+        const bool ranked = p.family == Family::pair || p.family == Family::single || p.family == Family::royal ||
+                            p.family == Family::highCards;
+        // The ranks of the holds it takes that no line above has taken.
+        // A pattern open to every rank keeps its short name unless lines
+        // above have taken some.
+        std::vector<uint16_t> sets;
+        bool some = false;
+        if (ranked && p.ranks == 0)
+            for (size_t f = 0; f < described.size(); ++f) {
+                if (!fits(described[f], p)) continue;
+                some = some || takenAbove[f];
+                if (!takenAbove[f] && std::find(sets.begin(), sets.end(), described[f].ranks) == sets.end())
+                    sets.push_back(described[f].ranks);
+            }
+        if (sets.empty() || sets.size() > 8 || (!some && p.high < 0)) {
+            out.push_back(p);
+            continue;
+        }
+        std::sort(sets.begin(), sets.end(), std::greater<>());
+        for (uint16_t r : sets) {
+            Pattern named = p;
+            named.ranks = r;
+            named.high = -1;
+            out.push_back(named);
+        }
+    }
+    return out;
+}
+
+Built linesOf(const TierProblem& t, const std::array<std::vector<int>, 2>& orders, const Values& v, Tier tier) {
     const std::vector<analysis::DealClass>& deals = analysis::dealClasses();
     Built b;
     for (int s = 0; s < 2; ++s) {
@@ -258,6 +298,7 @@ Built linesOf(const TierProblem& t, const std::array<std::vector<int>, 2>& order
                 decided.last[v.fine[e]] = std::max(decided.last[v.fine[e]], at);
             ++c;
         }
+        std::vector<char> takenAbove(v.keys->pattern.size(), 0);
         for (size_t k = 0; k < order.size();) {
             size_t end = k;
             std::vector<Pattern> run;
@@ -265,7 +306,9 @@ Built linesOf(const TierProblem& t, const std::array<std::vector<int>, 2>& order
                 run.push_back(t.atoms[order[end++]]);
             Line line;
             line.patterns = simplifyRun(run, static_cast<int>(k), decided);
-            line.name = lineName(line.patterns);
+            line.name = lineName(namedPatterns(line.patterns, tier, v.keys->pattern, takenAbove));
+            for (size_t f = 0; f < takenAbove.size(); ++f)
+                for (const Pattern& q : line.patterns) takenAbove[f] = takenAbove[f] || fits(v.keys->pattern[f], q);
             b.sections[s].lines.push_back(std::move(line));
             k = end;
         }
@@ -383,7 +426,7 @@ Chart finishTier(const Values& v, TierProblem& t, std::array<std::vector<int>, 2
         parts[s] = one[0];
     }
     detail::fitLineBudget(parts, totalLineCap(tier));
-    Built built = linesOf(t, {parts[0].order, parts[1].order}, v);
+    Built built = linesOf(t, {parts[0].order, parts[1].order}, v, tier);
     return finishChart(v, tier, std::move(built.sections), threads);
 }
 
@@ -461,6 +504,12 @@ std::array<Chart, kTiers> buildCharts(const analysis::Pays& pays, unsigned threa
     threads = detail::threadsOf(threads);
     const auto v = detail::makeValues(pays, threads);
     return buildTiers(*v, Tier::expert, true, threads);
+}
+
+Chart chartOf(const analysis::Pays& pays, Tier tier, std::array<Section, 2> sections, unsigned threads) {
+    threads = detail::threadsOf(threads);
+    const auto v = detail::makeValues(pays, threads);
+    return finishChart(*v, tier, std::move(sections), threads);
 }
 
 double returnOfSections(const analysis::Pays& pays, const std::array<Section, 2>& sections, unsigned threads) {

@@ -109,6 +109,11 @@ int lineOfHold(const Chart& chart, const engine::Card* five, unsigned mask);
 // The deal classes where a line decides.
 std::vector<uint32_t> classesDecidedBy(const Chart& chart, int section, int line);
 
+// A chart of lines given, with every figure, as the built charts have them
+// (each section's lines must take every deal: end them with "Draw five" or
+// "Joker alone"). The tier is what it is labelled.
+Chart chartOf(const analysis::Pays& pays, Tier tier, std::array<Section, 2> sections, unsigned threads = 0);
+
 // The return per coin of playing these sections over every deal under the
 // rules (the exact evaluation the charts' figures come from).
 double returnOfSections(const analysis::Pays& pays, const std::array<Section, 2>& sections, unsigned threads = 0);

@@ -102,8 +102,9 @@ std::vector<std::string> chartLines(const Chart& chart, size_t exceptions) {
         for (size_t l = 0; l < section.lines.size(); ++l) {
             const Line& line = section.lines[l];
             std::vector<std::string> name = wrap(line.name, 45, 2);
-            const std::string figures = format("%8.4f %9.4f %9.5f", 100 * line.figures.decides, line.figures.averageEv,
-                                               100 * line.figures.cost);
+            const std::string ev = line.figures.decides > 0 ? format("%9.4f", line.figures.averageEv) : "        -";
+            const std::string figures =
+                format("%8.4f %s %9.5f", 100 * line.figures.decides, ev.c_str(), 100 * line.figures.cost);
             out.push_back(format("%3zu %-45s %s", l + 1, name[0].c_str(), figures.c_str()));
             for (size_t k = 1; k < name.size(); ++k) out.push_back("    " + name[k]);
         }
@@ -130,28 +131,36 @@ std::vector<std::string> chartLines(const Chart& chart, size_t exceptions) {
     return out;
 }
 
-std::string chartTsv(const Chart& chart) {
-    std::string out;
-    out += "tier\t" + std::string(tierName(chart.tier)) + "\n";
-    out += "rules\t" + rulesText(chart.pays) + "\n";
-    out += format("best_return\t%.12f\n", chart.bestReturn);
-    out += format("chart_return\t%.12f\n", chart.chartReturn);
-    out += format("cost\t%.12f\n", chart.cost());
-    out += format("lines\t%d\n", chart.lineCount());
-    out += "line\tsection\tnumber\tname\tdecides\taverage_ev\tcost\twrong\n";
-    for (int s = 0; s < 2; ++s) {
-        const Section& section = chart.sections[static_cast<size_t>(s)];
-        for (size_t l = 0; l < section.lines.size(); ++l) {
-            const LineFigures& f = section.lines[l].figures;
-            out += format("line\t%s\t%zu\t", s ? "joker" : "no_joker", l + 1) + tsvField(section.lines[l].name) +
-                   format("\t%.12g\t%.12g\t%.12g\t%.12g\n", f.decides, f.averageEv, f.cost, f.wrong);
-        }
+std::string chartsTsv(const std::vector<const Chart*>& charts) {
+    std::string out = "figure\ttier\tname\tvalue\n";
+    for (const Chart* c : charts) {
+        const std::string tier = tierName(c->tier);
+        out += "figure\t" + tier + "\trules\t" + rulesText(c->pays) + "\n";
+        out += format("figure\t%s\tbest_return\t%.12f\n", tier.c_str(), c->bestReturn);
+        out += format("figure\t%s\tchart_return\t%.12f\n", tier.c_str(), c->chartReturn);
+        out += format("figure\t%s\tcost\t%.12f\n", tier.c_str(), c->cost());
+        out += format("figure\t%s\tcost_bets_per_1000_hands\t%.9f\n", tier.c_str(), 1000 * c->cost());
+        out += format("figure\t%s\tlines\t%d\n", tier.c_str(), c->lineCount());
     }
-    out += "exception\tsection\tplayed\tshould\tshould_name\tshare\tcost\texample\tchart_holds\tbest_holds\n";
-    for (const Exception& e : chart.exceptions)
-        out += format("exception\t%s\t%d\t%d\t", e.section ? "joker" : "no_joker", e.played + 1, e.should + 1) +
-               tsvField(e.shouldName) + format("\t%.12g\t%.12g\t", e.share, e.cost) + holdText(e.example, 31) + "\t" +
-               holdText(e.example, chart.classHold[e.example]) + "\t" + holdText(e.example, e.exampleBest) + "\n";
+    out += "line\ttier\tsection\tnumber\tname\tdecides\taverage_ev\tcost\twrong\n";
+    for (const Chart* c : charts)
+        for (int s = 0; s < 2; ++s) {
+            const Section& section = c->sections[static_cast<size_t>(s)];
+            for (size_t l = 0; l < section.lines.size(); ++l) {
+                const LineFigures& f = section.lines[l].figures;
+                out += format("line\t%s\t%s\t%zu\t", tierName(c->tier), s ? "joker" : "no_joker", l + 1) +
+                       tsvField(section.lines[l].name) +
+                       format("\t%.12g\t%.12g\t%.12g\t%.12g\n", f.decides, f.averageEv, f.cost, f.wrong);
+            }
+        }
+    out += "exception\ttier\tsection\tplayed\tshould\tshould_name\tshare\tcost\texample\tchart_holds\tbest_holds\n";
+    for (const Chart* c : charts)
+        for (const Exception& e : c->exceptions)
+            out += format("exception\t%s\t%s\t%d\t%d\t", tierName(c->tier), e.section ? "joker" : "no_joker",
+                          e.played + 1, e.should + 1) +
+                   tsvField(e.shouldName) + format("\t%.12g\t%.12g\t", e.share, e.cost) + holdText(e.example, 31) +
+                   "\t" + holdText(e.example, c->classHold[e.example]) + "\t" + holdText(e.example, e.exampleBest) +
+                   "\n";
     return out;
 }
 

@@ -19,9 +19,10 @@ std::string holdText(uint32_t classIndex, unsigned mask);
 // The whole chart: its rules and return, both sections with each line's
 // figures, and the costliest exceptions.
 std::vector<std::string> chartLines(const Chart& chart, size_t exceptions = 10);
-// One line a field: "figure<TAB>value" rows, then one row a line and one an
-// exception, each row starting with what it is.
-std::string chartTsv(const Chart& chart);
+// Tab-separated rows for scripts, each starting with what it is and the
+// tier: the figures, then one row a line, then one an exception, each kind
+// after a heading row (should 0: no line of the chart fits the best hold).
+std::string chartsTsv(const std::vector<const Chart*>& charts);
 
 // The changes from one chart to another, each with what it is worth.
 std::vector<std::string> comparisonLines(const Comparison& c);

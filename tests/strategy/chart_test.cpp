@@ -148,7 +148,17 @@ TEST(StrategyChart, FullPayKeepsThePublishedRelations) {
 // Five cards in any order and suits find their class, and a chart's play
 // of them is its play of the class, the hold turned with the cards.
 TEST(StrategyChart, HandsInAnyOrderAndSuitsFindTheirClass) {
-    const Chart chart = buildChart(fullPay(), Tier::beginner);
+    // A chart of a few lines given by hand.
+    auto line = [](Family f, bool joker) {
+        Pattern p;
+        p.family = f;
+        p.joker = joker;
+        return Line{{p}, "", {}};
+    };
+    std::array<Section, 2> sections;
+    sections[0].lines = {line(Family::pair, false), line(Family::single, false), line(Family::nothing, false)};
+    sections[1].lines = {line(Family::pair, true), line(Family::single, true), line(Family::nothing, true)};
+    const Chart chart = chartOf(fullPay(), Tier::beginner, sections);
     const auto& classes = analysis::dealClasses();
     std::mt19937 random(20);
     for (size_t i = 0; i < classes.size(); i += 53) {
