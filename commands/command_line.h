@@ -32,6 +32,7 @@ struct CommandLine {
     std::optional<rules::Money> coinValue;
     int coins = 5;  // --coins: the coins bet on a hand
     bool tsv = false;
+    bool counts = false;                   // --advise: the draws ending in each hand, as columns
     std::optional<rules::Money> bankroll;  // --analyze: the risk of losing it
     long hands = 10000;                    // ... within this many hands
     bool reset = false;                    // --stats --reset

@@ -68,6 +68,14 @@ bool readPositiveDollars(std::string_view v, Arguments& a) {
     return true;
 }
 
+// One of the coins the adjust screen takes.
+bool readCoin(std::string_view v, Arguments& a) {
+    const auto value = commands::parseDollars(v);
+    if (!value || !rules::isCoinValue(*value)) return false;
+    a.forCommand.coinValue = *value;
+    return true;
+}
+
 // An option without a value that sets a flag of one of the records.
 template <auto record, auto flag>
 bool setFlag(std::string_view, Arguments& a) {
@@ -169,16 +177,22 @@ const LongOption table[] = {
      .with = "advise analyze"},
     {.name = "coin",
      .takes = OptionTakes::Value,
-     .read = readPositiveDollars<&CommandLine::coinValue>,
-     .allowed = "DOLLARS is an amount above 0, such as 0.25",
+     .read = readCoin,
+     .allowed = "DOLLARS is one of the game's coins: 0.25, 0.50, 1, 5, 10 or 100",
      .shape = "--coin=DOLLARS",
-     .help = "... the value of one coin",
+     .help = "... the coin: 0.25, 0.50, 1, 5, 10 or 100",
      .with = "advise analyze"},
     {.name = "tsv",
      .read = setFlag<&Arguments::forCommand, &CommandLine::tsv>,
      .shape = "--tsv",
      .help = "... tab-separated fields for scripts (also with --stats)",
      .with = "advise analyze stats"},
+    {.name = "counts",
+     .read = setFlag<&Arguments::forCommand, &CommandLine::counts>,
+     .shape = "--counts",
+     .help = "with --advise: how many draws end in each hand, as\n"
+             "columns (the TSV always has them)",
+     .with = "advise"},
     {.name = "bankroll",
      .takes = OptionTakes::Value,
      .read = readPositiveDollars<&CommandLine::bankroll>,
