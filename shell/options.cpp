@@ -43,6 +43,11 @@ bool readThreads(std::string_view v, Arguments& a) {
     return true;
 }
 
+bool readPlayerDir(std::string_view v, Arguments& a) {
+    a.launch.playerDir = std::string(v);
+    return true;
+}
+
 bool readRenderer(std::string_view v, Arguments& a) {
     if (v == "software") a.launch.renderer = platform::WindowRenderer::Software;
     else if (v == "accelerated") a.launch.renderer = platform::WindowRenderer::Accelerated;
@@ -127,6 +132,20 @@ const LongOption table[] = {
      .help = "how the window draws: accelerated (the graphics card)\n"
              "or software; by default the card's, or software where\n"
              "the only OpenGL runs on the processor"},
+    {.name = "player-dir",
+     .takes = OptionTakes::Value,
+     .read = readPlayerDir,
+     .shape = "--player-dir=DIR",
+     .help = "keep the player's files (rules and stake, statistics)\n"
+             "in the folder DIR, which must be there (also: the\n"
+             "environment variable GEMDRAW_PLAYER_DIR); by default the\n"
+             "current directory"},
+    {.name = "user-data",
+     .read = setFlag<&Arguments::launch, &LaunchOptions::userData>,
+     .shape = "--user-data",
+     .help = "keep them in the per-user data folder,\n"
+             "$XDG_DATA_HOME/gemdraw (~/.local/share/gemdraw), made\n"
+             "when missing (the desktop entry's way)"},
     {.name = "evaluate",
      .takes = OptionTakes::Words,
      .shape = "--evaluate CARDS|-",

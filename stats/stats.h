@@ -67,7 +67,7 @@ struct Loaded {
     std::string keptAs;  // SetAside: the damaged file's new name
     std::string why;     // SetAside, Unreadable: what was wrong
 };
-// Reads the file in the current directory. A missing file gives fresh
+// Reads the file in the player's folder. A missing file gives fresh
 // figures; a damaged or foreign one is moved aside under a new name (never
 // over another file) and the figures start afresh.
 Loaded loadFile();
