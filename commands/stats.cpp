@@ -6,6 +6,7 @@
 #include <string>
 
 #include "commands/command_line.h"
+#include "platform/journal.h"
 #include "platform/player_files.h"
 #include "platform/setaside.h"
 
@@ -19,6 +20,10 @@ std::string shownPath() { return platform::playerFolderInUse() + "/" + stats::kS
 int startAfresh() {
     using stats::kStatsFileName;
     const std::string file = platform::playerFilePath(kStatsFileName);
+    // No game writes the file while it moves; the journal first lets go of
+    // what it held for it, so that the old figures do not come back.
+    platform::FileStep step;
+    step.commit();
     if (!platform::pathExists(file)) {
         std::printf("No statistics kept yet (no %s): nothing to start afresh.\n", shownPath().c_str());
         return 0;
