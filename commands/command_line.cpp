@@ -95,7 +95,7 @@ std::optional<OtherRules> parseOtherRules(std::string_view text) {
             r.minPairRank = parseMinPair(value);
         } else if (valued && key == "coins" && parseCoins(value)) {
             r.coins = parseCoins(value);
-        } else if (valued && key == "coin" && parseDollars(value) && *parseDollars(value) > 0) {
+        } else if (valued && key == "coin" && parseDollars(value) && rules::isCoinValue(*parseDollars(value))) {
             r.coinValue = parseDollars(value);
         } else {
             return std::nullopt;

@@ -52,7 +52,7 @@ TEST(StrategyCommand, SecondRulesAreTheFirstChangedItemByItem) {
     EXPECT_EQ((*r->pays)[9], 10);
     EXPECT_FALSE(commands::parseOtherRules("coins=4/"));
     EXPECT_FALSE(commands::parseOtherRules("generous=1"));
-    EXPECT_FALSE(commands::parseOtherRules("coin=0"));
+    EXPECT_FALSE(commands::parseOtherRules("coin=0.30"));  // not one of the game's coins
     EXPECT_EQ(commands::parseOtherRules("generous")->preset, commands::OtherRules::Preset::generous);
 }
 
