@@ -87,8 +87,12 @@ std::optional<OtherRules> parseOtherRules(std::string_view text) {
             r.preset = OtherRules::Preset::generous;
         } else if (!valued && key == "stingy") {
             r.preset = OtherRules::Preset::stingy;
+        } else if (valued && key == "pays" && rules::findPayTable(value)) {
+            r.payTable = rules::findPayTable(value);
+            r.pays.reset();
         } else if (valued && key == "pays" && parsePays(value)) {
             r.pays = parsePays(value);
+            r.payTable = nullptr;
         } else if (valued && key == "bonus" && parseDollars(value)) {
             r.bonus = parseDollars(value);
         } else if (valued && key == "min-pair" && parseMinPair(value)) {
@@ -110,10 +114,11 @@ const rules::TableRules& readRulesInForce(const CommandLine& line) {
     rules::ApplyDefaults();
     rules::ReadRulesFile();
     rules::TableRules& r = rules::tableRules;
-    if (line.pays) r.payoffs = *line.pays;
+    if (line.coinValue) r.coinValue = *line.coinValue;
+    if (line.payTable) r = rules::withPayTable(r, *line.payTable);
+    else if (line.pays) r.payoffs = *line.pays;
     if (line.bonus) r.jackpotBonus = *line.bonus;
     if (line.minPairRank) r.minPairRank = static_cast<uint8_t>(*line.minPairRank);
-    if (line.coinValue) r.coinValue = *line.coinValue;
     return r;
 }
 

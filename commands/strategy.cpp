@@ -7,6 +7,7 @@
 
 #include "analysis/analysis.h"
 #include "commands/command_line.h"
+#include "rules/pay_tables.h"
 #include "strategy/chart.h"
 #include "strategy/compare.h"
 #include "strategy/text.h"
@@ -32,6 +33,7 @@ analysis::Pays otherPays(const rules::TableRules& first, int coins, const OtherR
         r.coinValue = rules::tableRules.coinValue;
         rules::tableRules = saved;
     }
+    if (change.payTable) r = rules::withPayTable(r, *change.payTable);
     if (change.pays) r.payoffs = *change.pays;
     if (change.bonus) r.jackpotBonus = *change.bonus;
     if (change.minPairRank) r.minPairRank = static_cast<uint8_t>(*change.minPairRank);

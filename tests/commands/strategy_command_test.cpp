@@ -5,6 +5,7 @@
 #include <string>
 
 #include "commands/command_line.h"
+#include "rules/pay_tables.h"
 #include "tests/commands/tsv.h"
 #include "tests/support/harness.h"
 
@@ -54,6 +55,7 @@ TEST(StrategyCommand, SecondRulesAreTheFirstChangedItemByItem) {
     EXPECT_FALSE(commands::parseOtherRules("generous=1"));
     EXPECT_FALSE(commands::parseOtherRules("coin=0.30"));  // not one of the game's coins
     EXPECT_EQ(commands::parseOtherRules("generous")->preset, commands::OtherRules::Preset::generous);
+    EXPECT_EQ(commands::parseOtherRules("pays=full-pay")->payTable, rules::findPayTable("full-pay"));
 }
 
 // One tier for scripts: best play returns what --analyze says, the figures
