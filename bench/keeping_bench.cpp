@@ -98,7 +98,7 @@ void BM_KillAtRandomMoments(benchmark::State& state) {
         if (child == 0) {
             platform::Headless h;
             h.type("\x1bg\r");
-            for (int i = 0; i < 20000; ++i) h.type("\r ");
+            for (int i = 0; i < 2000; ++i) h.type("\r ");
             platform::setBackend(&h);
             shell::RunProgram({"--seed=" + std::to_string(tries), "-T", "-N"});
             ::_exit(0);
