@@ -125,6 +125,11 @@ FileResult fileFailure(int error) {
     return r;
 }
 
+void keepOwnerAccess() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask & 077);
+}
+
 FileResult readFilePrefix(const std::string& path, size_t maxBytes, std::vector<uint8_t>& out) {
     out.clear();
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);

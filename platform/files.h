@@ -18,6 +18,11 @@ struct FileResult {
 };
 FileResult fileFailure(int error);
 
+// Lets the owner read and write the files the program creates: a umask that
+// takes that away (a web page's starts at 0777, which gave files of mode 000)
+// keeps only its bits for the group and others.
+void keepOwnerAccess();
+
 // Reads at most maxBytes from the start of the file. A file that is not there
 // fails with ENOENT; one that exists but cannot be read with its own reason.
 FileResult readFilePrefix(const std::string& path, size_t maxBytes, std::vector<uint8_t>& out);

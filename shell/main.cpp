@@ -7,6 +7,7 @@
 
 #include "analysis/command.h"
 #include "engine/evaluate_command.h"
+#include "platform/files.h"
 #include "platform/terminal.h"
 #include "platform/window.h"
 #include "shell/options.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
         std::fputs(shell::versionText().c_str(), stdout);
         return 0;
     }
+    platform::keepOwnerAccess();
     if (int rc = engine::RunEvaluateCommand(args); rc >= 0) return rc;
     if (int rc = analysis::RunAnalysisCommand(args); rc >= 0) return rc;
     if (int rc = stats::RunStatsCommand(args); rc >= 0) return rc;
@@ -61,8 +63,6 @@ int main(int argc, char** argv) {
     }
     backend->shutdown();
     platform::setBackend(nullptr);
-    if (!shell::exitReport().empty()) std::fprintf(stderr, "gemdraw: %s\n", shell::exitReport().c_str());
-    if (const std::string lost = stats::unsavedReport(); !lost.empty())
-        std::fprintf(stderr, "gemdraw: %s\n", lost.c_str());
+    shell::printExitReports();
     return rc;
 }

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "adjust/adjust.h"
@@ -189,6 +190,12 @@ void UseLastNightsRules() {
     rules::ReadRulesFile();
     adjust::ShowLastNightsRules();
     if (console::graphicsAvailable) console::displayMode = rules::tableRules.graphicsOn;
+}
+
+void printExitReports() {
+    if (!quit.report.empty()) std::fprintf(stderr, "gemdraw: %s\n", quit.report.c_str());
+    if (const std::string lost = stats::unsavedReport(); !lost.empty())
+        std::fprintf(stderr, "gemdraw: %s\n", lost.c_str());
 }
 
 int RunProgram(const std::vector<std::string>& args) {
