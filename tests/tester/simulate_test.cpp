@@ -197,8 +197,13 @@ TEST_F(TestHands, StoppingARunKeepsTheHandsDealtSoFar) {
         for (auto n : got.outcomes) sum += n;
         EXPECT_EQ(sum, got.hands);
         EXPECT_EQ(got.won, got.hands - got.outcomes[0]);
-        if (threads == 1 && before > 0) EXPECT_EQ(during, before);
-        if (threads == 4 && before > 0) EXPECT_GT(during, before);
+        if (before > 0) {
+            if (threads == 1) {
+                EXPECT_EQ(during, before);
+            } else {
+                EXPECT_GT(during, before);
+            }
+        }
     }
 }
 
