@@ -12,6 +12,11 @@
 
 option(GEM_WEB_TESTS "Build the tests of the pure floors to run under node" OFF)
 
+# Debian's emscripten finds its JavaScript tools (acorn) through NODE_PATH.
+if(IS_DIRECTORY /usr/share/nodejs)
+  set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+endif()
+
 # Exceptions end waits (a hangup unwinds the screens), so every object needs them.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
@@ -30,7 +35,7 @@ endfunction()
 function(gem_web_targets)
   set(out ${CMAKE_BINARY_DIR}/web)
   file(MAKE_DIRECTORY ${out})
-  add_executable(gemdraw ${CMAKE_SOURCE_DIR}/web/main.cpp)
+  add_executable(gemdraw ${CMAKE_SOURCE_DIR}/web/main.cpp ${CMAKE_SOURCE_DIR}/web/no_hard_links.cpp)
   target_compile_options(gemdraw PRIVATE ${GEM_WARNINGS})
   target_include_directories(gemdraw PRIVATE ${GEM_FLOOR_VIEWS}/shell)
   target_link_libraries(gemdraw PRIVATE gem_shell)
@@ -85,6 +90,9 @@ function(gem_web_tests)
     file(GLOB found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
     list(APPEND sources ${found})
   endforeach()
+  # The headless harness; not the golden pictures (they need zlib).
+  list(APPEND sources ${CMAKE_SOURCE_DIR}/tests/support/harness.cpp ${CMAKE_SOURCE_DIR}/tests/support/screen_text.cpp
+       ${CMAKE_SOURCE_DIR}/tests/web/inline_threads.cpp)
   add_executable(gemdraw_web_tests ${sources})
   target_include_directories(gemdraw_web_tests PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(gemdraw_web_tests PRIVATE ${GEM_TOP_FIRST} gtest gtest_main)
@@ -96,5 +104,6 @@ function(gem_web_tests)
     "SHELL:-s INITIAL_MEMORY=67108864"
     "SHELL:-s TOTAL_STACK=4194304"
     "SHELL:-s NODERAWFS=1"
-    "SHELL:-s EXIT_RUNTIME=1")
+    "SHELL:-s EXIT_RUNTIME=1"
+    "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/tests/web/units_pre.js")
 endfunction()

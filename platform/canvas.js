@@ -33,6 +33,7 @@ mergeInto(LibraryManager.library, {
     keyToDraw: [],
     keyToFrame: [],
     frames: 0,
+    firstFrameMs: 0,  // since the page started loading
 
     start: function() {
       var canvas = Module['canvas'];
@@ -59,13 +60,12 @@ mergeInto(LibraryManager.library, {
 
     onKeyDown: function(e) {
       if (e.isComposing || e.keyCode === 229) return;
-      GemWeb.startAudio();
       if (e.altKey && e.key === 'Enter') {
         e.preventDefault();
         if (Module['toggleFullScreen']) Module['toggleFullScreen']();
         return;
       }
-      if (GemWeb.browserKeeps(e)) return;
+      if (GemWeb.browserKeeps(e)) return GemWeb.startAudio();
       var t = e.target;
       if (t && t !== document.body && t !== Module['canvas'] && /^(INPUT|TEXTAREA|SELECT|BUTTON|A)$/.test(t.tagName)) return;
       e.preventDefault();
@@ -74,6 +74,9 @@ mergeInto(LibraryManager.library, {
       if (GemWeb.keys.length < 64) GemWeb.keys.push([e.key, e.code, (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (alt ? 4 : 0)]);
       GemWeb.keyTime = e.timeStamp || performance.now();
       GemWeb.wakeNow();
+      // Making the audio takes a while: after the key's frame is on the screen.
+      if (GemWeb.audio) GemWeb.startAudio();
+      else requestAnimationFrame(function() { setTimeout(GemWeb.startAudio, 0); });
     },
 
     sleep: function(ms, forKey, wakeUp) {
@@ -281,7 +284,7 @@ mergeInto(LibraryManager.library, {
     if (!GemWeb.image) GemWeb.image = GemWeb.context.createImageData(width, height);
     GemWeb.image.data.set(HEAPU8.subarray(rgba, rgba + width * height * 4));
     GemWeb.context.putImageData(GemWeb.image, 0, 0);
-    ++GemWeb.frames;
+    if (++GemWeb.frames === 1) GemWeb.firstFrameMs = performance.now();
     if (GemWeb.keyTime) {
       var pressed = GemWeb.keyTime;
       GemWeb.keyTime = 0;

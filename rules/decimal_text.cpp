@@ -1,5 +1,9 @@
 #include "rules/decimal_text.h"
 
+#include <locale.h>
+#include <stdlib.h>
+
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -35,18 +39,14 @@ bool wellFormed(std::string_view t) {
 
 // Reads in the "C" locale, whatever the program's is.
 bool readClassic(const std::string& s, double& out) {
-    std::istringstream in(s);
-    in.imbue(std::locale::classic());
-    double v = 0;
-    in >> v;
-    if (in.fail() || !std::isfinite(v)) return false;
-    // A result that fell below the smallest normal double to zero is out of range.
-    if (v == 0) {
-        for (char c : s) {
-            if (c == 'e' || c == 'E') break;
-            if (c >= '1' && c <= '9') return false;
-        }
-    }
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t{});
+    errno = 0;
+    char* end = nullptr;
+    const double v = strtod_l(s.c_str(), &end, c);
+    if (end != s.c_str() + s.size() || !std::isfinite(v)) return false;
+    // Below the smallest double (to zero) is out of range; the doubles below
+    // the smallest normal one are read.
+    if (errno == ERANGE && v == 0) return false;
     out = v;
     return true;
 }

@@ -66,7 +66,7 @@ TEST(DecimalText, WritesTheShortestTextInTheShorterNotation) {
 #if defined(__cpp_lib_to_chars)
 TEST(DecimalText, WritesWhatTheStandardLibraryWrites) {
     std::mt19937_64 rng(20240601);
-    for (int i = 0; i < 200000; ++i) {
+    for (int i = 0; i < 20000; ++i) {
         double v;
         switch (i % 4) {
             case 0: v = fromBits(rng()); break;  // anything

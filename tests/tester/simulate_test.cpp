@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <vector>
 
 #include "engine/cards.h"
 #include "rules/rules.h"
@@ -175,7 +176,13 @@ TEST_F(TestHands, StoppingARunKeepsTheHandsDealtSoFar) {
                                                card(2, 3, 0)};
     for (int i = 0; i < 5; ++i) hand.place[static_cast<size_t>(i + 1)] = cards[static_cast<size_t>(i)];
     hand.dealtCount = 5;
-    for (const int threads : {4, 1}) {
+#ifdef __EMSCRIPTEN__
+    // Built without threads, the tests' threads run one after another (tests/web): only the calling one can stop.
+    const std::vector<int> threadCounts{1};
+#else
+    const std::vector<int> threadCounts{4, 1};
+#endif
+    for (const int threads : threadCounts) {
         SCOPED_TRACE(threads);
         tester::Simulation sim;
         tester::prepareSimulation(sim, hand, 5);

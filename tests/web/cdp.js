@@ -210,4 +210,18 @@ class Page {
   }
 }
 
-module.exports = {Browser, findChromium};
+// Serves webDir on 127.0.0.1, starts the browser and runs fn(page, origin,
+// browser); everything is closed again whatever fn does.
+async function withServedPage(webDir, fn) {
+  const {serve} = require('../../web/serve.js');
+  const server = await serve(path.resolve(webDir));
+  const browser = await Browser.launch();
+  try {
+    return await fn(await browser.newPage(), 'http://127.0.0.1:' + server.address().port, browser);
+  } finally {
+    await browser.close();
+    server.close();
+  }
+}
+
+module.exports = {Browser, findChromium, withServedPage};

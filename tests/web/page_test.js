@@ -250,6 +250,17 @@ async function main() {
         version: 1, files: {'../GEMDRAW.PKR': ''}})); return 'taken'; } catch (e) { return e.message; } })()`);
     check(/name/.test(refused) && (await stored(page, 'GEMDRAW.PKR')) !== null, 'an import with a path in a name is refused, nothing changed', refused);
 
+    // --- a damaged statistics file is set aside, not written over ----------------
+    await freshStart(page, origin, '?--seed=7&-N');
+    await page.evaluate(`localStorage.setItem('gemdraw/GEMDRAW.STA', 'not ours'); location.reload()`);
+    await sleep(300);
+    await page.waitFor('Module.gemWeb && Module.gemWeb.frames > 0', 10000, 'the first frame');
+    await settle(page);
+    await typeKeys(page, ['g', 'Enter', 'Enter']);
+    const bad = await stored(page, 'GEMDRAW.STA.bad'), fresh = await stored(page, 'GEMDRAW.STA');
+    check(bad === 'not ours' && /\nhands 1\n/.test(fresh || ''), 'a damaged statistics file is kept as GEMDRAW.STA.bad and counting starts afresh',
+          JSON.stringify({bad, fresh}));
+
     // --- random keys ------------------------------------------------------------
     const keys = ['Enter', 'Escape', 'F1', 'F2', 'F3', 'F4', 'F5', 'F9', 'ArrowUp', 'ArrowDown', 'ArrowLeft',
                   'ArrowRight', 'PageUp', 'PageDown', 'Home', 'End', 'Insert', 'Delete', 'Backspace', 'Tab', ' ',
