@@ -6,6 +6,7 @@
 #include <string>
 
 #include "commands/command_line.h"
+#include "platform/journal.h"
 #include "platform/player_files.h"
 #include "platform/setaside.h"
 
@@ -16,6 +17,10 @@ namespace {
 int startAfresh() {
     using stats::kStatsFileName;
     const std::string file = platform::playerFilePath(kStatsFileName);
+    // No game writes the file while it moves; the journal first lets go of
+    // what it held for it, so that the old figures do not come back.
+    platform::FileStep step;
+    step.commit();
     if (!platform::pathExists(file)) {
         std::printf("No statistics kept yet: nothing to start afresh.\n");
         return 0;

@@ -62,7 +62,7 @@ void dealInto(int place) {
 // A short notice on the message line, then the line as it was.
 void flashNotice(const std::string& text) {
     ShowStatus(text);
-    trainer::pauseForNotice();
+    console::pauseForNotice();
     ShowStatus(kHoldStatus);
 }
 
@@ -219,8 +219,11 @@ uint8_t TakeBet(uint16_t cursorShape) {
 void HoldAndDraw() {
     using engine::HoldMove;
     play.selected = 1;
-    play.shownAt = 0;
+    ShowBuck(play.selected);  // the table whole while a notice is up
+    play.shownAt = play.selected;
     if (const std::string notice = stats::takeNotice(); !notice.empty()) flashNotice(notice);
+    if (!play.keysNamed) flashNotice(engine::kHoldKeysNotice);
+    play.keysNamed = true;
     for (;;) {
         if (play.selected != play.shownAt) {
             ShowBuck(play.selected);

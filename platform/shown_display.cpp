@@ -54,13 +54,15 @@ BlinkPhase ShownDisplay::phaseAt(uint64_t ms) const {
     return phase;
 }
 
-bool ShownDisplay::render(uint64_t ms, Image& image, bool force) {
+bool ShownDisplay::render(uint64_t ms, Image& image, bool force, TextDots dots) {
     const BlinkPhase phase = phaseAt(ms);
     const bool phaseChanged = phase.blinkShown != rendered_.blinkShown || phase.cursorShown != rendered_.cursorShown;
-    if (!changed_ && !phaseChanged && !force) return false;
-    renderDisplay(current(), phase, image);
+    const bool dotsChanged = mode_ != VideoMode::Graphics && dots != renderedDots_;
+    if (!changed_ && !phaseChanged && !dotsChanged && !force) return false;
+    renderDisplay(current(), phase, image, dots);
     if (image.width <= 0 || image.height <= 0) return false;
     rendered_ = phase;
+    renderedDots_ = dots;
     changed_ = false;
     return true;
 }

@@ -16,9 +16,10 @@ public:
     // Takes what the program shows now.
     void take(const Display& d);
     Display current() const;
-    // Renders into image when the picture or its blink phase at ms differs
-    // from what was rendered last, or when forced; true when it rendered.
-    bool render(uint64_t ms, Image& image, bool force = false);
+    // Renders into image when the picture, its blink phase at ms or the dots
+    // of a text cell differ from what was rendered last, or when forced; true
+    // when it rendered.
+    bool render(uint64_t ms, Image& image, bool force = false, TextDots dots = TextDots::Nine);
     // Milliseconds from ms until the picture next changes by itself (the
     // cursor or blinking characters), or -1 when it does not.
     int msToNextBlink(uint64_t ms) const;
@@ -34,6 +35,7 @@ private:
     std::vector<uint8_t> pixels_;
     int width_ = 0, height_ = 0;
     BlinkPhase rendered_{};
+    TextDots renderedDots_ = TextDots::Nine;
     bool changed_ = true;
 };
 

@@ -31,6 +31,10 @@ extern "C" void onSignal(int sig) { pendingSignal = sig; }
 constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 constexpr int kLogicalWidth = 640;  // every mode is shown at 4:3
 constexpr int kLogicalHeight = 480;
+// The smallest picture that keeps every pixel row of the 480-line graphics
+// screen and every dot of the 8-dot text cells: the window goes no smaller.
+constexpr int kMinimumWidth = kLogicalWidth;
+constexpr int kMinimumHeight = kLogicalHeight;
 // Longest sleep between looks at the signal flag.
 constexpr int kMaxSliceMs = 100;
 
@@ -66,6 +70,7 @@ public:
         }
         videoUp_ = true;
         if (!createWindowAndRenderer(whyNot)) return false;
+        SDL_SetWindowMinimumSize(window_, kMinimumWidth, kMinimumHeight);
         SDL_RenderSetLogicalSize(renderer_, kLogicalWidth, kLogicalHeight);
         // Shown only once it can be drawn in (a renderer may also have to
         // replace the window it is given).
@@ -260,6 +265,7 @@ private:
             case SDL_QUIT: closed();
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) closed();
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) keepMinimumSize();
                 if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                     e.window.event == SDL_WINDOWEVENT_RESTORED)
                     redraw_ = true;
@@ -283,6 +289,17 @@ private:
                 break;
             default: break;
         }
+    }
+
+    // The size limit is only a hint to the window manager; without one (or
+    // with one that ignores it) the window is put back to the smallest size
+    // whole. Full screen takes what the display has.
+    void keepMinimumSize() {
+        if (ownFullScreen_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN)) return;
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        if (w < kMinimumWidth || h < kMinimumHeight)
+            SDL_SetWindowSize(window_, std::max(w, kMinimumWidth), std::max(h, kMinimumHeight));
     }
 
     void toggleFullScreen() {
@@ -317,7 +334,11 @@ private:
     // Draws again when the picture or its blink phase changed, or the window needs it.
     void refresh() {
         if (!renderer_) return;
-        const bool fresh = display_.render(monotonicMs(), image_, !texture_);
+        // Fewer than 720 pixels across cannot show every dot of the text:
+        // the frame is composed without the cells' ninth dots and scaled
+        // once, as a whole (cell by cell, a fractional scale rounds to gaps).
+        const TextDots dots = pictureWidth() < kTextWidth ? TextDots::Eight : TextDots::Nine;
+        const bool fresh = display_.render(monotonicMs(), image_, !texture_, dots);
         if (!fresh && (!redraw_ || !texture_)) return;
         if (fresh) {
             if (!texture_ || image_.width != texWidth_ || image_.height != texHeight_) {
@@ -333,19 +354,7 @@ private:
         redraw_ = false;
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
-        if (texWidth_ == kTextWidth && pictureWidth() < kTextWidth) {
-            // Fewer than 720 pixels across cannot show every dot of the text:
-            // each cell's ninth column (the gap between letters) is left out
-            // rather than a column of the letters themselves.
-            constexpr int kColumns = kTextWidth / kCellWidth;
-            for (int col = 0; col < kColumns; ++col) {
-                const SDL_Rect from{col * kCellWidth, 0, kGlyphWidth, texHeight_};
-                const SDL_Rect to{col * kLogicalWidth / kColumns, 0, kLogicalWidth / kColumns, kLogicalHeight};
-                SDL_RenderCopy(renderer_, texture_, &from, &to);
-            }
-        } else {
-            SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-        }
+        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
         SDL_RenderPresent(renderer_);
     }
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/files.h"
 #include "rules/money.h"
@@ -41,12 +42,39 @@ extern const std::array<const char*, 10> payoffRowName;
 void ApplyGenerous();
 void ApplyStingy();
 void ApplyDefaults();
-// Writes GEMDRAW.PKR atomically; the result tells why it failed.
+// Writes GEMDRAW.PKR atomically; the result tells why it failed. A damaged
+// file in its place is set aside first (damagedRulesFileKeptAs).
 platform::FileResult WriteRulesFile();
 // Reads GEMDRAW.PKR when it is there. One that exists but cannot be read is
 // noted in rulesFileUnreadable (the reason) and is never written over.
 void ReadRulesFile();
 extern std::string rulesFileUnreadable;
+
+// A GEMDRAW.PKR cut short (some bytes, fewer than a record) changes nothing
+// when it is read, but may still hold a stake: it is renamed GEMDRAW.PKR.bad
+// (-2, -3 ... when that is taken) before anything is written over it.
+// Returns the name it now has, "" when there was nothing to set aside.
+std::string SetAsideDamagedRulesFile();
+extern std::string damagedRulesFileKeptAs;  // the last one set aside ("" when none)
+
+// "Q" when another game may play in the same folder: the rules are written
+// only over the GEMDRAW.PKR this game read (or wrote) last, unless the
+// player says so. Saved this way, the game's record in the journal goes.
+struct RulesSave {
+    platform::FileResult written;
+    bool savedByAnother = false;  // nothing written: another game saved since
+    rules::Money theirStake = 0;  // the stake that game saved
+};
+RulesSave SaveRulesForTheNight(bool overAnother);
+
+// The rules in force (the stake with them) kept in the journal, so that a
+// power cut does not lose them; ForgetRulesInForce drops them when the game
+// quits without them.
+platform::FileResult JournalRulesInForce();
+platform::FileResult ForgetRulesInForce();
+// The rules a game that ended without "Q" kept in the journal, taken over
+// at start-up: whether they differ from those in force (sound aside).
+bool TakeOverRulesInForce(const std::vector<uint8_t>& record);
 
 constexpr const char* kRulesFileName = "GEMDRAW.PKR";
 constexpr size_t kRecordSize = 512;
