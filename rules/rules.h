@@ -36,6 +36,14 @@ constexpr rules::Money kHighestCoin = 100.00;
 constexpr rules::Money kHighestBonus = 9999999.99;
 constexpr rules::Money kLowestStake = -9999999.99, kHighestStake = 99999999.99;
 
+// The coins the game plays with, in dollars.
+constexpr std::array<rules::Money, 6> kCoinValues = {0.25, 0.50, 1, 5, 10, 100};
+constexpr bool isCoinValue(rules::Money v) {
+    for (const rules::Money c : kCoinValues)
+        if (v == c) return true;
+    return false;
+}
+
 // The 15-character payoff row names, index 0 (Two Pairs) .. 9 (Royal Flush).
 extern const std::array<const char*, 10> payoffRowName;
 

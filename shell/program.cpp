@@ -126,9 +126,16 @@ std::string documentsLine() {
     return "Documents: not found (set GEMDRAW_DATA to the directory of GEMDRAW.HLP)\n";
 }
 
+// Which folder the player's files are in, and what named it.
+std::string playerFolderLine(const platform::PlayerFolder& f) {
+    std::string line = "Player's files: " + f.path;
+    if (!f.problem.empty()) return line + " (cannot be used: " + f.problem + ")\n";
+    return line + (f.namedBy.empty() ? " (the current directory)" : " (" + f.namedBy + ")") + "\n";
+}
+
 }  // namespace
 
-std::string usageText() {
+std::string usageText(const platform::PlayerFolder& folder) {
     return "Usage: gemdraw [switches] [options]\n"
            "Marsh Gem video poker: five card draw with one joker wild.\n"
            "\n"
@@ -141,21 +148,24 @@ std::string usageText() {
            "\n" +
            optionsHelp() +
            "\n"
-           "Files (in the current directory):\n"
+           "Files (in the player's folder: the current directory unless --player-dir,\n"
+           "--user-data or GEMDRAW_PLAYER_DIR names another):\n"
            "  GEMDRAW.PKR          the table rules and your stake: read at start and on U,\n"
            "                       written on Q (and when the terminal or window is closed)\n"
            "  GEMDRAW.STA          your statistics (gemdraw --stats), added to after every hand\n"
            "  GEMDRAW.JNL          the journal: the stake and rules in force after every hand,\n"
            "                       brought back at the next start after a kill or a power cut\n"
            "  GEMDRAW.LCK          the lock by which two games in one folder take turns\n"
-           "  LPT1.TXT             printouts, when there is no print spooler\n"
+           "  LPT1.TXT             printouts, when there is no print spooler (in the current\n"
+           "                       directory)\n"
            "\n"
            "Environment:\n"
            "  GEMDRAW_DATA         the directory of GEMDRAW.HLP and GEMDRAW.INF\n"
+           "  GEMDRAW_PLAYER_DIR   the folder of the player's files (as --player-dir)\n"
            "  GEMDRAW_STDERR       a file for standard error while the terminal shows the game\n"
            "\n"
            "Keys: the help (S on the menu, F1 on every screen) and the manual page gemdraw(6).\n" +
-           documentsLine();
+           documentsLine() + playerFolderLine(folder);
 }
 
 std::string versionText() { return "gemdraw (Marsh Gem video poker) Release 1.0\n"; }

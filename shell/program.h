@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/player_files.h"
 #include "shell/options.h"
 
 namespace shell {
@@ -19,7 +20,7 @@ const std::string& exitReport();
 // Writes that, and what the statistics could not save, on standard error.
 void printExitReports();
 
-std::string usageText();
+std::string usageText(const platform::PlayerFolder& folder);
 std::string versionText();
 
 void ParseSwitches(const std::vector<std::string>& args);
