@@ -13,9 +13,10 @@ if [ "${1:-}" = "web" ]; then
   packages=(emscripten nodejs python3 cmake ninja-build console-setup-linux hershey-fonts-data zlib1g-dev build-essential)
 fi
 if [ "${1:-}" = "test" ]; then
-  # python3 and procps (pgrep, ps): the documents' check and the terminal checks.
+  # python3 and procps (pgrep, ps): the documents' check and the terminal checks;
+  # clang-format: the layout check.
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev tmux xvfb xauth xdotool x11-utils imagemagick
-             dpkg-dev man-db desktop-file-utils python3 procps)
+             dpkg-dev man-db desktop-file-utils python3 procps clang-format)
   # The web page: its build, node for its tests and the browser they drive.
   packages+=(emscripten nodejs chromium)
   # appstreamcli checks the AppStream file where the release has it; a
