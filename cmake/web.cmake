@@ -52,10 +52,10 @@ function(gem_web_targets)
     "SHELL:-s EXIT_RUNTIME=0"
     "SHELL:-s EXPORTED_RUNTIME_METHODS=[]"
     "SHELL:--js-library ${CMAKE_SOURCE_DIR}/platform/canvas.js"
-    "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/GEMDRAW.HLP@/gemdraw/GEMDRAW.HLP"
-    "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/GEMDRAW.INF@/gemdraw/GEMDRAW.INF")
+    "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/data/GEMDRAW.HLP@/gemdraw/GEMDRAW.HLP"
+    "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/data/GEMDRAW.INF@/gemdraw/GEMDRAW.INF")
   set_property(TARGET gemdraw APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/platform/canvas.js
-                                                           ${CMAKE_SOURCE_DIR}/GEMDRAW.HLP ${CMAKE_SOURCE_DIR}/GEMDRAW.INF)
+                                                           ${CMAKE_SOURCE_DIR}/data/GEMDRAW.HLP ${CMAKE_SOURCE_DIR}/data/GEMDRAW.INF)
 
   # The page around it, and the page in one file.
   find_package(Python3 REQUIRED COMPONENTS Interpreter)

@@ -17,7 +17,7 @@ fi
 status=0
 echo "--- the tests of the pure floors, built to wasm, under node"
 # Node's own fetch would try to load the program's file as a URL.
-GEMDRAW_DATA=$root node --no-experimental-fetch build-web/gemdraw_web_tests.js || status=1
+GEMDRAW_DATA=$root/data node --no-experimental-fetch build-web/gemdraw_web_tests.js || status=1
 echo "--- the page in headless chromium"
 if ! command -v chromium >/dev/null && [ -z "${GEM_CHROMIUM:-}" ]; then
     echo "SKIP: chromium is not installed (bash tools/deps.sh test installs it): the page is not checked"
