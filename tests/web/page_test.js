@@ -157,9 +157,8 @@ async function main() {
 
     // --- F1, F3 and F5 go to the game ---------------------------------------
     // On the graphics table F1 shows the help on the text screen and Esc
-    // comes back; while holding F3 shows the advice on the text screen and F5
-    // the statistics over the table. The browser neither helps, finds nor
-    // loads the page again.
+    // comes back; while holding F3 shows the advice and F5 the statistics
+    // over the table. The browser neither helps, finds nor loads the page again.
     await page.evaluate(`window.gemMarker = 'still here';
       window.gemTaken = [];
       window.addEventListener('keydown', (e) => gemTaken.push(e.key + (e.defaultPrevented ? ':taken' : ':left')));`);
@@ -176,16 +175,18 @@ async function main() {
     await page.press('Enter');  // deal
     await settle(page);
     check(await width() === 640, 'Esc goes back to the table, and Enter deals');
-    await page.press('F3');
-    await settle(page, 15000);
-    check(await width() === 720, 'F3 while holding shows the advice on the text screen');
-    await page.press('Escape');
-    await settle(page);
-    const before = await page.evaluate('document.getElementById("screen").toDataURL()');
-    await page.press('F5');
-    await settle(page);
-    const after = await page.evaluate('document.getElementById("screen").toDataURL()');
-    check(before !== after && await width() === 640, 'F5 while holding shows the statistics over the table');
+    // F3 and F5 draw their boxes over the table; each closes as it came.
+    const picture = () => page.evaluate('document.getElementById("screen").toDataURL()');
+    for (const [key, what] of [['F3', 'the advice'], ['F5', 'the statistics']]) {
+      const before = await picture();
+      await page.press(key);
+      await settle(page, 15000);
+      const shown = await picture();
+      await page.press('Escape');
+      await settle(page);
+      check(shown !== before && await width() === 640 && await picture() === before,
+            key + ' while holding shows ' + what + ' over the table, and Esc takes it away');
+    }
     await sleep(500);
     const taken = await page.evaluate('gemTaken.join(" ")');
     check(/F1:taken/.test(taken) && /F3:taken/.test(taken) && /F5:taken/.test(taken), 'the page keeps F1, F3 and F5 from the browser', taken);
