@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "analysis/analysis.h"
+#include "platform/files.h"
 #include "platform/headless.h"
 #include "platform/journal.h"
 #include "rules/rules.h"
@@ -130,6 +131,25 @@ BENCHMARK(BM_KillAtRandomMoments)->Iterations(2000)->Unit(benchmark::kMillisecon
 }  // namespace
 
 namespace {
+
+// The statistics file replaced on its own (a temporary file flushed and
+// renamed, the folder flushed): what a hand cost before it went through the
+// journal with the rules in force.
+void BM_ReplaceTheStatisticsAlone(benchmark::State& state) {
+    Folder folder;
+    if (!folder.ok()) {
+        state.SkipWithError("no temporary directory");
+        return;
+    }
+    stats::Figures f;
+    for (auto _ : state) {
+        ++f.hands;
+        const std::string text = stats::encodeFile(f);
+        benchmark::DoNotOptimize(platform::writeFileAtomically(
+            stats::kStatsFileName, {reinterpret_cast<const uint8_t*>(text.data()), text.size()}));
+    }
+}
+BENCHMARK(BM_ReplaceTheStatisticsAlone)->Unit(benchmark::kMicrosecond);
 
 // One small file flushed to the disk (a write and fsync): the unit of what
 // keeping a hand costs on a real disk (the journal: file and folder; the
