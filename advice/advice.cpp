@@ -37,8 +37,12 @@ std::string pairRow(int minPairRank) {
 std::string coinsText(int coins) { return std::to_string(coins) + (coins == 1 ? " coin" : " coins"); }
 
 // A box of lines in the middle of the screen until Esc or F3.
+console::Panel box(const std::string& title, std::vector<std::string> lines) {
+    return {title, std::move(lines), "Esc or F3 closes", {console::keyEsc, console::keyF3}};
+}
+
 void showBox(const std::string& title, std::vector<std::string> lines) {
-    console::showPanel({title, std::move(lines), "Esc or F3 closes", {console::keyEsc, console::keyF3}});
+    console::showPanel(box(title, std::move(lines)));
 }
 
 }  // namespace
@@ -84,10 +88,12 @@ std::vector<std::string> HoldAdviceLines(const engine::Hand& hand, int coins, co
     return lines;
 }
 
-void ShowHoldAdvice() {
+console::Panel holdAdvicePanel() {
     analysis::prepareTables();
-    showBox("Exact advice", HoldAdviceLines(engine::hand, engine::coinsPlayed, rules::tableRules));
+    return box("Exact advice", HoldAdviceLines(engine::hand, engine::coinsPlayed, rules::tableRules));
 }
+
+void ShowHoldAdvice() { console::showPanel(holdAdvicePanel()); }
 
 std::vector<std::string> ExactOddsLines(const engine::Hand& hand, int coins, const rules::TableRules& rules,
                                         const CountedTest& counted) {

@@ -1,5 +1,5 @@
-// The exact figures in boxes on the text screen: the advice on the held hand
-// (F3 on both tables), the exact chances beside the strategy tester's counts
+// The exact figures in boxes: the advice on the held hand (F3 on both
+// tables, over the graphics table in its own panel), the exact chances beside the strategy tester's counts
 // (F3 in the tester) and what the rules return with best play (F3 on the
 // adjust screen). Each box waits for Esc or F3 and then puts back every cell,
 // the window, the cursor and the attribute as they were; none changes the
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "console/panel.h"
 #include "engine/cards.h"
 #include "rules/money.h"
 #include "rules/rules.h"
@@ -18,7 +19,9 @@
 namespace advice {
 
 // The hold-phase box for the player's hand (places 1..5, their held flags)
-// with the coins played, under the rules in force.
+// with the coins played, under the rules in force: the box, for either
+// table's showPanel, and the box shown on the text screen.
+console::Panel holdAdvicePanel();
 void ShowHoldAdvice();
 // Its lines, as the box shows them (the frame and the closing line aside).
 std::vector<std::string> HoldAdviceLines(const engine::Hand& hand, int coins, const rules::TableRules& rules);

@@ -238,11 +238,7 @@ void HoldAndDraw() {
                 RedrawHint();
                 play.shownAt = 0;
                 break;
-            case HoldMove::Advice:
-                ShowAdvice(kHoldStatus);
-                RedrawHint();
-                play.shownAt = 0;
-                break;
+            case HoldMove::Advice: ShowAdvice(); break;
             case HoldMove::Trainer: flashNotice(trainer::toggleTrainer()); break;
             case HoldMove::Statistics: graphics::showPanel(stats::statisticsPanel()); break;
             case HoldMove::Draw:
@@ -278,15 +274,7 @@ void ShowHelp(const std::string& topic, std::string_view statusText) {
     BackToTheTable(statusText);
 }
 
-void ShowAdvice(std::string_view statusText) {
-    RestoreCrtMode();
-    console::directVideo = play.savedDirectVideo;
-    console::fullScreenWindow();
-    console::textAttr = console::colours.normal;
-    console::clearWindow();
-    advice::ShowHoldAdvice();
-    BackToTheTable(statusText);
-}
+void ShowAdvice() { graphics::showPanel(advice::holdAdvicePanel()); }
 
 void BackToTheTable(std::string_view statusText) {
     console::directVideo = false;

@@ -70,7 +70,7 @@ TEST(AdviceKeys, TheTextTablesAdviceBoxShowsTheBestHoldsAndClosesLeavingAllAsItW
     EXPECT_EQ(expected[10].rfind("Your hold:", 0), 0u);
 }
 
-TEST(AdviceKeys, TheGraphicsTableShowsTheBoxOnTheTextScreenAndComesBackTheSame) {
+TEST(AdviceKeys, TheGraphicsTableShowsTheBoxOverTheTableAndComesBackTheSame) {
     TempDir dir;
     platform::Headless h;
     testing_support::IndexedImage before;
@@ -83,9 +83,8 @@ TEST(AdviceKeys, TheGraphicsTableShowsTheBoxOnTheTextScreenAndComesBackTheSame) 
     });
     h.key(scan::F3);
     h.then([&] {
-        EXPECT_FALSE(h.inGraphics());
-        EXPECT_TRUE(screenShows(h, "Exact advice"));
-        EXPECT_TRUE(screenShows(h, "Your hold:"));
+        ASSERT_TRUE(h.inGraphics());
+        EXPECT_TRUE(testing_support::screen().pixels != before.pixels);
     });
     h.key(scan::F3);
     h.then([&] {

@@ -243,20 +243,21 @@ TEST(TrainerGame, AHangupWithABoxOpenGivesTheHandUpCountsItAndSaves) {
             platform::Headless h;
             double stake = 0;
             auto before = std::make_shared<std::vector<uint16_t>>();
+            auto framed = std::make_shared<std::vector<uint8_t>>();
             h.type("g3\rhhhhh");  // standing pat: this seed deals a hand that does not pay
             h.then([&] {
                 stake = rules::tableRules.stake;
                 *before = h.cells();
+                if (graphics) *framed = frame();
             });
             for (const uint8_t k : c.keys) {
                 if (k == F3 || k == F5) h.key(k);
                 else h.type(std::string(1, static_cast<char>(k)));
             }
             h.then([&] {
-                // The box is up (the graphics table's F3 shows on the text screen).
-                if (!graphics || c.keys.back() == F3) {
-                    EXPECT_NE(h.cells(), *before);
-                }
+                // The box is up, over the table.
+                if (graphics) EXPECT_NE(frame(), *framed);
+                else EXPECT_NE(h.cells(), *before);
                 EXPECT_EQ(stats::session.hands, 0u);
             });
             h.hangUp();
