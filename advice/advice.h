@@ -1,5 +1,5 @@
-// The exact figures in boxes: the advice on the held hand (F3 on both
-// tables, over the graphics table in its own panel), the exact chances beside the strategy tester's counts
+// The exact figures in boxes on the text screen: the advice on the held hand
+// (F3 on both tables), the exact chances beside the strategy tester's counts
 // (F3 in the tester) and what the rules return with best play (F3 on the
 // adjust screen). Each box waits for Esc or F3 and then puts back every cell,
 // the window, the cursor and the attribute as they were; none changes the
@@ -19,12 +19,16 @@
 namespace advice {
 
 // The hold-phase box for the player's hand (places 1..5, their held flags)
-// with the coins played, under the rules in force: the box, for either
-// table's showPanel, and the box shown on the text screen.
-console::Panel holdAdvicePanel();
+// with the coins played, under the rules in force: the player's hold and
+// what it gives up, then all 32 holds best first (the box scrolls), each
+// with its cost against the best. ShowHoldAdvice shows it on the text
+// screen; the graphics table shows HoldAdvicePanel over its picture.
 void ShowHoldAdvice();
+console::Panel HoldAdvicePanel();
 // Its lines, as the box shows them (the frame and the closing line aside).
 std::vector<std::string> HoldAdviceLines(const engine::Hand& hand, int coins, const rules::TableRules& rules);
+// "3.96 bets ($19.78)": what a hold gives up, in bets and in dollars (cents).
+std::string costText(double bets, double dollars);
 
 // What the strategy tester has counted for the held cards.
 struct CountedTest {
@@ -41,5 +45,9 @@ std::vector<std::string> ExactOddsLines(const engine::Hand& hand, int coins, con
 // fewer.
 void ShowTableReturn();
 std::vector<std::string> TableReturnLines(const rules::TableRules& rules);
+
+// The exact return with best play and five coins of each named pay table
+// (rules::namedPayTables(), in that order), in %.
+std::vector<double> NamedTableReturns();
 
 }  // namespace advice

@@ -274,7 +274,11 @@ void ShowHelp(const std::string& topic, std::string_view statusText) {
     BackToTheTable(statusText);
 }
 
-void ShowAdvice() { graphics::showPanel(advice::holdAdvicePanel()); }
+void ShowAdvice() {
+    console::Panel box = advice::HoldAdvicePanel();
+    box.atTop = true;  // over the payoffs, as the trainer's: the cards stay in view
+    graphics::showPanel(box);
+}
 
 void BackToTheTable(std::string_view statusText) {
     console::directVideo = false;

@@ -33,8 +33,7 @@ void HoldAndDraw();
 void PayOut();
 void SuggestHolds();
 void ShowHelp(const std::string& topic, std::string_view statusText);
-// F3 while holding: the advice box over the table, as the trainer's and the
-// statistics' boxes are.
+// F3 while holding: the advice box over the table, the cards in view.
 void ShowAdvice();
 // Graphics again after the text screen, the table drawn as it was.
 void BackToTheTable(std::string_view statusText);

@@ -1,9 +1,10 @@
 // The boxes over the graphics table look like those over the text table: the
 // exact advice (F3), the trainer's box on a misplay (F4 turns it on) and the
-// statistics (F5) are drawn over the table in graphics, each as large as the
-// same box on the text table in cells of the 8-dot font (10 pixels a row),
-// centred across the screen (the trainer's at the top, clear of the cards),
-// and the table is exactly as it was when the box closes.
+// statistics (F5) are drawn over the table in graphics, each as wide as the
+// same box on the text table in cells of the 8-dot font, centred across the
+// screen; the statistics as high (10 pixels a row) and centred, the advice
+// and the trainer's over the payoffs with the cards in view; and the table
+// is exactly as it was when the box closes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -115,11 +116,17 @@ TEST(GraphicsBoxes, TheAdviceTheTrainerAndTheStatisticsAreTheTextTablesBoxesOver
             const Cells cells = text[static_cast<size_t>(i)];
             const int width = box.right - box.left + 1, height = box.bottom - box.top + 1;
             EXPECT_NEAR(width, cells.width * 8, 6) << kTitles[i];
-            EXPECT_NEAR(height, cells.height * 10, 6) << kTitles[i];
             EXPECT_NEAR(box.left, shown.width - 1 - box.right, 4) << kTitles[i] << " not centred across";
-            if (i == 2)
-                EXPECT_LT(box.bottom, graphics::cardGeometry.cardPos[1].y) << "the trainer's box hides the cards";
-            else EXPECT_NEAR(box.top, shown.height - 1 - box.bottom, 4) << kTitles[i] << " not centred";
+            if (i == 1) {
+                EXPECT_NEAR(height, cells.height * 10, 6) << kTitles[i];
+                EXPECT_NEAR(box.top, shown.height - 1 - box.bottom, 4) << kTitles[i] << " not centred";
+            } else {
+                // Over the payoffs, the cards in view: the advice scrolls there.
+                EXPECT_LT(box.bottom, graphics::cardGeometry.cardTop) << kTitles[i] << " hides the cards";
+                if (i == 2) {
+                    EXPECT_NEAR(height, cells.height * 10, 6) << kTitles[i];
+                }
+            }
         });
     EXPECT_EQ(run(h, {"--seed=5", "-N"}), 0);
     EXPECT_TRUE(h.scriptDone());
