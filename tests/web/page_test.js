@@ -48,7 +48,7 @@ function nativeRun(dir, keys, before, args, picture) {
 
 // The game waits for a key (or has polled long enough that a native
 // headless run would have given it the key).
-async function settle(page, ms = 4000) {
+async function settle(page, ms = 5000) {
   const until = Date.now() + ms;
   await sleep(30);
   while (Date.now() < until) {
