@@ -19,7 +19,7 @@
 #include "graphics/table.h"
 #include "rules/rules.h"
 #include "stats/stats.h"
-#include "stats/trainer.h"
+#include "trainer/trainer.h"
 #include "viewer/viewer.h"
 
 namespace graphics {
@@ -62,7 +62,7 @@ void dealInto(int place) {
 // A short notice on the message line, then the line as it was.
 void flashNotice(const std::string& text) {
     ShowStatus(text);
-    stats::pauseForNotice();
+    trainer::pauseForNotice();
     ShowStatus(kHoldStatus);
 }
 
@@ -239,13 +239,13 @@ void HoldAndDraw() {
                 RedrawHint();
                 play.shownAt = 0;
                 break;
-            case HoldMove::Trainer: flashNotice(stats::toggleTrainer()); break;
-            case HoldMove::Statistics: ShowPanel("Statistics", stats::statisticsPanelLines(), "\x1b"); break;
+            case HoldMove::Trainer: flashNotice(trainer::toggleTrainer()); break;
+            case HoldMove::Statistics: graphics::showPanel(stats::statisticsPanel()); break;
             case HoldMove::Draw:
-                if (stats::drawJudged(ShowPanel, theDraw)) return;
+                if (trainer::drawJudged(graphics::showPanel, theDraw)) return;
                 break;  // back to holding
             case HoldMove::Leave:
-                stats::countAbandonedHand();
+                trainer::countAbandonedHand();
                 play.tableOpen = false;  // the hand is abandoned; its bet stays taken
                 return;
             default: break;  // no strategy tester on this table

@@ -12,6 +12,7 @@
 #include "console/termination.h"
 #include "engine/cards.h"
 #include "graphics/play.h"
+#include "platform/player_files.h"
 #include "platform/printer.h"
 #include "platform/textfile.h"
 #include "rules/rules.h"
@@ -19,10 +20,10 @@
 #include "shell/opening.h"
 #include "shell/options.h"
 #include "stats/stats.h"
-#include "stats/trainer.h"
 #include "tester/simulate.h"
 #include "tester/tester.h"
 #include "texttable/play.h"
+#include "trainer/trainer.h"
 #include "viewer/viewer.h"
 
 namespace shell {
@@ -54,7 +55,7 @@ void resetProgramState() {
     console::resetBoxes();
     rules::resetRules();
     stats::resetStats();
-    stats::resetTrainer();
+    trainer::resetTrainer();
     engine::resetCards();
     texttable::resetTextPlay();
     engine::setFixedSeed(false, 0);
@@ -76,7 +77,7 @@ void applyRunOptions(const std::vector<std::string>& args) {
         if (end && *end == '\0') engine::setFixedSeed(true, n);
     }
     if (auto v = longOptionValue(args, "printer")) platform::setPrinterFile(*v);
-    if (hasLongOption(args, "trainer")) stats::trainerOn = true;
+    if (hasLongOption(args, "trainer")) trainer::state.on = true;
     if (auto v = longOptionValue(args, "threads")) tester::setTestThreads(std::atoi(v->c_str()));
 }
 
@@ -216,7 +217,7 @@ int RunProgram(const std::vector<std::string>& args) {
         rules::ApplyDefaults();
         tester::ClearOccurrenceTotals();
         // Temporary files a killed save left go; a file that cannot be read is told once.
-        platform::removeStaleTemporaries(rules::kRulesFileName);
+        platform::removeStaleTemporaries(platform::playerFilePath(rules::kRulesFileName));
         rules::ReadRulesFile();
         if (!rules::rulesFileUnreadable.empty())
             menu.notice = std::string(rules::kRulesFileName) + " could not be read: " + rules::rulesFileUnreadable +

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "console/panel.h"
 #include "rules/money.h"
 
 namespace stats {
@@ -99,8 +100,8 @@ struct FigureRow {
     bool paying = false;
 };
 std::vector<FigureRow> figureRows(const Figures& f, bool forScripts);
-// The statistics box: session and all time side by side, with its key line.
-std::vector<std::string> statisticsPanelLines();
+// The statistics box (F5): session and all time side by side.
+console::Panel statisticsPanel();
 
 void resetStats();
 

@@ -12,9 +12,9 @@
 #include "engine/payout.h"
 #include "rules/rules.h"
 #include "stats/stats.h"
-#include "stats/trainer.h"
 #include "tester/tester.h"
 #include "texttable/layout.h"
+#include "trainer/trainer.h"
 #include "viewer/viewer.h"
 
 namespace texttable {
@@ -57,7 +57,7 @@ void paintHeld(int i) {
 // A short notice on the message line, then the line as it was.
 void flashNotice(const std::string& text) {
     ShowStatus(text);
-    stats::pauseForNotice();
+    trainer::pauseForNotice();
     ShowStatus(kHoldStatus);
 }
 
@@ -134,13 +134,13 @@ void HoldAndDraw() {
             case HoldMove::Help: viewer::viewDocument("GEMDRAW.HLP", "BUCK", false, true); break;
             case HoldMove::Tester: tester::OpenTester(); break;
             case HoldMove::Advice: advice::ShowHoldAdvice(); break;
-            case HoldMove::Trainer: flashNotice(stats::toggleTrainer()); break;
-            case HoldMove::Statistics: console::showPanel("Statistics", stats::statisticsPanelLines(), "\x1b"); break;
+            case HoldMove::Trainer: flashNotice(trainer::toggleTrainer()); break;
+            case HoldMove::Statistics: console::showPanel(stats::statisticsPanel()); break;
             case HoldMove::Draw:
-                if (stats::drawJudged(console::showPanel, Draw)) return;
+                if (trainer::drawJudged(console::showPanel, Draw)) return;
                 break;  // back to holding
             case HoldMove::Leave:
-                stats::countAbandonedHand();
+                trainer::countAbandonedHand();
                 play.tableOpen = false;  // the hand is abandoned; its bet stays taken
                 return;
             default: break;

@@ -22,6 +22,11 @@ set(cases
   "tester     adjust/adjust.h        blind"   # the same floor
   "tester     shell/program.h        blind"
   "adjust     console/field.h        sees"
+  "trainer    stats/stats.h          sees"
+  "trainer    advice/advice.h        sees"
+  "trainer    texttable/play.h       blind"   # below the tables it serves
+  "stats      trainer/trainer.h      blind"
+  "texttable  trainer/trainer.h      sees"
   "texttable  tester/tester.h        sees"
   "texttable  graphics/play.h        blind"   # the same floor
   "graphics   console/termination.h  sees"
