@@ -8,6 +8,7 @@
 
 #include "analysis/analysis.h"
 #include "analysis/paytable.h"
+#include "analysis/ruin.h"
 #include "analysis/tables.h"
 #include "engine/cards.h"
 #include "engine/evaluate.h"
@@ -118,3 +119,34 @@ void BM_AnalyzeTableBothBets(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AnalyzeTableBothBets)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+namespace {
+
+std::vector<analysis::HandResult> generousResults() {
+    analysis::prepareTables();
+    rules::ApplyGenerous();
+    return analysis::handResults(analysis::analyzeTable(analysis::paysOf(rules::tableRules, 5), 2));
+}
+
+}  // namespace
+
+// Every bankroll's chance of being lost within state.range(0) hands at the
+// generous table (no hand loses more than its bet: the series).
+void BM_RuinWithin(benchmark::State& state) {
+    const auto results = generousResults();
+    for (auto _ : state) {
+        const analysis::RuinWithin r = analysis::ruinWithin(results, state.range(0));
+        benchmark::DoNotOptimize(r.curve.chance.data());
+    }
+}
+BENCHMARK(BM_RuinWithin)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same followed hand by hand, as where a hand can lose more than its bet.
+void BM_RuinWithinByWalk(benchmark::State& state) {
+    const auto results = generousResults();
+    for (auto _ : state) {
+        const analysis::RuinWithin r = analysis::ruinWithin(results, state.range(0), analysis::RuinMethod::walk);
+        benchmark::DoNotOptimize(r.curve.chance.data());
+    }
+}
+BENCHMARK(BM_RuinWithinByWalk)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
