@@ -62,11 +62,12 @@ void dealInto(int place) {
 // A short notice on the message line, then the line as it was.
 void flashNotice(const std::string& text) {
     ShowStatus(text);
-    trainer::pauseForNotice();
+    console::pauseForNotice();
     ShowStatus(kHoldStatus);
 }
 
-void theDraw() {
+// The draw: the unheld cards replaced, the result shown, a winner paid.
+void drawAndPay() {
     std::vector<int> toDraw;
     for (int i = 1; i <= 5; ++i)
         if (engine::hand.place[i].held == 0) toDraw.push_back(i);
@@ -218,8 +219,11 @@ uint8_t TakeBet(uint16_t cursorShape) {
 void HoldAndDraw() {
     using engine::HoldMove;
     play.selected = 1;
-    play.shownAt = 0;
+    ShowBuck(play.selected);  // the table whole while a notice is up
+    play.shownAt = play.selected;
     if (const std::string notice = stats::takeNotice(); !notice.empty()) flashNotice(notice);
+    if (!play.keysNamed) flashNotice(engine::kHoldKeysNotice);
+    play.keysNamed = true;
     for (;;) {
         if (play.selected != play.shownAt) {
             ShowBuck(play.selected);
@@ -242,7 +246,7 @@ void HoldAndDraw() {
             case HoldMove::Trainer: flashNotice(trainer::toggleTrainer()); break;
             case HoldMove::Statistics: graphics::showPanel(stats::statisticsPanel()); break;
             case HoldMove::Draw:
-                if (trainer::drawJudged(graphics::showPanel, theDraw)) return;
+                if (trainer::drawJudged(graphics::showPanel, drawAndPay)) return;
                 break;  // back to holding
             case HoldMove::Leave:
                 trainer::countAbandonedHand();

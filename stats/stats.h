@@ -105,8 +105,4 @@ console::Panel statisticsPanel();
 
 void resetStats();
 
-// gemdraw --stats [--tsv] [--reset]: -1 when args do not ask for it, else the
-// exit code.
-int RunStatsCommand(const std::vector<std::string>& args);
-
 }  // namespace stats

@@ -57,7 +57,7 @@ void paintHeld(int i) {
 // A short notice on the message line, then the line as it was.
 void flashNotice(const std::string& text) {
     ShowStatus(text);
-    trainer::pauseForNotice();
+    console::pauseForNotice();
     ShowStatus(kHoldStatus);
 }
 
@@ -124,7 +124,10 @@ uint8_t TakeBet(uint16_t cursorShape) {
 void HoldAndDraw() {
     using engine::HoldMove;
     play.selected = 1;
+    ShowBuck(play.selected);  // the table whole while a notice is up
     if (const std::string notice = stats::takeNotice(); !notice.empty()) flashNotice(notice);
+    if (!play.keysNamed) flashNotice(engine::kHoldKeysNotice);
+    play.keysNamed = true;
     for (;;) {
         ShowBuck(play.selected);
         const engine::HoldResult result =
@@ -137,7 +140,7 @@ void HoldAndDraw() {
             case HoldMove::Trainer: flashNotice(trainer::toggleTrainer()); break;
             case HoldMove::Statistics: console::showPanel(stats::statisticsPanel()); break;
             case HoldMove::Draw:
-                if (trainer::drawJudged(console::showPanel, Draw)) return;
+                if (trainer::drawJudged(console::showPanel, drawAndPay)) return;
                 break;  // back to holding
             case HoldMove::Leave:
                 trainer::countAbandonedHand();
@@ -148,7 +151,7 @@ void HoldAndDraw() {
     }
 }
 
-void Draw() {
+void drawAndPay() {
     EraseBuck(play.selected);
     EraseDrawCards();
     for (int i = 1; i <= 5; ++i) {
