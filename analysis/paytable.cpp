@@ -458,7 +458,32 @@ std::vector<TableReturn> analyzeTables(const std::vector<Pays>& pays, unsigned t
                                        const std::function<void(double)>& progress) {
     if (threads == 0) threads = detail::defaultThreads();
     if (pays.empty()) return {};
-    return pays.size() <= 2 ? sweepTables<2>(pays, threads, progress) : sweepTables<4>(pays, threads, progress);
+    // Tables that pay every outcome alike play alike (fewer coins than five
+    // and no bonus at all are the same game): one sweep for each game.
+    std::vector<Pays> games;
+    std::vector<detail::PayRow> rows;
+    std::vector<size_t> gameOf(pays.size());
+    for (size_t p = 0; p < pays.size(); ++p) {
+        const detail::PayRow row = detail::payRowOf(pays[p]);
+        size_t g = 0;
+        while (g < rows.size() && !(std::equal(std::begin(row.coins), std::end(row.coins), std::begin(rows[g].coins)) &&
+                                    row.bonusPerCoin == rows[g].bonusPerCoin))
+            ++g;
+        if (g == rows.size()) {
+            rows.push_back(row);
+            games.push_back(pays[p]);
+        }
+        gameOf[p] = g;
+    }
+    const std::vector<TableReturn> swept =
+        games.size() <= 2 ? sweepTables<2>(games, threads, progress) : sweepTables<4>(games, threads, progress);
+    std::vector<TableReturn> results(pays.size());
+    for (size_t p = 0; p < pays.size(); ++p) {
+        results[p].pays = pays[p];
+        results[p].weight = swept[gameOf[p]].weight;
+        finishTableReturn(results[p]);
+    }
+    return results;
 }
 
 TableReturn analyzeTable(const Pays& pays, unsigned threads) { return analyzeTables({pays}, threads).front(); }

@@ -253,11 +253,32 @@ RuinWithin byWalk(const std::vector<HandResult>& results, int64_t n, const std::
             if (next == INT64_MAX) break;
             at = next;
         }
-        work += static_cast<int64_t>(after.from.size() * k);
-        if (static_cast<int64_t>(after.from.size()) > limits.runs || work > limits.work) {
+        const int64_t runs = static_cast<int64_t>(after.from.size());
+        work += runs * static_cast<int64_t>(k);
+        if (runs > limits.runs || work > limits.work) {
             out.refused = true;
             out.mostHands = h - 1;
             return out;
+        }
+        // Where the runs grow with the hands (each hand adding about as
+        // many), the work grows with the square of the hands: a question far
+        // beyond the limit is refused as soon as that shows, with the hands
+        // that would fit, to be safe a little fewer.
+        if (h >= 128 && (h & 63) == 0) {
+            const double growth = static_cast<double>(runs) / static_cast<double>(h);  // runs a hand adds
+            const double perHand = growth * static_cast<double>(k);
+            const double left = static_cast<double>(n - h);
+            const double expected = static_cast<double>(work) +
+                                    left * (static_cast<double>(runs * static_cast<int64_t>(k)) + perHand * left / 2);
+            const double lastRuns = static_cast<double>(runs) + growth * left;
+            if (expected > 2.0 * static_cast<double>(limits.work) ||
+                lastRuns > 2.0 * static_cast<double>(limits.runs)) {
+                const double byWork = std::sqrt(1.6 * static_cast<double>(limits.work) / perHand);
+                const double byRuns = 0.8 * static_cast<double>(limits.runs) / growth;
+                out.refused = true;
+                out.mostHands = std::max(h, static_cast<int64_t>(std::min(byWork, byRuns)));
+                return out;
+            }
         }
         before = std::move(after);
         if (progress && (h & 63) == 0) progress(static_cast<double>(h) / static_cast<double>(n));

@@ -58,13 +58,13 @@ struct RuinCurve {
 // work (runs times results, over all hands).
 struct RuinLimits {
     int64_t runs = int64_t{4} << 20;  // 16 bytes a run: 64 MB
-    int64_t work = int64_t{6} << 30;
+    int64_t work = int64_t{5} << 29;  // some ten seconds
 };
 
 struct RuinWithin {
     RuinCurve curve;
     bool refused = false;
-    int64_t mostHands = 0;  // when refused: the hands that fit
+    int64_t mostHands = 0;  // when refused: the hands that fit (or, refused early, should)
 };
 
 enum class RuinMethod {

@@ -52,13 +52,12 @@ void appendHeading(std::string& out, const Settings& s) {
 }
 
 // The 32 holds of one hand, best first, each line ended.
-void appendAdvice(std::string& out, const engine::Card* five, const Settings& s, bool first) {
+void appendAdvice(std::string& out, const engine::Card* five, const Settings& s) {
     using namespace analysis;
     const Pays pays = paysOf(s.rules, s.coins);
     const Advice a = adviseHand(five, pays);
     const std::string hand = handText(five, 31);
     if (!s.tsv) {
-        if (!first) out += '\n';
         appendf(out, "%s: %s\n", hand.c_str(), rulesLine(s.rules, s.coins).c_str());
         appendf(out, "rank  %-14s  drawn  %10s  %12s", "hold", "EV/coin", "EV/bet $");
         for (const char* h : groupHeading) appendf(out, " %7s", h);
@@ -87,27 +86,31 @@ void appendAdvice(std::string& out, const engine::Card* five, const Settings& s,
 }  // namespace
 
 int runAdvise(const CommandLine& command) {
+    if (command.pays.size() > 1) return refuse("--advise takes one --pays (several go with --analyze)");
     const Settings s{readRulesInForce(command), command.coins, command.tsv};
     std::array<engine::Card, 5> five;
     std::string error, out;
     if (readsStandardInput(command)) {
         appendHeading(out, s);
         std::fputs(out.c_str(), stdout);
-        bool first = true;
-        return answerEachLine([&](std::string_view line, std::string& answer) {
-            if (!engine::parseHandText(line, five, error)) {
-                answer += error;
+        const unsigned threads = threadsOf(command);
+        auto answer = [&](std::string_view line, std::string& into, unsigned) {
+            std::array<engine::Card, 5> cards;
+            std::string why;
+            if (!engine::parseHandText(line, cards, why)) {
+                into += why;
                 return false;
             }
-            appendAdvice(answer, five.data(), s, first);
-            answer.pop_back();  // the line end comes from the reader
-            first = false;
+            appendAdvice(into, cards.data(), s);
+            into.pop_back();  // the line end comes from the reader
             return true;
-        });
+        };
+        // A blank line between two hands' tables.
+        return answerEachLine(answer, threads, s.tsv ? "" : "\n", 8192);
     }
     if (!engine::parseHandText(joinedWords(command), five, error)) return refuse(error);
     appendHeading(out, s);
-    appendAdvice(out, five.data(), s, true);
+    appendAdvice(out, five.data(), s);
     std::fputs(out.c_str(), stdout);
     std::fflush(stdout);
     return 0;

@@ -1,11 +1,19 @@
 #include "commands/command_line.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <charconv>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
 
+#include "analysis/analysis.h"
+#include "platform/processors.h"
 #include "platform/standard_input.h"
 
 namespace commands {
@@ -62,7 +70,7 @@ std::optional<int> parseCoins(std::string_view text) {
 std::optional<long> parseHands(std::string_view text) {
     long v = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || v < 1 || v > 100000)
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || v < 1 || v > kMostHands)
         return std::nullopt;
     return v;
 }
@@ -72,7 +80,7 @@ const rules::TableRules& readRulesInForce(const CommandLine& line) {
     rules::ApplyDefaults();
     rules::ReadRulesFile();
     rules::TableRules& r = rules::tableRules;
-    if (line.pays) r.payoffs = *line.pays;
+    if (!line.pays.empty()) r.payoffs = line.pays.front();
     if (line.bonus) r.jackpotBonus = *line.bonus;
     if (line.minPairRank) r.minPairRank = static_cast<uint8_t>(*line.minPairRank);
     if (line.coinValue) r.coinValue = *line.coinValue;
@@ -86,6 +94,12 @@ std::string joinedWords(const CommandLine& line) {
         text += w;
     }
     return text;
+}
+
+unsigned threadsOf(const CommandLine& line) {
+    const unsigned threads = platform::threadsFor(line.threads);
+    analysis::setDefaultThreads(threads);
+    return threads;
 }
 
 bool readsStandardInput(const CommandLine& line) { return line.words.size() == 1 && line.words[0] == "-"; }
@@ -103,63 +117,196 @@ bool isBlank(char ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\
 
 }  // namespace
 
-int answerEachLine(const std::function<bool(std::string_view line, std::string& out)>& answer) {
-    std::vector<char> in(1 << 16);
-    std::string out;
-    out.reserve(1 << 17);
+namespace {
+
+// The answers to a share of a round of lines, written as they will be
+// shown: `between` before each good line's answer, "error: " before a bad
+// one's, each ended.
+struct Answered {
+    std::string text;
+    size_t firstGood = std::string::npos;  // where the first good answer's `between` starts
+    bool anyBad = false;
+};
+
+void answerLine(const LineAnswer& answer, std::string_view line, unsigned worker, std::string_view between,
+                Answered& into) {
+    size_t i = 0;
+    while (i < line.size() && isBlank(line[i])) ++i;
+    if (i == line.size()) return;
+    const size_t at = into.text.size();
+    into.text += between;
+    if (answer(line, into.text, worker)) {
+        if (into.firstGood == std::string::npos) into.firstGood = at;
+    } else {
+        into.text.replace(at, between.size(), "error: ");
+        into.anyBad = true;
+    }
+    into.text += '\n';
+}
+
+// A piece of the input, answered by whichever thread takes it: its lines (a
+// line too long stands as a null view) and their answers.
+struct Piece {
+    std::string input;
+    std::vector<std::string_view> lines;
+    Answered answers;
+    bool done = false;
+};
+
+// The threads of a run, answering pieces in the order they come, while the
+// caller writes the answered ones in that order: no thread waits for the
+// others, only the writer for the piece it writes next.
+struct Crew {
+    const LineAnswer& answer;
+    std::string_view between;
+    std::vector<std::thread> threads;
+    std::mutex lock;
+    std::condition_variable work, answered;
+    std::deque<std::unique_ptr<Piece>> waiting;  // not yet taken, in order
+    bool stop = false;
+
+    Crew(const LineAnswer& a, std::string_view b, unsigned workers) : answer(a), between(b) {
+        for (unsigned w = 0; w < workers; ++w)
+            threads.emplace_back([this, w] {
+                for (;;) {
+                    Piece* p = nullptr;
+                    {
+                        std::unique_lock<std::mutex> l(lock);
+                        work.wait(l, [&] { return stop || !waiting.empty(); });
+                        if (waiting.empty()) return;
+                        p = waiting.front().release();
+                        waiting.pop_front();
+                    }
+                    for (std::string_view line : p->lines) {
+                        if (line.data() == nullptr) {
+                            p->answers.text += "error: line too long\n";
+                            p->answers.anyBad = true;
+                        } else {
+                            answerLine(answer, line, w, between, p->answers);
+                        }
+                    }
+                    const std::lock_guard<std::mutex> l(lock);
+                    p->done = true;
+                    answered.notify_all();
+                }
+            });
+    }
+    ~Crew() {
+        {
+            const std::lock_guard<std::mutex> l(lock);
+            stop = true;
+        }
+        work.notify_all();
+        for (auto& t : threads) t.join();
+    }
+};
+
+}  // namespace
+
+int answerEachLine(const LineAnswer& answer, unsigned threads, std::string_view between, size_t pieceBytes) {
+    threads = std::max(threads, 1u);
+    pieceBytes = std::max<size_t>(pieceBytes, kMaxLine + 1);
+    std::vector<char> in(1 << 20);
     std::string pending;  // the line so far, when it spans blocks
     pending.reserve(kMaxLine + 1);
-    bool anyBad = false;
+    bool anyBad = false, anyGood = false;
     bool tooLong = false;  // skipping the rest of a long line
-    auto flushOut = [&] {
-        if (out.empty()) return;
-        std::fwrite(out.data(), 1, out.size(), stdout);
-        std::fflush(stdout);
-        out.clear();
-    };
-    auto finishLine = [&](std::string_view text) {
-        size_t i = 0;
-        while (i < text.size() && isBlank(text[i])) ++i;
-        if (i == text.size()) return;
-        const size_t at = out.size();
-        if (!answer(text, out)) {
-            out.insert(at, "error: ");
-            anyBad = true;
+    // A piece's answers, as they go out: the first good answer of the run
+    // has nothing before it.
+    auto write = [&](Answered& a) {
+        if (a.text.empty()) return;
+        const std::string_view text = a.text;
+        if (!anyGood && a.firstGood != std::string::npos) {
+            std::fwrite(text.data(), 1, a.firstGood, stdout);
+            const std::string_view rest = text.substr(a.firstGood + between.size());
+            std::fwrite(rest.data(), 1, rest.size(), stdout);
+        } else {
+            std::fwrite(text.data(), 1, text.size(), stdout);
         }
-        out += '\n';
-        if (out.size() >= (1 << 16)) flushOut();
+        anyGood = anyGood || a.firstGood != std::string::npos;
+        anyBad = anyBad || a.anyBad;
+    };
+    // One thread answers as the lines come; more take pieces of a block
+    // that holds several.
+    std::unique_ptr<Crew> crew;
+    std::vector<Piece*> inFlight;  // handed to the crew, in order
+    auto piece = std::make_unique<Piece>();
+    auto hand = [&](bool last) {
+        if (piece->lines.empty()) return;
+        if (threads == 1 || (inFlight.empty() && last)) {
+            for (std::string_view line : piece->lines) {
+                if (line.data() == nullptr) {
+                    piece->answers.text += "error: line too long\n";
+                    piece->answers.anyBad = true;
+                } else {
+                    answerLine(answer, line, 0, between, piece->answers);
+                }
+            }
+            write(piece->answers);
+            piece = std::make_unique<Piece>();
+            return;
+        }
+        if (!crew) crew = std::make_unique<Crew>(answer, between, threads);
+        inFlight.push_back(piece.get());
+        {
+            const std::lock_guard<std::mutex> l(crew->lock);
+            crew->waiting.push_back(std::move(piece));
+        }
+        crew->work.notify_one();
+        piece = std::make_unique<Piece>();
+    };
+    auto writeInFlight = [&] {
+        for (Piece* p : inFlight) {
+            {
+                std::unique_lock<std::mutex> l(crew->lock);
+                crew->answered.wait(l, [&] { return p->done; });
+            }
+            write(p->answers);
+            delete p;
+        }
+        inFlight.clear();
+    };
+    auto addLine = [&](std::string_view line) {
+        if (piece->input.capacity() < pieceBytes) piece->input.reserve(pieceBytes);
+        if (piece->input.size() + line.size() > piece->input.capacity()) hand(false);
+        if (piece->input.capacity() < pieceBytes) piece->input.reserve(pieceBytes);
+        const size_t at = piece->input.size();
+        piece->input.append(line);
+        piece->lines.push_back(std::string_view(piece->input).substr(at, line.size()));
     };
     for (;;) {
         // What has come is answered before waiting for more.
-        flushOut();
+        hand(true);
+        writeInFlight();
+        std::fflush(stdout);
         const size_t n = platform::readStandardInput(in.data(), in.size());
         if (n == 0) break;
         size_t start = 0;
         while (start < n) {
             const char* nl = static_cast<const char*>(std::memchr(in.data() + start, '\n', n - start));
             const size_t end = nl ? static_cast<size_t>(nl - in.data()) : n;
-            const std::string_view piece(in.data() + start, end - start);
+            const std::string_view text(in.data() + start, end - start);
             if (tooLong) {
                 tooLong = nl == nullptr;
-            } else if (pending.size() + piece.size() > kMaxLine) {
-                out += "error: line too long\n";
-                anyBad = true;
+            } else if (pending.size() + text.size() > kMaxLine) {
+                piece->lines.push_back(std::string_view{});
                 tooLong = nl == nullptr;
                 pending.clear();
             } else if (nl && pending.empty()) {
-                finishLine(piece);  // the common case: the whole line in this block
+                addLine(text);  // the common case: the whole line in this block
             } else {
-                pending.append(piece);
+                pending.append(text);
                 if (nl) {
-                    finishLine(pending);
+                    addLine(pending);
                     pending.clear();
                 }
             }
             start = end + (nl ? 1 : 0);
         }
     }
-    if (!pending.empty()) finishLine(pending);
-    flushOut();
+    if (!pending.empty()) addLine(pending);
+    hand(true);
+    writeInFlight();
     std::fflush(stdout);
     return anyBad ? 2 : 0;
 }

@@ -166,4 +166,9 @@ std::optional<double> cpuQuota(const std::string& root) {
 
 unsigned usableProcessors() { return processorsWithin(processorsInMask(), cpuQuota("")); }
 
+unsigned threadsFor(unsigned asked) {
+    const unsigned usable = usableProcessors();
+    return asked == 0 ? usable : std::min(asked, usable);
+}
+
 }  // namespace platform

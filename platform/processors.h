@@ -14,6 +14,9 @@ namespace platform {
 
 // At least one.
 unsigned usableProcessors();
+// The threads to start for bulk work when `asked` were asked for (0: none
+// named): as many as usableProcessors(), never more.
+unsigned threadsFor(unsigned asked);
 
 // The pieces, for the tests. The CPUs a control group may use at most, from
 // the files below `root` (the real ones under "/"): none when there is no

@@ -36,10 +36,11 @@ bool readPrinter(std::string_view v, Arguments& a) {
     return true;
 }
 
-// 1 .. 9999.
+// 1 .. 9999: for the game's tester and analysis, and for a command.
 bool readThreads(std::string_view v, Arguments& a) {
     if (v.empty() || v.size() > 4 || !allDigits(v) || v.find_first_not_of('0') == std::string_view::npos) return false;
     std::from_chars(v.data(), v.data() + v.size(), a.game.threads);
+    a.forCommand.threads = static_cast<unsigned>(a.game.threads);
     return true;
 }
 
@@ -56,6 +57,20 @@ bool readInto(std::string_view v, Arguments& a) {
     const auto value = parse(v);
     if (!value) return false;
     a.forCommand.*into = *value;
+    return true;
+}
+
+// Every --pays counts, in order.
+bool readPays(std::string_view v, Arguments& a) {
+    const auto pays = commands::parsePays(v);
+    if (!pays) return false;
+    a.forCommand.pays.push_back(*pays);
+    return true;
+}
+
+// Read by the command, which says what is wrong with it.
+bool readPaysFile(std::string_view v, Arguments& a) {
+    a.forCommand.paysFile = std::string(v);
     return true;
 }
 
@@ -107,10 +122,11 @@ const LongOption table[] = {
     {.name = "threads",
      .takes = OptionTakes::Value,
      .read = readThreads,
-     .allowed = "N is a whole number from 1 to 9999 (more than the cores count as all of them)",
+     .allowed = "N is a whole number from 1 to 9999 (more than the processors count as all of them)",
      .shape = "--threads=N",
-     .help = "deal the strategy tester's hands on N threads\n"
-             "(default: every core; more than the cores count as all)"},
+     .help = "at most N threads for the tester, the analysis and the\n"
+             "commands (default and most: the processors this process\n"
+             "may use, by its affinity and CPU quota)"},
     {.name = "renderer",
      .takes = OptionTakes::Value,
      .read = readRenderer,
@@ -139,13 +155,21 @@ const LongOption table[] = {
      .run = commands::runAnalyze},
     {.name = "pays",
      .takes = OptionTakes::Value,
-     .read = readInto<commands::parsePays, &CommandLine::pays>,
+     .read = readPays,
      .allowed = "ten whole numbers with commas between: two pairs, trips, straight, flush, full house, "
                 "fours, straight flush, fives, royal with the joker, royal flush",
      .shape = "--pays=TP,3K,..,RF",
      .help = "for --advise and --analyze: coins per coin from two pairs\n"
-             "to the royal flush (ten numbers) instead of the rules file's",
+             "to the royal flush (ten numbers) instead of the rules file's;\n"
+             "--analyze takes it again for each table it analyses",
      .with = "advise analyze"},
+    {.name = "pays-file",
+     .takes = OptionTakes::Value,
+     .read = readPaysFile,
+     .shape = "--pays-file=FILE",
+     .help = "for --analyze: more pay tables, one a line as --pays takes\n"
+             "them ('#' starts a comment line), all in one sweep",
+     .with = "analyze"},
     {.name = "bonus",
      .takes = OptionTakes::Value,
      .read = readInto<commands::parseDollars, &CommandLine::bonus>,
@@ -190,7 +214,7 @@ const LongOption table[] = {
     {.name = "hands",
      .takes = OptionTakes::Value,
      .read = readInto<commands::parseHands, &CommandLine::hands>,
-     .allowed = "N is a whole number from 1 to 100000",
+     .allowed = "N is a whole number from 1 to 1000000",
      .shape = "--hands=N",
      .help = "with --bankroll: the hands played (default 10000)",
      .with = "bankroll"},

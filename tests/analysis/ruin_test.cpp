@@ -183,7 +183,14 @@ TEST(AnalysisRuin, AQuestionTooBigForTheWalkIsRefusedWithTheHandsThatFit) {
     EXPECT_TRUE(refused.refused);
     ASSERT_GT(refused.mostHands, 10);
     EXPECT_FALSE(ruinWithin(game, refused.mostHands, RuinMethod::automatic, {}, small).refused);
-    EXPECT_TRUE(ruinWithin(game, refused.mostHands + 1, RuinMethod::automatic, {}, small).refused);
+    // Refused at once where the work grows far past the limit, not after it.
+    int64_t sinceRefused = 0;
+    const RuinWithin early = ruinWithin(
+        game, 100000, RuinMethod::automatic, [&](double share) { sinceRefused = static_cast<int64_t>(share * 100000); },
+        RuinLimits{.runs = 1 << 20, .work = 200000000});
+    EXPECT_TRUE(early.refused);
+    EXPECT_LT(sinceRefused, 2000);
+    EXPECT_GT(early.mostHands, 1000);
     // The series does not apply there.
     EXPECT_TRUE(ruinWithin(game, 100, RuinMethod::series).refused);
 }
