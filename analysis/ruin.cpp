@@ -301,22 +301,6 @@ RuinWithin ruinWithin(const std::vector<HandResult>& results, int64_t hands, Rui
     return byWalk(results, hands, progress, limits);
 }
 
-int64_t mostLostIn(const std::vector<HandResult>& results, int64_t hands) { return -worstOf(results) * hands; }
-
-std::vector<double> ruinWithin(const std::vector<HandResult>& results, int64_t hands, int64_t maxBets, unsigned,
-                               const std::function<void(double)>& progress) {
-    const RuinWithin r = ruinWithin(results, hands, RuinMethod::automatic, progress);
-    std::vector<double> within(static_cast<size_t>(std::max<int64_t>(maxBets, 0) + 1));
-    for (size_t b = 0; b < within.size(); ++b) within[b] = r.curve.at(static_cast<int64_t>(b));
-    return within;
-}
-
-int64_t bankrollFor(const std::vector<double>& within, double chance) {
-    for (size_t b = 0; b < within.size(); ++b)
-        if (within[b] <= chance) return static_cast<int64_t>(b);
-    return -1;
-}
-
 double EverRuin::chance(int64_t bets) const {
     if (bets <= 0 || oneLessRoot <= 0) return 1.0;
     return std::exp(static_cast<double>(bets) * std::log1p(-oneLessRoot));

@@ -78,13 +78,6 @@ enum class RuinMethod {
 RuinWithin ruinWithin(const std::vector<HandResult>& results, int64_t hands, RuinMethod method = RuinMethod::automatic,
                       const std::function<void(double)>& progress = {}, const RuinLimits& limits = {});
 
-// The former interface, for the command until it reads the curve: within[b]
-// for b = 0..maxBets.
-int64_t mostLostIn(const std::vector<HandResult>& results, int64_t hands);
-std::vector<double> ruinWithin(const std::vector<HandResult>& results, int64_t hands, int64_t maxBets, unsigned threads,
-                               const std::function<void(double)>& progress = {});
-int64_t bankrollFor(const std::vector<double>& within, double chance);
-
 struct EverRuin {
     // The root r of E[r^result] = 1 in (0, 1), kept as 1 - r so that a root
     // very near 1 keeps its digits; 0 (r = 1) when the game does not favour

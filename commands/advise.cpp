@@ -1,6 +1,8 @@
 // gemdraw --advise: the 32 holds of five cards ranked by their exact
 // expected return, for one hand or one hand a line from standard input.
 #include <array>
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -20,64 +22,129 @@ const char* const groupKey[kResultGroups] = {"lose",           "pair",  "two_pai
                                              "straight",       "flush", "full_house",  "fours",
                                              "straight_flush", "fives", "royal_joker", "royal_flush"};
 
-std::string handText(const engine::Card* five, unsigned mask) {
-    std::string text;
-    for (int p = 0; p < 5; ++p) {
-        if (!(mask >> p & 1)) continue;
-        if (!text.empty()) text += ' ';
-        engine::appendCardText(text, five[p]);
-    }
-    return text.empty() ? "nothing" : text;
+// Numbers written as printf's "%*d", "%*.*f" and "%*llu" write them, without
+// its machinery: the digits by std::to_chars, the blanks in front by hand.
+void appendPadded(std::string& out, const char* text, size_t length, size_t width) {
+    if (length < width) out.append(width - length, ' ');
+    out.append(text, length);
 }
 
-// printf into a string.
-template <typename... Args>
-void appendf(std::string& out, const char* format, Args... args) {
-    char buf[256];
-    std::snprintf(buf, sizeof buf, format, args...);
-    out += buf;
+template <typename Whole>
+void appendWhole(std::string& out, Whole v, size_t width = 0) {
+    char buf[24];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    appendPadded(out, buf, static_cast<size_t>(r.ptr - buf), width);
+}
+
+void appendFixed(std::string& out, double v, int decimals, size_t width = 0) {
+    char buf[400];  // the widest double with twelve decimals
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+    appendPadded(out, buf, static_cast<size_t>(r.ptr - buf), width);
 }
 
 struct Settings {
     rules::TableRules rules;
     int coins = 5;
     bool tsv = false;
+    analysis::Pays pays;
+    std::string rulesText;                             // "pays ...; bonus ...", after each hand
+    std::string columns;                               // the table's heading line
+    std::array<uint8_t, analysis::kOutcomes> group{};  // the column each outcome is counted in
 };
+
+Settings settingsOf(const rules::TableRules& rules, int coins, bool tsv) {
+    Settings s{rules, coins, tsv, analysis::paysOf(rules, coins), rulesLine(rules, coins), {}, {}};
+    char buf[128];
+    std::snprintf(buf, sizeof buf, "rank  %-14s  drawn  %10s  %12s", "hold", "EV/coin", "EV/bet $");
+    s.columns = buf;
+    for (const char* h : groupHeading) {
+        std::snprintf(buf, sizeof buf, " %7s", h);
+        s.columns += buf;
+    }
+    s.columns += '\n';
+    for (int o = 0; o < analysis::kOutcomes; ++o)
+        s.group[static_cast<size_t>(o)] = static_cast<uint8_t>(resultGroupOf(o, s.pays));
+    return s;
+}
 
 void appendHeading(std::string& out, const Settings& s) {
     if (!s.tsv) return;
     out += "hand\trank\thold\tdrawn\tev_per_coin\tev_per_bet_dollars";
-    for (const char* k : groupKey) appendf(out, "\t%s", k);
+    for (const char* k : groupKey) {
+        out += '\t';
+        out += k;
+    }
     out += '\n';
 }
 
 // The 32 holds of one hand, best first, each line ended.
 void appendAdvice(std::string& out, const engine::Card* five, const Settings& s) {
     using namespace analysis;
-    const Pays pays = paysOf(s.rules, s.coins);
-    const Advice a = adviseHand(five, pays);
-    const std::string hand = handText(five, 31);
+    const Advice a = adviseHand(five, s.pays);
+    char card[5][2];
+    for (int p = 0; p < 5; ++p) {
+        std::string text;
+        engine::appendCardText(text, five[p]);
+        card[p][0] = text[0];
+        card[p][1] = text[1];
+    }
+    auto appendHeld = [&](unsigned mask, size_t width) {
+        const size_t at = out.size();
+        for (int p = 0; p < 5; ++p) {
+            if (!(mask >> p & 1)) continue;
+            if (out.size() > at) out += ' ';
+            out.append(card[p], 2);
+        }
+        if (out.size() == at) out += "nothing";
+        if (out.size() - at < width) out.append(width - (out.size() - at), ' ');
+    };
+    const size_t handAt = out.size();
+    appendHeld(31, 0);
+    const std::string hand = out.substr(handAt);
+    out.resize(handAt);
     if (!s.tsv) {
-        appendf(out, "%s: %s\n", hand.c_str(), rulesLine(s.rules, s.coins).c_str());
-        appendf(out, "rank  %-14s  drawn  %10s  %12s", "hold", "EV/coin", "EV/bet $");
-        for (const char* h : groupHeading) appendf(out, " %7s", h);
+        out += hand;
+        out += ": ";
+        out += s.rulesText;
         out += '\n';
+        out += s.columns;
     }
     int rank = 1;
     for (int i = 0; i < kHolds; ++i) {
         const unsigned m = a.order[static_cast<size_t>(i)];
         if (i > 0 && a.tieGroup[m] != a.tieGroup[a.order[static_cast<size_t>(i - 1)]]) rank = i + 1;
         std::array<uint64_t, kResultGroups> group{};
-        for (int o = 0; o < kOutcomes; ++o) group[static_cast<size_t>(resultGroupOf(o, pays))] += a.counts[m][o];
-        const std::string held = handText(five, m);
+        for (int o = 0; o < kOutcomes; ++o) group[s.group[static_cast<size_t>(o)]] += a.counts[m][o];
         if (s.tsv) {
-            appendf(out, "%s\t%d\t%s\t%d\t%.12f\t%.10f", hand.c_str(), rank, held.c_str(), cardsDrawn(m),
-                    a.value[m].perCoin, a.value[m].dollars);
-            for (uint64_t g : group) appendf(out, "\t%llu", static_cast<unsigned long long>(g));
+            out += hand;
+            out += '\t';
+            appendWhole(out, rank);
+            out += '\t';
+            appendHeld(m, 0);
+            out += '\t';
+            appendWhole(out, cardsDrawn(m));
+            out += '\t';
+            appendFixed(out, a.value[m].perCoin, 12);
+            out += '\t';
+            appendFixed(out, a.value[m].dollars, 10);
+            for (uint64_t g : group) {
+                out += '\t';
+                appendWhole(out, g);
+            }
         } else {
-            appendf(out, "%4d  %-14s  %5d  %10.6f  %12.4f", rank, held.c_str(), cardsDrawn(m), a.value[m].perCoin,
-                    a.value[m].dollars);
-            for (uint64_t g : group) appendf(out, " %7llu", static_cast<unsigned long long>(g));
+            appendWhole(out, rank, 4);
+            out += "  ";
+            appendHeld(m, 14);
+            out += "  ";
+            appendWhole(out, cardsDrawn(m), 5);
+            out += "  ";
+            appendFixed(out, a.value[m].perCoin, 6, 10);
+            out += "  ";
+            appendFixed(out, a.value[m].dollars, 4, 12);
+            for (uint64_t g : group) {
+                out += ' ';
+                appendWhole(out, g, 7);
+            }
         }
         out += '\n';
     }
@@ -87,7 +154,7 @@ void appendAdvice(std::string& out, const engine::Card* five, const Settings& s)
 
 int runAdvise(const CommandLine& command) {
     if (command.pays.size() > 1) return refuse("--advise takes one --pays (several go with --analyze)");
-    const Settings s{readRulesInForce(command), command.coins, command.tsv};
+    const Settings s = settingsOf(readRulesInForce(command), command.coins, command.tsv);
     std::array<engine::Card, 5> five;
     std::string error, out;
     if (readsStandardInput(command)) {
@@ -106,7 +173,7 @@ int runAdvise(const CommandLine& command) {
             return true;
         };
         // A blank line between two hands' tables.
-        return answerEachLine(answer, threads, s.tsv ? "" : "\n", 8192);
+        return answerEachLine(answer, threads, s.tsv ? "" : "\n", 2048);
     }
     if (!engine::parseHandText(joinedWords(command), five, error)) return refuse(error);
     appendHeading(out, s);

@@ -167,7 +167,8 @@ void print(const Report& report, const CommandLine& line, double sweepSeconds, d
         std::printf("Variance %.4f, standard deviation %.4f bets a hand\n", t.variance, t.standardDeviation);
         std::printf("With %s: return %.4f %%, standard deviation %.4f bets a hand\n", otherBet, 100 * o.returnPerCoin,
                     o.standardDeviation);
-        std::printf("Took %.3f s (tables %.3f s before it; %u threads)\n", sweepSeconds, tableSeconds, threads);
+        std::printf("Took %.3f s (tables %.3f s before it; %u thread%s)\n", sweepSeconds, tableSeconds, threads,
+                    threads == 1 ? "" : "s");
     }
 
     if (!report.bankroll) return;

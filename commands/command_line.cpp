@@ -144,11 +144,27 @@ void answerLine(const LineAnswer& answer, std::string_view line, unsigned worker
     into.text += '\n';
 }
 
-// A piece of the input, answered by whichever thread takes it: its lines (a
-// line too long stands as a null view) and their answers.
-struct Piece {
-    std::string input;
-    std::vector<std::string_view> lines;
+// The whole lines of a piece of the input, each answered in turn; one of
+// more than kMaxLine bytes is not read.
+void answerLines(const LineAnswer& answer, std::string_view text, unsigned worker, std::string_view between,
+                 Answered& into) {
+    while (!text.empty()) {
+        const size_t end = text.find('\n');
+        const std::string_view line = text.substr(0, end);
+        if (line.size() > kMaxLine) {
+            into.text += "error: line too long\n";
+            into.anyBad = true;
+        } else {
+            answerLine(answer, line, worker, between, into);
+        }
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    }
+}
+
+// A piece of the input, answered by whichever thread takes it. Apart from
+// the others in memory: the thread writes its answers' length at every line.
+struct alignas(128) Piece {
+    std::string_view text;  // whole lines, in the block read
     Answered answers;
     bool done = false;
 };
@@ -162,7 +178,7 @@ struct Crew {
     std::vector<std::thread> threads;
     std::mutex lock;
     std::condition_variable work, answered;
-    std::deque<std::unique_ptr<Piece>> waiting;  // not yet taken, in order
+    std::deque<Piece*> waiting;  // not yet taken, in order
     bool stop = false;
 
     Crew(const LineAnswer& a, std::string_view b, unsigned workers) : answer(a), between(b) {
@@ -174,17 +190,10 @@ struct Crew {
                         std::unique_lock<std::mutex> l(lock);
                         work.wait(l, [&] { return stop || !waiting.empty(); });
                         if (waiting.empty()) return;
-                        p = waiting.front().release();
+                        p = waiting.front();
                         waiting.pop_front();
                     }
-                    for (std::string_view line : p->lines) {
-                        if (line.data() == nullptr) {
-                            p->answers.text += "error: line too long\n";
-                            p->answers.anyBad = true;
-                        } else {
-                            answerLine(answer, line, w, between, p->answers);
-                        }
-                    }
+                    answerLines(answer, p->text, w, between, p->answers);
                     const std::lock_guard<std::mutex> l(lock);
                     p->done = true;
                     answered.notify_all();
@@ -205,7 +214,8 @@ struct Crew {
 
 int answerEachLine(const LineAnswer& answer, unsigned threads, std::string_view between, size_t pieceBytes) {
     threads = std::max(threads, 1u);
-    pieceBytes = std::max<size_t>(pieceBytes, kMaxLine + 1);
+    pieceBytes = std::max<size_t>(pieceBytes, 256);
+    platform::widenStandardOutputPipe();
     std::vector<char> in(1 << 20);
     std::string pending;  // the line so far, when it spans blocks
     pending.reserve(kMaxLine + 1);
@@ -225,88 +235,104 @@ int answerEachLine(const LineAnswer& answer, unsigned threads, std::string_view 
         }
         anyGood = anyGood || a.firstGood != std::string::npos;
         anyBad = anyBad || a.anyBad;
+        a.text.clear();
+        a.firstGood = std::string::npos;
+        a.anyBad = false;
     };
-    // One thread answers as the lines come; more take pieces of a block
-    // that holds several.
+    Answered now;  // what this thread answers itself
+    // Several pieces of a block go to the crew; pieces written are used
+    // again, their buffers grown already.
     std::unique_ptr<Crew> crew;
-    std::vector<Piece*> inFlight;  // handed to the crew, in order
-    auto piece = std::make_unique<Piece>();
-    auto hand = [&](bool last) {
-        if (piece->lines.empty()) return;
-        if (threads == 1 || (inFlight.empty() && last)) {
-            for (std::string_view line : piece->lines) {
-                if (line.data() == nullptr) {
-                    piece->answers.text += "error: line too long\n";
-                    piece->answers.anyBad = true;
-                } else {
-                    answerLine(answer, line, 0, between, piece->answers);
-                }
-            }
-            write(piece->answers);
-            piece = std::make_unique<Piece>();
-            return;
-        }
-        if (!crew) crew = std::make_unique<Crew>(answer, between, threads);
-        inFlight.push_back(piece.get());
-        {
-            const std::lock_guard<std::mutex> l(crew->lock);
-            crew->waiting.push_back(std::move(piece));
-        }
-        crew->work.notify_one();
-        piece = std::make_unique<Piece>();
-    };
-    auto writeInFlight = [&] {
-        for (Piece* p : inFlight) {
+    std::deque<std::unique_ptr<Piece>> inFlight;  // handed to the crew, in order
+    std::vector<std::unique_ptr<Piece>> spare;
+    // Written in order, each once answered; while more come, only as many
+    // wait as keep the threads busy.
+    auto writeInFlight = [&](size_t leave) {
+        while (inFlight.size() > leave) {
+            Piece* p = inFlight.front().get();
             {
                 std::unique_lock<std::mutex> l(crew->lock);
                 crew->answered.wait(l, [&] { return p->done; });
             }
             write(p->answers);
-            delete p;
+            spare.push_back(std::move(inFlight.front()));
+            inFlight.pop_front();
         }
-        inFlight.clear();
     };
-    auto addLine = [&](std::string_view line) {
-        if (piece->input.capacity() < pieceBytes) piece->input.reserve(pieceBytes);
-        if (piece->input.size() + line.size() > piece->input.capacity()) hand(false);
-        if (piece->input.capacity() < pieceBytes) piece->input.reserve(pieceBytes);
-        const size_t at = piece->input.size();
-        piece->input.append(line);
-        piece->lines.push_back(std::string_view(piece->input).substr(at, line.size()));
+    // Whole lines, as pieces of about pieceBytes cut at line ends.
+    auto answerText = [&](std::string_view text) {
+        if (threads == 1 || text.size() <= pieceBytes) {
+            answerLines(answer, text, 0, between, now);
+            write(now);
+            return;
+        }
+        if (!crew) crew = std::make_unique<Crew>(answer, between, threads);
+        while (!text.empty()) {
+            const size_t cut = text.size() <= pieceBytes ? text.size() : text.find('\n', pieceBytes) + 1;
+            std::unique_ptr<Piece> p;
+            if (spare.empty()) {
+                p = std::make_unique<Piece>();
+            } else {
+                p = std::move(spare.back());
+                spare.pop_back();
+            }
+            p->text = text.substr(0, cut);
+            p->done = false;
+            text.remove_prefix(cut);
+            {
+                const std::lock_guard<std::mutex> l(crew->lock);
+                crew->waiting.push_back(p.get());
+            }
+            crew->work.notify_one();
+            inFlight.push_back(std::move(p));
+            if (inFlight.size() >= 2 * size_t{threads}) writeInFlight(threads);
+        }
+        writeInFlight(0);
     };
     for (;;) {
         // What has come is answered before waiting for more.
-        hand(true);
-        writeInFlight();
         std::fflush(stdout);
         const size_t n = platform::readStandardInput(in.data(), in.size());
         if (n == 0) break;
-        size_t start = 0;
-        while (start < n) {
-            const char* nl = static_cast<const char*>(std::memchr(in.data() + start, '\n', n - start));
-            const size_t end = nl ? static_cast<size_t>(nl - in.data()) : n;
-            const std::string_view text(in.data() + start, end - start);
+        std::string_view block(in.data(), n);
+        // The rest of a line begun in a block before.
+        if (tooLong || !pending.empty()) {
+            const size_t nl = block.find('\n');
+            const std::string_view piece = block.substr(0, nl);
             if (tooLong) {
-                tooLong = nl == nullptr;
-            } else if (pending.size() + text.size() > kMaxLine) {
-                piece->lines.push_back(std::string_view{});
-                tooLong = nl == nullptr;
+                tooLong = nl == std::string_view::npos;
+            } else if (pending.size() + piece.size() > kMaxLine) {
+                std::fputs("error: line too long\n", stdout);
+                anyBad = true;
+                tooLong = nl == std::string_view::npos;
                 pending.clear();
-            } else if (nl && pending.empty()) {
-                addLine(text);  // the common case: the whole line in this block
             } else {
-                pending.append(text);
-                if (nl) {
-                    addLine(pending);
+                pending.append(piece);
+                if (nl != std::string_view::npos) {
+                    answerLines(answer, pending, 0, between, now);
+                    write(now);
                     pending.clear();
                 }
             }
-            start = end + (nl ? 1 : 0);
+            block.remove_prefix(nl == std::string_view::npos ? block.size() : nl + 1);
+        }
+        // The whole lines, then the start of one that goes on.
+        const size_t last = block.rfind('\n');
+        const size_t whole = last == std::string_view::npos ? 0 : last + 1;
+        if (whole > 0) answerText(block.substr(0, whole));
+        const std::string_view rest = block.substr(whole);
+        if (rest.size() > kMaxLine) {
+            std::fputs("error: line too long\n", stdout);
+            anyBad = true;
+            tooLong = true;
+        } else {
+            pending.assign(rest);
         }
     }
-    if (!pending.empty()) addLine(pending);
-    hand(true);
-    writeInFlight();
+    if (!pending.empty()) {
+        answerLines(answer, pending, 0, between, now);
+        write(now);
+    }
     std::fflush(stdout);
     return anyBad ? 2 : 0;
 }
