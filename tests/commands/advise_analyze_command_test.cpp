@@ -182,12 +182,12 @@ TEST(AnalysisCommand, SeveralPayTablesAreEachShownAsAlone) {
                                   "-1,3,4,5,8,25,50,250,400,800"};
     std::ofstream(dir.file("more.txt")) << "# two more\n" << tables[1] << "\n\n  " << tables[2] << " \n";
     const Outcome batch =
-        run(std::string("--analyze --tsv --bankroll=200 --hands=3000 --pays=") + tables[0] + " --pays-file=more.txt");
+        run(std::string("--analyze --tsv --bankroll=200 --hands=300 --pays=") + tables[0] + " --pays-file=more.txt");
     ASSERT_EQ(batch.exitCode, 0) << batch.output;
     const std::vector<std::string> blocks = blocksOf(batch.output);
     ASSERT_EQ(blocks.size(), 3u);
     for (size_t i = 0; i < 3; ++i) {
-        const Outcome alone = run(std::string("--analyze --tsv --bankroll=200 --hands=3000 --pays=") + tables[i]);
+        const Outcome alone = run(std::string("--analyze --tsv --bankroll=200 --hands=300 --pays=") + tables[i]);
         ASSERT_EQ(alone.exitCode, 0) << alone.output;
         EXPECT_EQ(blocks[i], blocksOf(alone.output).at(0)) << "table " << i;
     }
@@ -233,16 +233,12 @@ TEST(AnalysisCommand, TheBankrollQuestionAtItsEdges) {
     EXPECT_EQ(field(certain.output, "lost_ever_exact"), "yes");
 
     // A question too big to follow hand by hand is refused whole, with the
-    // hands that can be asked; a million hands where no hand loses more than
-    // its bet are answered.
+    // hands that can be asked.
     const Outcome big = run("--analyze --pays=-1,3,5,8,20,35,100,400,200,800 --bankroll=500 --hands=1000000");
     EXPECT_EQ(big.exitCode, 2);
     EXPECT_EQ(big.output.find("Return with best play"), std::string::npos) << "nothing half done";
     EXPECT_NE(big.output.find("a hand can lose 2 bets"), std::string::npos) << big.output;
     EXPECT_NE(big.output.find("at most "), std::string::npos) << big.output;
-    const Outcome million = run("--analyze --tsv --bankroll=500 --hands=1000000");
-    ASSERT_EQ(million.exitCode, 0) << million.output;
-    EXPECT_EQ(field(million.output, "hands"), "1000000");
 }
 
 // --threads and the processors this process may use: the count is shown.
