@@ -18,10 +18,6 @@ namespace {
 
 const char* const groupHeading[kResultGroups] = {"Lose",  "Pair",  "2Pair", "Trips", "Strt",  "Flush",
                                                  "FullH", "Fours", "StrFl", "Fives", "RoyJk", "Royal"};
-const char* const groupKey[kResultGroups] = {"lose",           "pair",  "two_pairs",   "trips",
-                                             "straight",       "flush", "full_house",  "fours",
-                                             "straight_flush", "fives", "royal_joker", "royal_flush"};
-
 // Numbers written as printf's "%*d", "%*.*f" and "%*llu" write them, without
 // its machinery: the digits by std::to_chars, the blanks in front by hand.
 void appendPadded(std::string& out, const char* text, size_t length, size_t width) {
@@ -42,26 +38,31 @@ void appendFixed(std::string& out, double v, int decimals, size_t width = 0) {
     appendPadded(out, buf, static_cast<size_t>(r.ptr - buf), width);
 }
 
+// What every hand's answer shares, made once.
 struct Settings {
     rules::TableRules rules;
     int coins = 5;
     bool tsv = false;
+    bool counts = false;  // the draws ending in each hand, as columns (always in the TSV)
     analysis::Pays pays;
-    std::string rulesText;                             // "pays ...; bonus ...", after each hand
-    std::string columns;                               // the table's heading line
-    std::array<uint8_t, analysis::kOutcomes> group{};  // the column each outcome is counted in
+    std::string after;                                 // what follows the hand on its first lines
+    std::array<uint8_t, analysis::kOutcomes> group{};  // the result each outcome is counted in
 };
 
-Settings settingsOf(const rules::TableRules& rules, int coins, bool tsv) {
-    Settings s{rules, coins, tsv, analysis::paysOf(rules, coins), rulesLine(rules, coins), {}, {}};
+Settings settingsOf(const rules::TableRules& rules, int coins, bool tsv, bool counts) {
+    Settings s{rules, coins, tsv, counts, analysis::paysOf(rules, coins), {}, {}};
+    // Two lines, so that the largest payoffs still fit 80 columns; then the
+    // columns' heading.
+    s.after = ": " + paysText(rules) + "\n" + termsText(rules, coins) + "\n";
     char buf[128];
-    std::snprintf(buf, sizeof buf, "rank  %-14s  drawn  %10s  %12s", "hold", "EV/coin", "EV/bet $");
-    s.columns = buf;
-    for (const char* h : groupHeading) {
-        std::snprintf(buf, sizeof buf, " %7s", h);
-        s.columns += buf;
-    }
-    s.columns += '\n';
+    std::snprintf(buf, sizeof buf, "rank  %-14s  drawn  %10s  %12s  %6s", "hold", "EV/coin", "EV/bet $", "Win %");
+    s.after += buf;
+    if (counts)
+        for (const char* h : groupHeading) {
+            std::snprintf(buf, sizeof buf, " %7s", h);
+            s.after += buf;
+        }
+    s.after += '\n';
     for (int o = 0; o < analysis::kOutcomes; ++o)
         s.group[static_cast<size_t>(o)] = static_cast<uint8_t>(resultGroupOf(o, s.pays));
     return s;
@@ -70,9 +71,9 @@ Settings settingsOf(const rules::TableRules& rules, int coins, bool tsv) {
 void appendHeading(std::string& out, const Settings& s) {
     if (!s.tsv) return;
     out += "hand\trank\thold\tdrawn\tev_per_coin\tev_per_bet_dollars";
-    for (const char* k : groupKey) {
+    for (int g = 0; g < kResultGroups; ++g) {
         out += '\t';
-        out += k;
+        out += resultGroupKey(g);
     }
     out += '\n';
 }
@@ -81,19 +82,15 @@ void appendHeading(std::string& out, const Settings& s) {
 void appendAdvice(std::string& out, const engine::Card* five, const Settings& s) {
     using namespace analysis;
     const Advice a = adviseHand(five, s.pays);
-    char card[5][2];
-    for (int p = 0; p < 5; ++p) {
-        std::string text;
-        engine::appendCardText(text, five[p]);
-        card[p][0] = text[0];
-        card[p][1] = text[1];
-    }
+    // The cards as holdText writes them, kept apart for every hold.
+    std::string cards[5];
+    for (int p = 0; p < 5; ++p) cards[p] = engine::holdText(five, 1u << p, engine::CardNames::Typed);
     auto appendHeld = [&](unsigned mask, size_t width) {
         const size_t at = out.size();
         for (int p = 0; p < 5; ++p) {
             if (!(mask >> p & 1)) continue;
             if (out.size() > at) out += ' ';
-            out.append(card[p], 2);
+            out += cards[p];
         }
         if (out.size() == at) out += "nothing";
         if (out.size() - at < width) out.append(width - (out.size() - at), ' ');
@@ -101,14 +98,8 @@ void appendAdvice(std::string& out, const engine::Card* five, const Settings& s)
     const size_t handAt = out.size();
     appendHeld(31, 0);
     const std::string hand = out.substr(handAt);
-    out.resize(handAt);
-    if (!s.tsv) {
-        out += hand;
-        out += ": ";
-        out += s.rulesText;
-        out += '\n';
-        out += s.columns;
-    }
+    if (s.tsv) out.resize(handAt);
+    else out += s.after;
     int rank = 1;
     for (int i = 0; i < kHolds; ++i) {
         const unsigned m = a.order[static_cast<size_t>(i)];
@@ -132,6 +123,10 @@ void appendAdvice(std::string& out, const engine::Card* five, const Settings& s)
                 appendWhole(out, g);
             }
         } else {
+            // A winning hand: the paying pair or better, whatever it pays.
+            uint64_t draws = 0;
+            for (uint64_t g : group) draws += g;
+            const double win = draws ? 100.0 * static_cast<double>(draws - group[0]) / static_cast<double>(draws) : 0;
             appendWhole(out, rank, 4);
             out += "  ";
             appendHeld(m, 14);
@@ -141,10 +136,13 @@ void appendAdvice(std::string& out, const engine::Card* five, const Settings& s)
             appendFixed(out, a.value[m].perCoin, 6, 10);
             out += "  ";
             appendFixed(out, a.value[m].dollars, 4, 12);
-            for (uint64_t g : group) {
-                out += ' ';
-                appendWhole(out, g, 7);
-            }
+            out += "  ";
+            appendFixed(out, win, 2, 6);
+            if (s.counts)
+                for (uint64_t g : group) {
+                    out += ' ';
+                    appendWhole(out, g, 7);
+                }
         }
         out += '\n';
     }
@@ -154,8 +152,7 @@ void appendAdvice(std::string& out, const engine::Card* five, const Settings& s)
 
 int runAdvise(const CommandLine& command) {
     if (command.pays.size() > 1) return refuse("--advise takes one --pays (several go with --analyze)");
-    const Settings s = settingsOf(readRulesInForce(command), command.coins, command.tsv);
-    std::array<engine::Card, 5> five;
+    const Settings s = settingsOf(readRulesInForce(command), command.coins, command.tsv, command.counts);
     std::string error, out;
     if (readsStandardInput(command)) {
         appendHeading(out, s);
@@ -175,6 +172,7 @@ int runAdvise(const CommandLine& command) {
         // A blank line between two hands' tables.
         return answerEachLine(answer, threads, s.tsv ? "" : "\n", 2048);
     }
+    std::array<engine::Card, 5> five;
     if (!engine::parseHandText(joinedWords(command), five, error)) return refuse(error);
     appendHeading(out, s);
     appendAdvice(out, five.data(), s);

@@ -15,6 +15,7 @@
 #include "analysis/ruin.h"
 #include "commands/command_line.h"
 #include "commands/rules_text.h"
+#include "engine/evaluate.h"
 #include "platform/standard_input.h"
 #include "platform/textfile.h"
 
@@ -64,11 +65,11 @@ std::string oneIn(double p) {
     return buf;
 }
 
-// The pay tables of a --pays-file: one a line as --pays writes them; blank
+// The pay tables of a --pays-file: one a line as --pays takes them; blank
 // lines and lines starting with '#' say nothing. Empty with `problem` set
 // when the file cannot be read or a line is not a pay table.
-std::vector<rules::PayoffTable> readPaysFile(const std::string& path, std::string& problem) {
-    std::vector<rules::PayoffTable> tables;
+std::vector<PaysGiven> readPaysFile(const std::string& path, std::string& problem) {
+    std::vector<PaysGiven> tables;
     platform::TextFile file;
     if (!platform::openTextFile(file, path)) {
         problem = "cannot read the pay tables in '" + path + "'";
@@ -88,10 +89,10 @@ std::vector<rules::PayoffTable> readPaysFile(const std::string& path, std::strin
         if (first == std::string::npos || line[first] == '#') continue;
         const size_t last = line.find_last_not_of(" \t");
         const std::string text = line.substr(first, last - first + 1);
-        const auto pays = text.size() <= kLongest ? parsePays(text) : std::nullopt;
+        const auto pays = text.size() <= kLongest ? parsePaysGiven(text) : std::nullopt;
         if (!pays) {
             problem = "'" + path + "' line " + std::to_string(number) + " is not a pay table ('" + text.substr(0, 60) +
-                      "'): ten whole numbers with commas between";
+                      "'): ten whole numbers with commas between, or a table's name";
             tables.clear();
             break;
         }
@@ -127,11 +128,13 @@ void print(const Report& report, const CommandLine& line, double sweepSeconds, d
     // Rows: the classes from the top, the paying pairs, what does not win.
     struct Row {
         std::string name;
+        const char* key;  // for scripts
         double probability = 0, contribution = 0;
     };
     std::vector<Row> rows;
-    for (int c = kJackpot; c >= kTwoPairs; --c) rows.push_back({outcomeName(c), t.probability[c], t.contribution[c]});
-    Row pair{pairName(rules.minPairRank)}, lose{"No win"};
+    for (int c = kJackpot; c >= kTwoPairs; --c)
+        rows.push_back({outcomeName(c), resultGroupKey(resultGroupOf(c, t.pays)), t.probability[c], t.contribution[c]});
+    Row pair{pairName(rules.minPairRank), engine::kPayingPairKey}, lose{"No win", engine::kNoWinKey};
     for (int c = kHighCard; c <= kPairOfAces; ++c) {
         Row& r = resultGroupOf(c, t.pays) == 1 ? pair : lose;
         r.probability += t.probability[c];
@@ -151,7 +154,7 @@ void print(const Report& report, const CommandLine& line, double sweepSeconds, d
         std::printf("seconds\t%.4f\ntable_seconds\t%.4f\nthreads\t%u\n", sweepSeconds, tableSeconds, threads);
         std::printf("class\tprobability\tone_in\tcontribution\tshare\n");
         for (const Row& r : rows)
-            std::printf("%s\t%.15g\t%s\t%.15g\t%.10f\n", r.name.c_str(), r.probability, oneIn(r.probability).c_str(),
+            std::printf("%s\t%.15g\t%s\t%.15g\t%.10f\n", r.key, r.probability, oneIn(r.probability).c_str(),
                         r.contribution, t.returnPerCoin != 0 ? r.contribution / t.returnPerCoin : 0.0);
     } else {
         std::printf("Rules: %s ($%s a hand)\n", rulesLine(rules, coins).c_str(),
@@ -207,20 +210,18 @@ void print(const Report& report, const CommandLine& line, double sweepSeconds, d
 int runAnalyze(const CommandLine& line) {
     using namespace analysis;
     const unsigned threads = threadsOf(line);
-    const rules::TableRules inForce = readRulesInForce(line);
-    std::vector<rules::PayoffTable> payoffs = line.pays;
+    const rules::TableRules before = rulesBeforePays(line);
+    std::vector<PaysGiven> given = line.pays;
     if (line.paysFile) {
         std::string problem;
-        const std::vector<rules::PayoffTable> more = readPaysFile(*line.paysFile, problem);
+        const std::vector<PaysGiven> more = readPaysFile(*line.paysFile, problem);
         if (!problem.empty()) return refuse(problem);
-        payoffs.insert(payoffs.end(), more.begin(), more.end());
+        given.insert(given.end(), more.begin(), more.end());
     }
-    if (payoffs.empty()) payoffs.push_back(inForce.payoffs);
-    std::vector<Report> reports(payoffs.size());
+    std::vector<Report> reports(std::max<size_t>(given.size(), 1));
     std::vector<Pays> pays;
-    for (size_t i = 0; i < payoffs.size(); ++i) {
-        reports[i].rules = inForce;
-        reports[i].rules.payoffs = payoffs[i];
+    for (size_t i = 0; i < reports.size(); ++i) {
+        reports[i].rules = withPays(before, given.empty() ? nullptr : &given[i], line);
         pays.push_back(paysOf(reports[i].rules, line.coins));
         pays.push_back(paysOf(reports[i].rules, line.coins == 5 ? 1 : 5));
     }

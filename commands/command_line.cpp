@@ -75,16 +75,33 @@ std::optional<long> parseHands(std::string_view text) {
     return v;
 }
 
-const rules::TableRules& readRulesInForce(const CommandLine& line) {
+std::optional<PaysGiven> parsePaysGiven(std::string_view text) {
+    if (const rules::NamedPayTable* t = rules::findPayTable(text)) return PaysGiven{t->payoffs, t};
+    if (const auto pays = parsePays(text)) return PaysGiven{*pays, nullptr};
+    return std::nullopt;
+}
+
+rules::TableRules rulesBeforePays(const CommandLine& line) {
     rules::ApplyGenerous();
     rules::ApplyDefaults();
     rules::ReadRulesFile();
-    rules::TableRules& r = rules::tableRules;
-    if (!line.pays.empty()) r.payoffs = line.pays.front();
-    if (line.bonus) r.jackpotBonus = *line.bonus;
-    if (line.minPairRank) r.minPairRank = static_cast<uint8_t>(*line.minPairRank);
+    rules::TableRules r = rules::tableRules;
     if (line.coinValue) r.coinValue = *line.coinValue;
     return r;
+}
+
+rules::TableRules withPays(rules::TableRules r, const PaysGiven* pays, const CommandLine& line) {
+    if (pays && pays->table) r = rules::withPayTable(r, *pays->table);
+    else if (pays) r.payoffs = pays->payoffs;
+    if (line.bonus) r.jackpotBonus = *line.bonus;
+    if (line.minPairRank) r.minPairRank = static_cast<uint8_t>(*line.minPairRank);
+    return r;
+}
+
+const rules::TableRules& readRulesInForce(const CommandLine& line) {
+    const rules::TableRules before = rulesBeforePays(line);
+    rules::tableRules = withPays(before, line.pays.empty() ? nullptr : &line.pays.front(), line);
+    return rules::tableRules;
 }
 
 std::string joinedWords(const CommandLine& line) {

@@ -14,9 +14,17 @@
 #include <string_view>
 #include <vector>
 
+#include "rules/pay_tables.h"
 #include "rules/rules.h"
 
 namespace commands {
+
+// What one --pays names: ten payoffs, or a named table (its bonus and Kings
+// or better too).
+struct PaysGiven {
+    rules::PayoffTable payoffs{};
+    const rules::NamedPayTable* table = nullptr;
+};
 
 // Everything the command line says to a command, each option as its entry
 // parsed it.
@@ -27,13 +35,15 @@ struct CommandLine {
     // What --pays, --bonus, --min-pair and --coin put in place of the rules
     // file's (nothing: as the file has it). --pays may be given again for
     // --analyze, which then analyses each table, those of --pays-file after.
-    std::vector<rules::PayoffTable> pays;
+    std::vector<PaysGiven> pays;
     std::optional<std::string> paysFile;
+    bool listPayTables = false;  // --pays=list
     std::optional<rules::Money> bonus;
     std::optional<int> minPairRank;  // 1 = Two .. 13 = Ace
     std::optional<rules::Money> coinValue;
     int coins = 5;  // --coins: the coins bet on a hand
     bool tsv = false;
+    bool counts = false;                   // --advise: the draws ending in each hand, as columns
     std::optional<rules::Money> bankroll;  // --analyze: the risk of losing it
     long hands = 10000;                    // ... within this many hands
     bool reset = false;                    // --stats --reset
@@ -47,18 +57,25 @@ int runEvaluate(const CommandLine& line);
 int runAdvise(const CommandLine& line);
 int runAnalyze(const CommandLine& line);
 int runStats(const CommandLine& line);
+int runPayTables(const CommandLine& line);  // --pays=list
 
 // The rules in force, read once for a command as the game starts with them
-// (the Generous preset, the defaults, then GEMDRAW.PKR in the current
-// directory), with the command line's overrides put in (the first --pays);
-// left in rules::tableRules too, which the evaluation reads.
+// (the Generous preset, the defaults, then GEMDRAW.PKR in the player's
+// folder), with the command line's overrides put in (the first --pays: a
+// named table's pays at the coin in force, then --bonus and --min-pair over
+// them); left in rules::tableRules too, which the evaluation reads.
 const rules::TableRules& readRulesInForce(const CommandLine& line);
+// The rules in force before any --pays (the file's, with --coin), and with
+// one put in as readRulesInForce puts the first.
+rules::TableRules rulesBeforePays(const CommandLine& line);
+rules::TableRules withPays(rules::TableRules rules, const PaysGiven* pays, const CommandLine& line);
 
 // The option values as the options table reads them (nullopt: not allowed).
 std::optional<rules::PayoffTable> parsePays(std::string_view text);  // ten whole numbers, commas between
 std::optional<double> parseDollars(std::string_view text);           // 0 or more, at most two decimals
 std::optional<int> parseMinPair(std::string_view text);              // 2..9, T (or 10), J, Q, K, A -> rank 1..13
 std::optional<int> parseCoins(std::string_view text);                // 1..5
+std::optional<PaysGiven> parsePaysGiven(std::string_view text);      // ten numbers or a table's name
 std::optional<long> parseHands(std::string_view text);               // 1..kMostHands
 constexpr long kMostHands = 1000000;
 

@@ -38,7 +38,7 @@ struct Answers {
                 const int value = 100 * cls + rank;
                 std::string& t = tail[static_cast<size_t>(cls << 4 | rank)];
                 t += '\t';
-                t += engine::handClassIdentifier[static_cast<size_t>(cls)];
+                t += engine::handClassKey[static_cast<size_t>(cls)];
                 t += "\t\"";
                 t += engine::handClassName[static_cast<size_t>(cls)];
                 t += "\"\t\"";

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/evaluate.h"
+
 namespace commands {
 
 std::string moneyText(double dollars) {
@@ -17,20 +19,34 @@ std::string pairName(int minPairRank) {
     return name + " or better";
 }
 
-std::string rulesLine(const rules::TableRules& rules, int coins) {
+std::string paysText(const rules::TableRules& rules) {
     std::string pays;
     for (int32_t p : rules.payoffs) {
         if (!pays.empty()) pays += ',';
         pays += std::to_string(p);
     }
-    return "pays " + pays + "; bonus $" + moneyText(rules.jackpotBonus) + "; " + pairName(rules.minPairRank) + "; " +
+    return "pays " + pays;
+}
+
+std::string termsText(const rules::TableRules& rules, int coins) {
+    return "bonus $" + moneyText(rules.jackpotBonus) + "; " + pairName(rules.minPairRank) + "; " +
            std::to_string(coins) + (coins == 1 ? " coin" : " coins") + " of $" + moneyText(rules.coinValue);
+}
+
+std::string rulesLine(const rules::TableRules& rules, int coins) {
+    return paysText(rules) + "; " + termsText(rules, coins);
 }
 
 int resultGroupOf(int outcome, const analysis::Pays& pays) {
     using namespace analysis;
     if (outcome >= kTwoPairs) return 2 + outcome - kTwoPairs;
     return outcome != kHighCard && outcome - kPairOfTwos + 1 >= pays.minPairRank ? 1 : 0;
+}
+
+const char* resultGroupKey(int group) {
+    if (group == 0) return engine::kNoWinKey;
+    if (group == 1) return engine::kPayingPairKey;
+    return engine::handClassKey[static_cast<size_t>(engine::TwoPairs + group - 2)];
 }
 
 }  // namespace commands

@@ -36,11 +36,16 @@ bool readPrinter(std::string_view v, Arguments& a) {
     return true;
 }
 
-// 1 .. 9999: for the game's tester and analysis, and for a command.
+// 1 .. 9999.
 bool readThreads(std::string_view v, Arguments& a) {
     if (v.empty() || v.size() > 4 || !allDigits(v) || v.find_first_not_of('0') == std::string_view::npos) return false;
     std::from_chars(v.data(), v.data() + v.size(), a.game.threads);
     a.forCommand.threads = static_cast<unsigned>(a.game.threads);
+    return true;
+}
+
+bool readPlayerDir(std::string_view v, Arguments& a) {
+    a.launch.playerDir = std::string(v);
     return true;
 }
 
@@ -60,9 +65,31 @@ bool readInto(std::string_view v, Arguments& a) {
     return true;
 }
 
-// Every --pays counts, in order.
+// The same, for an amount that must be above 0.
+template <auto into>
+bool readPositiveDollars(std::string_view v, Arguments& a) {
+    const auto value = commands::parseDollars(v);
+    if (!value || !(*value > 0)) return false;
+    a.forCommand.*into = *value;
+    return true;
+}
+
+// One of the coins the adjust screen takes.
+bool readCoin(std::string_view v, Arguments& a) {
+    const auto value = commands::parseDollars(v);
+    if (!value || !rules::isCoinValue(*value)) return false;
+    a.forCommand.coinValue = *value;
+    return true;
+}
+
+// Ten payoffs, the name of a pay table, or "list" (a command of its own).
+// Every one counts, in order.
 bool readPays(std::string_view v, Arguments& a) {
-    const auto pays = commands::parsePays(v);
+    if (v == "list") {
+        a.forCommand.listPayTables = true;
+        return true;
+    }
+    const auto pays = commands::parsePaysGiven(v);
     if (!pays) return false;
     a.forCommand.pays.push_back(*pays);
     return true;
@@ -73,15 +100,10 @@ bool readPaysFile(std::string_view v, Arguments& a) {
     a.forCommand.paysFile = std::string(v);
     return true;
 }
-
-// The same, for an amount that must be above 0.
-template <auto into>
-bool readPositiveDollars(std::string_view v, Arguments& a) {
-    const auto value = commands::parseDollars(v);
-    if (!value || !(*value > 0)) return false;
-    a.forCommand.*into = *value;
-    return true;
-}
+const std::string paysAllowed =
+    "ten whole numbers with commas between: two pairs, trips, straight, flush, full house, "
+    "fours, straight flush, fives, royal with the joker, royal flush; or a pay table: " +
+    rules::payTableNames() + " (--pays=list shows them)";
 
 // An option without a value that sets a flag of one of the records.
 template <auto record, auto flag>
@@ -135,6 +157,20 @@ const LongOption table[] = {
      .help = "how the window draws: accelerated (the graphics card)\n"
              "or software; by default the card's, or software where\n"
              "the only OpenGL runs on the processor"},
+    {.name = "player-dir",
+     .takes = OptionTakes::Value,
+     .read = readPlayerDir,
+     .shape = "--player-dir=DIR",
+     .help = "keep the player's files (rules and stake, statistics)\n"
+             "in the folder DIR, which must be there (also: the\n"
+             "environment variable GEMDRAW_PLAYER_DIR); by default the\n"
+             "current directory"},
+    {.name = "user-data",
+     .read = setFlag<&Arguments::launch, &LaunchOptions::userData>,
+     .shape = "--user-data",
+     .help = "keep them in the per-user data folder,\n"
+             "$XDG_DATA_HOME/gemdraw (~/.local/share/gemdraw), made\n"
+             "when missing (the desktop entry's way)"},
     {.name = "evaluate",
      .takes = OptionTakes::Words,
      .shape = "--evaluate CARDS|-",
@@ -156,12 +192,13 @@ const LongOption table[] = {
     {.name = "pays",
      .takes = OptionTakes::Value,
      .read = readPays,
-     .allowed = "ten whole numbers with commas between: two pairs, trips, straight, flush, full house, "
-                "fours, straight flush, fives, royal with the joker, royal flush",
+     .allowed = paysAllowed.c_str(),
      .shape = "--pays=TP,3K,..,RF",
      .help = "for --advise and --analyze: coins per coin from two pairs\n"
              "to the royal flush (ten numbers) instead of the rules file's;\n"
-             "--analyze takes it again for each table it analyses",
+             "or --pays=NAME, a named Kings-or-better table (its bonus too);\n"
+             "--pays=list shows them with their returns; --analyze takes\n"
+             "--pays again for each table it analyses",
      .with = "advise analyze"},
     {.name = "pays-file",
      .takes = OptionTakes::Value,
@@ -193,16 +230,22 @@ const LongOption table[] = {
      .with = "advise analyze"},
     {.name = "coin",
      .takes = OptionTakes::Value,
-     .read = readPositiveDollars<&CommandLine::coinValue>,
-     .allowed = "DOLLARS is an amount above 0, such as 0.25",
+     .read = readCoin,
+     .allowed = "DOLLARS is one of the game's coins: 0.25, 0.50, 1, 5, 10 or 100",
      .shape = "--coin=DOLLARS",
-     .help = "... the value of one coin",
+     .help = "... the coin: 0.25, 0.50, 1, 5, 10 or 100",
      .with = "advise analyze"},
     {.name = "tsv",
      .read = setFlag<&Arguments::forCommand, &CommandLine::tsv>,
      .shape = "--tsv",
      .help = "... tab-separated fields for scripts (also with --stats)",
      .with = "advise analyze stats"},
+    {.name = "counts",
+     .read = setFlag<&Arguments::forCommand, &CommandLine::counts>,
+     .shape = "--counts",
+     .help = "with --advise: how many draws end in each hand, as\n"
+             "columns (the TSV always has them)",
+     .with = "advise"},
     {.name = "bankroll",
      .takes = OptionTakes::Value,
      .read = readPositiveDollars<&CommandLine::bankroll>,
@@ -367,6 +410,12 @@ std::string parseArguments(const std::vector<std::string>& args, Arguments& out)
             return "gemdraw: bad value in '" + a + "': " + o->allowed + "\n";
         if (o->run && !command) command = o;
         given.push_back(o);
+    }
+    // "--pays=list" is a command of its own, given alone.
+    if (out.forCommand.listPayTables) {
+        if (given.size() > 1 || !out.switches.empty()) return "gemdraw: --pays=list is given alone\n";
+        out.command = commands::runPayTables;
+        return "";
     }
     if (std::string problem = checkCombination(given); !problem.empty()) return problem;
     // Words a command has no place for are refused rather than passed over

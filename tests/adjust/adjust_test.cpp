@@ -14,6 +14,7 @@
 #include "console/flags.h"
 #include "console/screen.h"
 #include "platform/printer.h"
+#include "rules/pay_tables.h"
 #include "rules/rules.h"
 #include "tests/support/harness.h"
 
@@ -41,12 +42,14 @@ size_t beepsFrom(const platform::Headless& h, size_t from) {
                                              [](const platform::Headless::Tone& t) { return t.hz == 440; }));
 }
 
-// Runs the program on keys typed at the menu; counts the beeps made after
-// the adjust screen opened.
+// Runs the program on keys typed at the menu, in a folder of its own (the
+// run ends without "Q": a later run in the same folder would take its rules
+// over from the journal); counts the beeps made after the adjust screen opened.
 struct Outcome {
     size_t beeps = 0;
 };
 Outcome runKeys(const std::string& keys, const std::vector<std::string>& args = {"--seed=7"}) {
+    TempDir own;
     platform::Headless h;
     size_t tonesAtStart = 0;
     h.type(keys.substr(0, 1));
@@ -223,9 +226,10 @@ TEST(AdjustScreen, TextOnlyHasNoGraphicsLine) {
 }
 
 TEST(AdjustScreen, PresetBox) {
-    TempDir dir;
+    // Each run in a folder of its own: none ends with "Q".
     // F9 then Esc changes nothing, and other keys in the box are ignored quietly.
     {
+        TempDir dir;
         platform::Headless h;
         size_t tones = 0;
         h.type(std::string("a") + down(3) + kClear + "9" + kTab + kClear + "7" + kTab);
@@ -252,6 +256,7 @@ TEST(AdjustScreen, PresetBox) {
     }
     // F9 then G: the Generous payoffs and the defaults, shown at once.
     {
+        TempDir dir;
         platform::Headless h;
         h.type("a" + kTab + kClear + "0" + kTab + kTab + kClear + "9" + kEnd + kClear + "2" + kUp + kClear + "7" + kUp +
                kClear + "5");
@@ -278,6 +283,7 @@ TEST(AdjustScreen, PresetBox) {
     }
     // F9 then S: the Stingy payoffs, with the rest as for G.
     {
+        TempDir dir;
         platform::Headless h;
         h.type("a" + kTab + kClear + "8" + kEnd + kClear + "2" + kUp + kClear + "7" + kUp + kClear + "5");
         h.key(kScanF9);
@@ -293,6 +299,7 @@ TEST(AdjustScreen, PresetBox) {
     // Under -N the defaults keep sound effects off; under -T, where this run
     // cannot show them, they leave the player's graphics choice as it was.
     for (const uint8_t stored : {0, 1}) {
+        TempDir dir;
         rules::TableRules file;
         file.graphicsOn = stored;
         testing_support::writeRulesFile(file);
@@ -304,6 +311,61 @@ TEST(AdjustScreen, PresetBox) {
         EXPECT_EQ(r().graphicsOn, stored);
         EXPECT_EQ(r().soundEffects, 0);
     }
+}
+
+// F8: the named tables with their returns; a digit takes one table's pays
+// and leaves every other rule; Esc takes none.
+TEST(AdjustScreen, TheNamedPayTablesBoxSetsThePaysOnly) {
+    TempDir dir;
+    constexpr uint8_t kScanF8 = 66;
+    const auto tables = rules::namedPayTables();
+    ASSERT_GE(tables.size(), 6u);
+    platform::Headless h;
+    // Delay 7, sound off, coin 5, stake 123.45 first; F8 on the stake's line.
+    h.type("a" + kTab + kClear + "7" + kTab + kClear + "n" + kEnd + kUp + kUp + kClear + "5" + kDown + kClear +
+           "123.45");
+    h.key(kScanF8);
+    h.then([&] {
+        for (size_t i = 0; i < tables.size(); ++i) {
+            char want[64];
+            std::snprintf(want, sizeof want, "%9.4f %%", tables[i].returnPercent);
+            bool found = false;
+            for (int row = 2; row <= 24; ++row) {
+                const std::string text = h.row(row);
+                found =
+                    found || (text.find(tables[i].title) != std::string::npos && text.find(want) != std::string::npos);
+            }
+            EXPECT_TRUE(found) << tables[i].title << " " << want << "\n" << h.dump();
+        }
+    });
+    h.type("\x1b");  // none taken
+    h.then([&] { EXPECT_EQ(h.text(34, 7, 5), "    2"); });
+    h.key(kScanF8);
+    h.type("6");  // 17/7/5 with a jackpot of 4000 coins
+    h.then([&] {
+        EXPECT_EQ(h.text(34, 7, 5), "    1");
+        EXPECT_EQ(h.text(34, 12, 5), "   17");
+        EXPECT_EQ(h.text(35, 18, 10), "  20000.00");
+        EXPECT_EQ(h.text(34, 24, 1), "K");
+    });
+    h.key(kScanF8);
+    h.then([&] {
+        bool marked = false;
+        for (int row = 2; row <= 24; ++row)
+            marked = marked || (h.row(row).find(tables[5].title) != std::string::npos &&
+                                h.row(row).find("in force") != std::string::npos);
+        EXPECT_TRUE(marked) << h.dump();
+    });
+    h.type("\x1b\x1b");
+    run(h);
+    EXPECT_EQ(r().payoffs, tables[5].payoffs);
+    EXPECT_DOUBLE_EQ(r().jackpotBonus, 20000.0);
+    EXPECT_EQ(r().minPairRank, 12);
+    EXPECT_EQ(r().delayFactor, 7);
+    EXPECT_EQ(r().soundEffects, 0);
+    EXPECT_DOUBLE_EQ(r().coinValue, 5.0);
+    EXPECT_DOUBLE_EQ(r().stake, 123.45);
+    EXPECT_EQ(r().graphicsOn, 1);
 }
 
 TEST(AdjustScreen, DrawsEveryLineAtItsCells) {
@@ -492,7 +554,8 @@ TEST_P(AdjustRandomKeys, LeaveEveryRuleInRange) {
     for (int i = 0; i < 20000; ++i) {
         const unsigned pick = gen() % 100;
         if (pick < 10) {
-            h.key(static_cast<uint8_t>(59 + gen() % 25));  // F1..F10 and the keypad
+            using namespace console::scan;
+            h.key(static_cast<uint8_t>(F1 + gen() % (Del - F1 + 1)));  // F1..F10 and the keypad
         } else if (pick < 35) {
             h.type(std::string(1, static_cast<char>(gen() % 256)));
         } else {

@@ -63,7 +63,7 @@ TEST(StatsCommand, PrintsTheAllTimeFiguresForPeopleAndForScripts) {
     for (const char* line :
          {"figure\tvalue\n", "\nhands\t40\n", "\nabandoned\t2\n", "\nbet\t52.25\n", "\npaid\t47.50\n", "\nnet\t-4.75\n",
           "\nreturn-percent\t90.91\n", "\naccuracy-percent\t98.25\n", "\nmisplays\t4\n", "\nmisplay-cost\t0.88\n",
-          "\npaying-pair\t9\n", "\nfull-house\t1\n", "\nroyal-flush\t0\n"})
+          "\npaying_pair\t9\n", "\nfull_house\t1\n", "\nroyal_flush\t0\n"})
         EXPECT_NE(tsv.output.find(line), std::string::npos) << line << " in\n" << tsv.output;
 
     const Outcome people = gemdraw("--stats");
@@ -78,6 +78,18 @@ TEST(StatsCommand, PrintsTheAllTimeFiguresForPeopleAndForScripts) {
     EXPECT_NE(none.output.find("\nhands\t0\n"), std::string::npos);
     EXPECT_NE(none.output.find("\nreturn-percent\t\n"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(stats::kStatsFileName));
+}
+
+// Where there is no file yet, people are told so and where it was looked
+// for, not shown a page of zeros.
+TEST(StatsCommand, NoFileYetIsToldWithWhereItWasLookedFor) {
+    TempDir dir;
+    const std::string where = std::filesystem::current_path().string() + "/GEMDRAW.STA";
+    const Outcome o = gemdraw("--stats");
+    EXPECT_EQ(o.exitCode, 0);
+    EXPECT_EQ(o.output, "No statistics yet: there is no " + where + ".\n");
+    writeFile(sample());
+    EXPECT_NE(gemdraw("--stats").output.find("All-time statistics (" + where + ")\n"), std::string::npos);
 }
 
 TEST(StatsCommand, ResetKeepsTheOldFileUnderADatedNameAndNeverWritesOverOne) {
@@ -113,7 +125,7 @@ TEST(StatsCommand, ADamagedFileIsToldSetAsideAndEndsWithOne) {
 
 TEST(StatsCommand, TheHelpTheReadmeAndTheUsageTellOfTheTrainerAndTheStatistics) {
     const std::string usage = gemdraw("--help").output;
-    const std::string help = readText(std::string(GEM_SOURCE_DIR) + "/GEMDRAW.HLP");
+    const std::string help = readText(std::string(GEM_SOURCE_DIR) + "/data/GEMDRAW.HLP");
     const std::string readme = readText(std::string(GEM_SOURCE_DIR) + "/README.md");
     for (const char* word : {"--trainer", "--stats", "--tsv", "--reset"}) {
         EXPECT_NE(usage.find(std::string("  ") + word + " "), std::string::npos) << word;

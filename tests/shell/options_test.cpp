@@ -123,7 +123,9 @@ TEST(LongOptions, EachIsReadOnceIntoItsField) {
               "");
     EXPECT_EQ(a.command, commands::runAdvise);
     EXPECT_EQ(a.forCommand.words, (std::vector<std::string>{"as", "10h"}));  // the first one's words
-    EXPECT_EQ(a.forCommand.pays, (std::vector<rules::PayoffTable>{{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}}));
+    ASSERT_EQ(a.forCommand.pays.size(), 1u);
+    EXPECT_EQ(a.forCommand.pays[0].payoffs, (rules::PayoffTable{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    EXPECT_EQ(a.forCommand.pays[0].table, nullptr);
     EXPECT_EQ(a.forCommand.bonus, 0.5);
     EXPECT_EQ(a.forCommand.minPairRank, 9);
     EXPECT_EQ(a.forCommand.coins, 3);
@@ -144,8 +146,9 @@ TEST(LongOptions, EachIsReadOnceIntoItsField) {
         shell::parseArguments(
             {"--analyze", "--pays=1,2,3,4,5,6,7,8,9,10", "--pays-file=more.txt", "--pays=2,2,3,4,5,6,7,8,9,10"}, a),
         "");
-    EXPECT_EQ(a.forCommand.pays,
-              (std::vector<rules::PayoffTable>{{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {2, 2, 3, 4, 5, 6, 7, 8, 9, 10}}));
+    ASSERT_EQ(a.forCommand.pays.size(), 2u);
+    EXPECT_EQ(a.forCommand.pays[0].payoffs, (rules::PayoffTable{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    EXPECT_EQ(a.forCommand.pays[1].payoffs, (rules::PayoffTable{2, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
     EXPECT_EQ(a.forCommand.paysFile, "more.txt");
     EXPECT_EQ(shell::parseArguments({"--advise", "AS", "--pays-file=x"}, a),
               "gemdraw: --pays-file goes with --analyze\n");
