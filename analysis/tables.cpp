@@ -105,17 +105,27 @@ struct ShapeList {
     int size = 0;
 };
 
-ShapeList listShapes(int size) {
+ShapeList listShapes(int size, unsigned threads) {
     ShapeList list;
     list.size = size;
-    auto add = [&](const int* cards, int n, int) {
-        std::array<int8_t, 4> c{};
-        for (int i = 0; i < n; ++i) c[static_cast<size_t>(i)] = static_cast<int8_t>(cards[i]);
-        list.cards.push_back(c);
+    struct Group {
+        bool joker;
+        uint16_t firstSuit;
     };
+    std::vector<Group> groups;
     for (int joker = 0; joker <= 1; ++joker)
         if (size - joker >= 0)
-            for (uint16_t g : shapeGroups(size - joker)) forEachShape(size - joker, joker, g, add);
+            for (uint16_t g : shapeGroups(size - joker)) groups.push_back({joker == 1, g});
+    std::vector<std::vector<std::array<int8_t, 4>>> parts(groups.size());
+    parallelFor(threads, groups.size(), [&](size_t i, unsigned) {
+        const int naturals = size - (groups[i].joker ? 1 : 0);
+        forEachShape(naturals, groups[i].joker, groups[i].firstSuit, [&](const int* cards, int n, int) {
+            std::array<int8_t, 4> c{};
+            for (int k = 0; k < n; ++k) c[static_cast<size_t>(k)] = static_cast<int8_t>(cards[k]);
+            parts[i].push_back(c);
+        });
+    });
+    for (const auto& p : parts) list.cards.insert(list.cards.end(), p.begin(), p.end());
     return list;
 }
 
@@ -271,7 +281,7 @@ void buildTables(CompletionTables& t, unsigned threads) {
     ShapeList lists[5];
     t.firstShape[0] = 0;
     for (int k = 1; k <= 4; ++k) {
-        lists[k] = listShapes(k);
+        lists[k] = listShapes(k, threads);
         t.firstShape[k] = t.firstShape[k - 1] + (k == 1 ? 1 : static_cast<uint32_t>(lists[k - 1].cards.size()));
         markShapes(lists[k], t.firstShape[k], t.shapeOf[k], threads);
     }
