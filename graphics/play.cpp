@@ -238,11 +238,7 @@ void HoldAndDraw() {
                 RedrawHint();
                 play.shownAt = 0;
                 break;
-            case HoldMove::Advice:
-                ShowAdvice(kHoldStatus);
-                RedrawHint();
-                play.shownAt = 0;
-                break;
+            case HoldMove::Advice: ShowAdvice(); break;
             case HoldMove::Trainer: flashNotice(trainer::toggleTrainer()); break;
             case HoldMove::Statistics: graphics::showPanel(stats::statisticsPanel()); break;
             case HoldMove::Draw:
@@ -278,14 +274,10 @@ void ShowHelp(const std::string& topic, std::string_view statusText) {
     BackToTheTable(statusText);
 }
 
-void ShowAdvice(std::string_view statusText) {
-    RestoreCrtMode();
-    console::directVideo = play.savedDirectVideo;
-    console::fullScreenWindow();
-    console::textAttr = console::colours.normal;
-    console::clearWindow();
-    advice::ShowHoldAdvice();
-    BackToTheTable(statusText);
+void ShowAdvice() {
+    console::Panel box = advice::HoldAdvicePanel();
+    box.atTop = true;  // over the payoffs, as the trainer's: the cards stay in view
+    graphics::showPanel(box);
 }
 
 void BackToTheTable(std::string_view statusText) {
