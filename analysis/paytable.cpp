@@ -240,7 +240,7 @@ struct TableGroup {
     double margin[L] = {};
     int tables = 0;  // lanes in use; the others repeat lane 0
     bool anyBonus = false;
-    typename Lanes<L>::Doubles inverse[kHolds];  // one over each hold's draws, in every lane
+    double inverse[kHolds][L];  // one over each hold's draws, in every lane
 };
 
 template <int L>
@@ -248,7 +248,8 @@ TableGroup<L> groupOf(const CompletionTables& t, const std::vector<Pays>& pays, 
     TableGroup<L> g;
     g.tables = static_cast<int>(std::min<size_t>(L, pays.size() - first));
     g.folded.resize(size_t{t.shapes} * L);
-    for (unsigned s = 0; s < kHolds; ++s) g.inverse[s] = typename Lanes<L>::Doubles{} + kDraws.inverse[s];
+    for (unsigned s = 0; s < kHolds; ++s)
+        for (int lane = 0; lane < L; ++lane) g.inverse[s][lane] = kDraws.inverse[s];
     for (int lane = 0; lane < L; ++lane) {
         const Pays& p = pays[first + static_cast<size_t>(lane < g.tables ? lane : 0)];
         const detail::PayRow row = detail::payRowOf(p);
@@ -300,6 +301,8 @@ template <int L>
     std::memcpy(&bonus, g.bonus, sizeof bonus);
     std::memcpy(&margin, g.margin, sizeof margin);
     const double* folded = g.folded.data();
+    D inverse[kHolds];
+    std::memcpy(inverse, g.inverse, sizeof inverse);
     for (size_t i = 0; i < c.count; ++i) {
         const uint16_t* shape = c.shape[i];
         D n[kHolds];
@@ -309,10 +312,10 @@ template <int L>
         if (g.anyBonus)
             for (int k = 0; k < c.royalHolds[i]; ++k)
                 n[c.royalHold[i][k]] += static_cast<double>(c.royals[i][k]) * bonus;
-        D hi = n[0] * g.inverse[0];
+        D hi = n[0] * inverse[0];
 #pragma GCC unroll 32
         for (unsigned s = 1; s < kHolds; ++s) {
-            const D q = n[s] * g.inverse[s];
+            const D q = n[s] * inverse[s];
             hi = hi < q ? q : hi;
         }
         const D floor = hi - margin;
@@ -320,7 +323,7 @@ template <int L>
         // is all ones, minus one).
         I bits = {};
 #pragma GCC unroll 32
-        for (int s = kHolds - 1; s >= 0; --s) bits = (bits + bits) - (n[s] * g.inverse[s] >= floor);
+        for (int s = kHolds - 1; s >= 0; --s) bits = (bits + bits) - (n[s] * inverse[s] >= floor);
         unsigned best[L];
         bool same = true;
         for (int lane = 0; lane < g.tables; ++lane) {
