@@ -5,7 +5,8 @@
 // The threads are started once and kept for the next call: the set-up and
 // the sweep ask for them a dozen times, and starting fifteen threads each
 // time costs more than some of the work. A call made while another runs
-// (from another thread) starts threads of its own instead.
+// (from another thread, or from one of its tasks) starts threads of its own
+// instead.
 #pragma once
 
 #include <atomic>
@@ -22,8 +23,7 @@ struct WorkerPool {
     // Runs task(i, worker) for i = 0 .. tasks-1 on this thread (worker 0)
     // and up to threads - 1 kept ones; false when the pool is busy.
     bool run(unsigned threads, size_t tasks, const std::function<void(size_t, unsigned)>& task) {
-        std::unique_lock<std::mutex> busy(busy_, std::try_to_lock);
-        if (!busy.owns_lock()) return false;
+        if (busy_.exchange(true, std::memory_order_acquire)) return false;
         {
             std::lock_guard<std::mutex> l(lock_);
             while (workers_.size() + 1 < threads) {
@@ -45,6 +45,8 @@ struct WorkerPool {
         finished_.wait(l, [&] { return next_.load(std::memory_order_relaxed) >= tasks_ && active_ == 0; });
         open_ = false;
         task_ = nullptr;
+        l.unlock();
+        busy_.store(false, std::memory_order_release);
         return true;
     }
 
@@ -74,7 +76,7 @@ struct WorkerPool {
         }
     }
 
-    std::mutex busy_;  // one round at a time
+    std::atomic<bool> busy_{false};  // one round at a time; a task that asks for one runs it apart
     std::mutex lock_;
     std::condition_variable wake_, finished_;
     std::vector<std::thread> workers_;

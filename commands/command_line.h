@@ -1,5 +1,5 @@
 // The commands gemdraw runs instead of the game (--evaluate, --advise,
-// --analyze, --stats): what the command line tells them, and what they share.
+// --analyze, --stats, --strategy): what the command line tells them, and what they share.
 // Each is one routine of its own file in this folder; the options table
 // (shell/options.cpp) parses every option once into a CommandLine and names
 // the routine of the command given, which main runs.
@@ -16,6 +16,7 @@
 
 #include "rules/pay_tables.h"
 #include "rules/rules.h"
+#include "strategy/pattern.h"
 
 namespace commands {
 
@@ -24,6 +25,20 @@ namespace commands {
 struct PaysGiven {
     rules::PayoffTable payoffs{};
     const rules::NamedPayTable* table = nullptr;
+};
+
+// --compare: a second rule set, as changes to the first: a preset's payoffs,
+// bonus and coin, then any of the values --pays (ten numbers or a table's
+// name), --bonus, --min-pair, --coins and --coin take.
+struct OtherRules {
+    enum class Preset { generous, stingy };
+    std::optional<Preset> preset;
+    const rules::NamedPayTable* payTable = nullptr;
+    std::optional<rules::PayoffTable> pays;
+    std::optional<rules::Money> bonus;
+    std::optional<int> minPairRank;
+    std::optional<rules::Money> coinValue;
+    std::optional<int> coins;
 };
 
 // Everything the command line says to a command, each option as its entry
@@ -48,6 +63,8 @@ struct CommandLine {
     long hands = 10000;                    // ... within this many hands
     bool reset = false;                    // --stats --reset
     unsigned threads = 0;                  // --threads: at most this many; 0: as the processors allow
+    std::optional<strategy::Tier> tier;    // --strategy: one tier (nothing: all three)
+    std::optional<OtherRules> compare;     // --strategy: the rules to compare with
 };
 
 // The routine that runs a command; returns the exit code.
@@ -58,6 +75,7 @@ int runAdvise(const CommandLine& line);
 int runAnalyze(const CommandLine& line);
 int runStats(const CommandLine& line);
 int runPayTables(const CommandLine& line);  // --pays=list
+int runStrategy(const CommandLine& line);
 
 // The rules in force, read once for a command as the game starts with them
 // (the Generous preset, the defaults, then GEMDRAW.PKR in the player's
@@ -78,6 +96,9 @@ std::optional<int> parseCoins(std::string_view text);                // 1..5
 std::optional<PaysGiven> parsePaysGiven(std::string_view text);      // ten numbers or a table's name
 std::optional<long> parseHands(std::string_view text);               // 1..kMostHands
 constexpr long kMostHands = 1000000;
+std::optional<strategy::Tier> parseTier(std::string_view text);  // beginner, intermediate, expert
+// "stingy", "coins=4", "generous/min-pair=J": items with '/' between.
+std::optional<OtherRules> parseOtherRules(std::string_view text);
 
 // The threads a command's bulk work starts: --threads, never more than the
 // processors this process may use. Also what the analysis starts where it

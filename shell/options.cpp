@@ -189,23 +189,50 @@ const LongOption table[] = {
      .help = "the table's exact return with best play, the chance of\n"
              "each hand, the variance; with --bankroll the risk of ruin",
      .run = commands::runAnalyze},
+    {.name = "strategy",
+     .shape = "--strategy",
+     .help = "the strategy charts for the rules: beginner, intermediate\n"
+             "and expert, each line with its figures and the chart's\n"
+             "exact cost against best play",
+     .run = commands::runStrategy},
+    {.name = "tier",
+     .takes = OptionTakes::Value,
+     .read = readInto<commands::parseTier, &CommandLine::tier>,
+     .allowed = "TIER is beginner, intermediate or expert",
+     .shape = "--tier=TIER",
+     .help = "with --strategy: only this tier (beginner, intermediate\n"
+             "or expert)",
+     .with = "strategy"},
+    {.name = "compare",
+     .takes = OptionTakes::Value,
+     .read = readInto<commands::parseOtherRules, &CommandLine::compare>,
+     .allowed = "RULES is generous or stingy and/or KEY=VALUE items (pays, bonus, min-pair, coins, coin, "
+                "each as its option takes it) with '/' between, e.g. stingy/coins=4 or pays=full-pay",
+     .shape = "--compare=RULES",
+     .help = "with --strategy: the chart (of --tier, else intermediate)\n"
+             "against the chart for other rules, the same changed by\n"
+             "RULES: generous, stingy, pays=.., bonus=.., min-pair=..,\n"
+             "coins=.., coin=.., '/' between (e.g. stingy/coins=4)",
+     .with = "strategy"},
     {.name = "pays",
      .takes = OptionTakes::Value,
      .read = readPays,
      .allowed = paysAllowed.c_str(),
      .shape = "--pays=TP,3K,..,RF",
-     .help = "for --advise and --analyze: coins per coin from two pairs\n"
-             "to the royal flush (ten numbers) instead of the rules file's;\n"
-             "or --pays=NAME, a named Kings-or-better table (its bonus too);\n"
-             "--pays=list shows them with their returns; --analyze takes\n"
-             "--pays again for each table it analyses",
-     .with = "advise analyze"},
+     .help = "for --advise, --analyze and --strategy: coins per coin\n"
+             "from two pairs to the royal flush (ten numbers) instead of\n"
+             "the rules file's; or --pays=NAME, a named Kings-or-better\n"
+             "table (its bonus too); --pays=list shows them with\n"
+             "their returns; --analyze takes --pays again for each\n"
+             "table it analyses",
+     .with = "advise analyze strategy"},
     {.name = "pays-file",
      .takes = OptionTakes::Value,
      .read = readPaysFile,
      .shape = "--pays-file=FILE",
-     .help = "for --analyze: more pay tables, one a line as --pays takes\n"
-             "them ('#' starts a comment line), all in one sweep",
+     .help = "for --analyze: more pay tables, one a line as --pays\n"
+             "takes them ('#' starts a comment line), all in one\n"
+             "sweep",
      .with = "analyze"},
     {.name = "bonus",
      .takes = OptionTakes::Value,
@@ -213,33 +240,33 @@ const LongOption table[] = {
      .allowed = "DOLLARS is an amount such as 4700 or 4700.00",
      .shape = "--bonus=DOLLARS",
      .help = "... the jackpot bonus (five coins, natural royal flush)",
-     .with = "advise analyze"},
+     .with = "advise analyze strategy"},
     {.name = "min-pair",
      .takes = OptionTakes::Value,
      .read = readInto<commands::parseMinPair, &CommandLine::minPairRank>,
      .allowed = "RANK is 2 to 9, T, J, Q, K or A",
      .shape = "--min-pair=RANK",
      .help = "... the lowest pair that pays",
-     .with = "advise analyze"},
+     .with = "advise analyze strategy"},
     {.name = "coins",
      .takes = OptionTakes::Value,
      .read = readInto<commands::parseCoins, &CommandLine::coins>,
      .allowed = "N is 1 to 5",
      .shape = "--coins=N",
      .help = "... the coins bet on a hand (default 5)",
-     .with = "advise analyze"},
+     .with = "advise analyze strategy"},
     {.name = "coin",
      .takes = OptionTakes::Value,
      .read = readCoin,
      .allowed = "DOLLARS is one of the game's coins: 0.25, 0.50, 1, 5, 10 or 100",
      .shape = "--coin=DOLLARS",
      .help = "... the coin: 0.25, 0.50, 1, 5, 10 or 100",
-     .with = "advise analyze"},
+     .with = "advise analyze strategy"},
     {.name = "tsv",
      .read = setFlag<&Arguments::forCommand, &CommandLine::tsv>,
      .shape = "--tsv",
      .help = "... tab-separated fields for scripts (also with --stats)",
-     .with = "advise analyze stats"},
+     .with = "advise analyze strategy stats"},
     {.name = "counts",
      .read = setFlag<&Arguments::forCommand, &CommandLine::counts>,
      .shape = "--counts",
