@@ -1,7 +1,5 @@
 #include "shell/program.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 
@@ -14,6 +12,7 @@
 #include "console/termination.h"
 #include "engine/cards.h"
 #include "graphics/play.h"
+#include "platform/files.h"
 #include "platform/journal.h"
 #include "platform/player_files.h"
 #include "platform/printer.h"
@@ -125,7 +124,8 @@ void applyGameOptions(const GameOptions& o) {
 std::string documentsLine() {
     const std::string help = platform::findDataFile("GEMDRAW.HLP");
     if (help.find('/') != std::string::npos) return "Documents: " + help.substr(0, help.rfind('/')) + "\n";
-    if (::access(help.c_str(), R_OK) == 0) return "Documents: the current directory\n";
+    std::vector<uint8_t> firstByte;
+    if (platform::readFilePrefix(help, 1, firstByte)) return "Documents: the current directory\n";
     return "Documents: not found (set GEMDRAW_DATA to the directory of GEMDRAW.HLP)\n";
 }
 
