@@ -1,8 +1,10 @@
 #include "shell/program.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "adjust/adjust.h"
+#include "analysis/analysis.h"
 #include "console/boxes.h"
 #include "console/console.h"
 #include "console/flags.h"
@@ -14,6 +16,7 @@
 #include "platform/journal.h"
 #include "platform/player_files.h"
 #include "platform/printer.h"
+#include "platform/processors.h"
 #include "platform/textfile.h"
 #include "rules/rules.h"
 #include "shell/menu.h"
@@ -113,6 +116,7 @@ void applyGameOptions(const GameOptions& o) {
     if (o.printer) platform::setPrinterFile(*o.printer);
     if (o.trainer) trainer::state.on = true;
     if (o.threads > 0) tester::setTestThreads(o.threads);
+    analysis::setDefaultThreads(platform::threadsFor(static_cast<unsigned>(std::max(o.threads, 0))));
 }
 
 // Where the help and information documents are read from, so that a player

@@ -128,7 +128,9 @@ TEST(LongOptions, EachIsReadOnceIntoItsField) {
               "");
     EXPECT_EQ(a.command, commands::runAdvise);
     EXPECT_EQ(a.forCommand.words, (std::vector<std::string>{"as", "10h"}));  // the first one's words
-    EXPECT_EQ(a.forCommand.pays, (rules::PayoffTable{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    ASSERT_EQ(a.forCommand.pays.size(), 1u);
+    EXPECT_EQ(a.forCommand.pays[0].payoffs, (rules::PayoffTable{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    EXPECT_EQ(a.forCommand.pays[0].table, nullptr);
     EXPECT_EQ(a.forCommand.bonus, 0.5);
     EXPECT_EQ(a.forCommand.minPairRank, 9);
     EXPECT_EQ(a.forCommand.coins, 3);
@@ -136,12 +138,25 @@ TEST(LongOptions, EachIsReadOnceIntoItsField) {
     EXPECT_TRUE(a.forCommand.tsv);
     EXPECT_EQ(a.switches, (std::vector<std::string>{"-N"}));
 
-    ASSERT_EQ(shell::parseArguments({"--analyze", "--bankroll=500", "--hands=20"}, a), "");
+    ASSERT_EQ(shell::parseArguments({"--analyze", "--bankroll=500", "--hands=1000000", "--threads=2"}, a), "");
     EXPECT_EQ(a.command, commands::runAnalyze);
     EXPECT_EQ(a.forCommand.bankroll, 500.0);
-    EXPECT_EQ(a.forCommand.hands, 20);
+    EXPECT_EQ(a.forCommand.hands, 1000000);
+    EXPECT_EQ(a.forCommand.threads, 2u);
     EXPECT_EQ(a.forCommand.coins, 5);  // each parse starts afresh
-    EXPECT_FALSE(a.forCommand.pays.has_value());
+    EXPECT_TRUE(a.forCommand.pays.empty());
+
+    // Several pay tables for --analyze, in order, and a file of more.
+    ASSERT_EQ(
+        shell::parseArguments(
+            {"--analyze", "--pays=1,2,3,4,5,6,7,8,9,10", "--pays-file=more.txt", "--pays=2,2,3,4,5,6,7,8,9,10"}, a),
+        "");
+    ASSERT_EQ(a.forCommand.pays.size(), 2u);
+    EXPECT_EQ(a.forCommand.pays[0].payoffs, (rules::PayoffTable{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    EXPECT_EQ(a.forCommand.pays[1].payoffs, (rules::PayoffTable{2, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    EXPECT_EQ(a.forCommand.paysFile, "more.txt");
+    EXPECT_EQ(shell::parseArguments({"--advise", "AS", "--pays-file=x"}, a),
+              "gemdraw: --pays-file goes with --analyze\n");
 
     ASSERT_EQ(shell::parseArguments({"--stats", "--reset", "/N"}, a), "");
     EXPECT_EQ(a.command, commands::runStats);
