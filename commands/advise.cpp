@@ -34,8 +34,15 @@ void appendWhole(std::string& out, Whole v, size_t width = 0) {
 
 void appendFixed(std::string& out, double v, int decimals, size_t width = 0) {
     char buf[400];  // the widest double with twelve decimals
+#if defined(__cpp_lib_to_chars)
     const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
     appendPadded(out, buf, static_cast<size_t>(r.ptr - buf), width);
+#else
+    // A standard library without the floating-point to_chars (the web page's):
+    // printf's digits are the same exact rounding.
+    const int n = std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+    appendPadded(out, buf, static_cast<size_t>(n > 0 ? n : 0), width);
+#endif
 }
 
 // What every hand's answer shares, made once.
