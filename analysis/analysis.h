@@ -26,7 +26,7 @@
 
 #include "engine/cards.h"
 #include "rules/money.h"
-#include "rules/rules.h"
+#include "rules/table_rules.h"
 
 namespace analysis {
 

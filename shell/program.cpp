@@ -1,6 +1,6 @@
 #include "shell/program.h"
 
-#include <unistd.h>
+#include <cstdio>
 
 #include "adjust/adjust.h"
 #include "console/boxes.h"
@@ -10,6 +10,7 @@
 #include "console/termination.h"
 #include "engine/cards.h"
 #include "graphics/play.h"
+#include "platform/files.h"
 #include "platform/journal.h"
 #include "platform/player_files.h"
 #include "platform/printer.h"
@@ -118,7 +119,8 @@ void applyGameOptions(const GameOptions& o) {
 std::string documentsLine() {
     const std::string help = platform::findDataFile("GEMDRAW.HLP");
     if (help.find('/') != std::string::npos) return "Documents: " + help.substr(0, help.rfind('/')) + "\n";
-    if (::access(help.c_str(), R_OK) == 0) return "Documents: the current directory\n";
+    std::vector<uint8_t> firstByte;
+    if (platform::readFilePrefix(help, 1, firstByte)) return "Documents: the current directory\n";
     return "Documents: not found (set GEMDRAW_DATA to the directory of GEMDRAW.HLP)\n";
 }
 
@@ -250,6 +252,12 @@ void UseLastNightsRules() {
     KeepRulesInForce(before);
     adjust::ShowLastNightsRules();
     if (console::graphicsAvailable) console::displayMode = rules::tableRules.graphicsOn;
+}
+
+void printExitReports() {
+    if (!quit.report.empty()) std::fprintf(stderr, "gemdraw: %s\n", quit.report.c_str());
+    if (const std::string lost = stats::unsavedReport(); !lost.empty())
+        std::fprintf(stderr, "gemdraw: %s\n", lost.c_str());
 }
 
 int RunProgram(const std::vector<std::string>& args) {
