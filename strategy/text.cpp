@@ -102,9 +102,10 @@ std::vector<std::string> chartLines(const Chart& chart, size_t exceptions) {
     std::vector<std::string> out;
     out.push_back(chartHeading(chart.tier));
     for (const std::string& l : wrapWords("Rules: " + rulesText(chart.pays), 79, 7)) out.push_back(l);
-    out.push_back(format("Best play returns %.4f %%; this chart %.4f %%: it gives up %.4f %% of the",
-                         100 * chart.bestReturn, 100 * chart.chartReturn, 100 * chart.cost()));
-    out.push_back(format("return, %.3f bets per 1,000 hands.", 1000 * chart.cost()));
+    out.push_back(format("Best play returns %.4f %%; this chart returns %.4f %%.", 100 * chart.bestReturn,
+                         100 * chart.chartReturn));
+    out.push_back(format("The chart gives up %.4f %% of the return, %.3f bets per 1,000 hands.", 100 * chart.cost(),
+                         1000 * chart.cost()));
     out.push_back("");
     out.push_back("Read from the top: the first line the dealt hand has decides what to hold");
     out.push_back("(of several sets that fit one line, the one worth most). High cards: " +
@@ -135,7 +136,13 @@ std::vector<std::string> chartLines(const Chart& chart, size_t exceptions) {
             const std::string should = e.should >= 0 ? format("line %d", e.should + 1) : e.shouldName;
             const std::string head =
                 format("%s: line %d, better %s", e.section ? "Joker" : "No joker", e.played + 1, should.c_str());
-            out.push_back(format("%-61s%8.4f %9.5f", head.c_str(), 100 * e.share, 100 * e.cost));
+            const std::string figures = format("%8.4f %9.5f", 100 * e.share, 100 * e.cost);
+            if (head.size() <= 61) {
+                out.push_back(format("%-61s%s", head.c_str(), figures.c_str()));
+            } else {
+                for (const std::string& l : wrapWords(head, 79, 2)) out.push_back(l);
+                out.push_back(std::string(61, ' ') + figures);
+            }
             const std::string example = "e.g. " + holdText(e.example, 31) + ": the chart holds " +
                                         holdText(e.example, chart.classHold[e.example]) + ", best " +
                                         holdText(e.example, e.exampleBest) + " (" +
@@ -186,8 +193,8 @@ std::vector<std::string> comparisonLines(const Comparison& c) {
     for (const std::string& l : wrapWords("From: " + rulesText(c.fromPays), 79, 6)) out.push_back(l);
     for (const std::string& l : wrapWords("To:   " + rulesText(c.toPays), 79, 6)) out.push_back(l);
     out.push_back(format("From: best play %.4f %%, its chart %.4f %%", 100 * c.fromBest, 100 * c.fromChart));
-    out.push_back(format("To:   best play %.4f %%, its chart %.4f %%; the first chart played there %.4f %%",
-                         100 * c.toBest, 100 * c.toChart, 100 * c.fromUnderTo));
+    out.push_back(format("To:   best play %.4f %%, its chart %.4f %%", 100 * c.toBest, 100 * c.toChart));
+    out.push_back(format("The first chart played under the second rules returns %.4f %%.", 100 * c.fromUnderTo));
     out.push_back("");
     out.push_back("Each change alone, made to the first chart and played under the second rules:");
     out.push_back(format("%-66s %11s", "", "Worth, %"));
