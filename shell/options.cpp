@@ -220,11 +220,11 @@ const LongOption table[] = {
      .allowed = paysAllowed.c_str(),
      .shape = "--pays=TP,3K,..,RF",
      .help = "for --advise, --analyze and --strategy: coins per coin\n"
-             "from two pairs to the royal flush (ten numbers) instead of\n"
-             "the rules file's; or --pays=NAME, a named Kings-or-better\n"
-             "table (its bonus too); --pays=list shows them with\n"
-             "their returns; --analyze takes --pays again for each\n"
-             "table it analyses",
+             "from two pairs to the royal flush (ten numbers) instead\n"
+             "of the rules file's; or --pays=NAME, a named Kings-or-\n"
+             "better table (its bonus too); --pays=list shows them\n"
+             "with their returns; --analyze takes --pays again for\n"
+             "each table it analyses",
      .with = "advise analyze strategy"},
     {.name = "pays-file",
      .takes = OptionTakes::Value,

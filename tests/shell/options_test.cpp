@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "commands/command_line.h"
 #include "console/console.h"
+#include "shell/program.h"
 
 namespace {
 
@@ -171,4 +174,18 @@ TEST(LongOptions, HelpGivesEveryOptionItsLineAndContinuations) {
     EXPECT_NE(help.find("\n  --evaluate CARDS|-   evaluate five cards, e.g. --evaluate AS KS QS JS JK;\n"
                         "                       '--evaluate -' reads one hand a line from standard input\n"),
               std::string::npos);
+}
+
+// --help is read in a terminal of 80 columns: no line of it wraps there (only
+// the last two, which name folders, may be as long as their paths).
+TEST(LongOptions, HelpFitsEightyColumns) {
+    platform::PlayerFolder folder;
+    folder.path = "/home/player";
+    std::istringstream lines(shell::usageText(folder));
+    int count = 0;
+    for (std::string line; std::getline(lines, line); ++count) {
+        if (line.rfind("Documents: ", 0) == 0 || line.rfind("Player's files: ", 0) == 0) continue;
+        EXPECT_LE(line.size(), 80u) << line;
+    }
+    EXPECT_GT(count, 40);
 }
