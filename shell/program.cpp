@@ -1,8 +1,10 @@
 #include "shell/program.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "adjust/adjust.h"
+#include "analysis/analysis.h"
 #include "console/boxes.h"
 #include "console/console.h"
 #include "console/flags.h"
@@ -14,6 +16,7 @@
 #include "platform/journal.h"
 #include "platform/player_files.h"
 #include "platform/printer.h"
+#include "platform/processors.h"
 #include "platform/textfile.h"
 #include "rules/rules.h"
 #include "shell/menu.h"
@@ -112,6 +115,7 @@ void applyGameOptions(const GameOptions& o) {
     if (o.seed) engine::setFixedSeed(true, *o.seed);
     if (o.printer) platform::setPrinterFile(*o.printer);
     if (o.threads > 0) tester::setTestThreads(o.threads);
+    analysis::setDefaultThreads(platform::threadsFor(static_cast<unsigned>(std::max(o.threads, 0))));
 }
 
 // Where the help and information documents are read from, so that a player
@@ -150,9 +154,11 @@ std::string usageText(const platform::PlayerFolder& folder) {
            "--user-data or GEMDRAW_PLAYER_DIR names another):\n"
            "  GEMDRAW.PKR          the table rules and your stake: read at start and on U,\n"
            "                       written on Q (and when the terminal or window is closed)\n"
-           "  GEMDRAW.STA          your statistics (gemdraw --stats), added to after every hand\n"
-           "  GEMDRAW.JNL          the journal: the stake and rules in force after every hand,\n"
-           "                       brought back at the next start after a kill or a power cut\n"
+           "  GEMDRAW.STA          your statistics (gemdraw --stats), added to after every\n"
+           "                       hand\n"
+           "  GEMDRAW.JNL          the journal: the stake and rules in force after every\n"
+           "                       hand, brought back at the next start after a kill or a\n"
+           "                       power cut\n"
            "  GEMDRAW.LCK          the lock by which two games in one folder take turns\n"
            "  LPT1.TXT             printouts, when there is no print spooler (in the current\n"
            "                       directory)\n"
@@ -160,9 +166,11 @@ std::string usageText(const platform::PlayerFolder& folder) {
            "Environment:\n"
            "  GEMDRAW_DATA         the directory of GEMDRAW.HLP and GEMDRAW.INF\n"
            "  GEMDRAW_PLAYER_DIR   the folder of the player's files (as --player-dir)\n"
-           "  GEMDRAW_STDERR       a file for standard error while the terminal shows the game\n"
+           "  GEMDRAW_STDERR       a file for standard error while the terminal shows the\n"
+           "                       game\n"
            "\n"
-           "Keys: the help (S on the menu, F1 on every screen) and the manual page gemdraw(6).\n" +
+           "Keys: the help (S on the menu, F1 on every screen) and the manual page\n"
+           "gemdraw(6).\n" +
            documentsLine() + playerFolderLine(folder);
 }
 
