@@ -14,8 +14,8 @@ constexpr uint8_t kMoreAbove = 0x18, kMoreBelow = 0x19, kMoreBoth = 0x12;
 
 int widthOf(const std::string& s) { return static_cast<int>(s.size()); }
 
-// " text " with text cut to at most `most` characters, built in place (GCC
-// 12 warns -Wrestrict on the sum of three strings at -O2).
+// " text " with text cut to at most `most` characters: a title in the top
+// edge, or the closing line.
 std::string blankEitherSide(const std::string& text, size_t most) {
     std::string out(1, ' ');
     out.append(text, 0, most);
