@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "console/panel.h"
@@ -21,7 +22,11 @@ namespace stats {
 // ("no_joker" or "joker") and its name.
 struct ChartLineKey {
     std::string tier, section, name;
-    auto operator<=>(const ChartLineKey&) const = default;
+    // Written out: the web page's standard library has no <=> for strings.
+    bool operator==(const ChartLineKey&) const = default;
+    bool operator<(const ChartLineKey& o) const {
+        return std::tie(tier, section, name) < std::tie(o.tier, o.section, o.name);
+    }
 };
 // How the player's hands went where a line decided (the trainer judging by
 // that line's chart): the hands, those not played as the line says, and what
