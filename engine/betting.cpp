@@ -57,6 +57,7 @@ BetMove PressBetKey(BetState& bet, uint8_t key) {
         return BetMove::SetCoins;
     }
     if (key == console::keyF1) return BetMove::Help;
+    if (key == console::keyF6) return BetMove::Chart;
     if (key == console::keyEsc) {
         rules::tableRules.stake = bet.stakeAtStart;
         return BetMove::Leave;

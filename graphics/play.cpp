@@ -205,8 +205,9 @@ uint8_t TakeBet(uint16_t cursorShape) {
         key = console::upperKey(console::readKeyCode());
         move = engine::PressBetKey(play.bet, key);
         showBetMove(move);
-        if (move == engine::BetMove::Help) {
-            ShowHelp("PLAYING", kBetStatus);
+        if (move == engine::BetMove::Help || move == engine::BetMove::Chart) {
+            if (move == engine::BetMove::Help) ShowHelp("PLAYING", kBetStatus);
+            else ShowChart(kBetStatus);
             if (!play.firstHand) {
                 RedrawHint();
                 ShowResult();
@@ -241,6 +242,11 @@ void HoldAndDraw() {
             case HoldMove::Advice: ShowAdvice(); break;
             case HoldMove::Trainer: flashNotice(trainer::toggleTrainer()); break;
             case HoldMove::Statistics: graphics::showPanel(stats::statisticsPanel()); break;
+            case HoldMove::Chart:
+                ShowChart(kHoldStatus);
+                RedrawHint();
+                play.shownAt = 0;
+                break;
             case HoldMove::Draw:
                 if (trainer::drawJudged(graphics::showPanel, drawAndPay)) return;
                 break;  // back to holding
@@ -271,6 +277,15 @@ void ShowHelp(const std::string& topic, std::string_view statusText) {
     RestoreCrtMode();
     console::directVideo = play.savedDirectVideo;
     viewer::viewDocument("GEMDRAW.HLP", topic, false, false);
+    BackToTheTable(statusText);
+}
+
+// The chart in the text viewer, as the help is shown: the table is drawn
+// afresh after it.
+void ShowChart(std::string_view statusText) {
+    RestoreCrtMode();
+    console::directVideo = play.savedDirectVideo;
+    trainer::ShowStrategyChart(false);
     BackToTheTable(statusText);
 }
 

@@ -117,6 +117,7 @@ uint8_t TakeBet(uint16_t cursorShape) {
         move = engine::PressBetKey(play.bet, key);
         showBetMove(move);
         if (move == engine::BetMove::Help) viewer::viewDocument("GEMDRAW.HLP", "PLAYING", false, true);
+        if (move == engine::BetMove::Chart) trainer::ShowStrategyChart(true);
     } while (engine::BettingGoesOn(move));
     return key;
 }
@@ -139,6 +140,7 @@ void HoldAndDraw() {
             case HoldMove::Advice: advice::ShowHoldAdvice(); break;
             case HoldMove::Trainer: flashNotice(trainer::toggleTrainer()); break;
             case HoldMove::Statistics: console::showPanel(stats::statisticsPanel()); break;
+            case HoldMove::Chart: trainer::ShowStrategyChart(true); break;
             case HoldMove::Draw:
                 if (trainer::drawJudged(console::showPanel, drawAndPay)) return;
                 break;  // back to holding

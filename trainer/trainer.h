@@ -21,11 +21,24 @@ struct Judgement {
     double playedPerBet = 0;  // expected return of the holds, in bets
     double bestPerBet = 0;
     bool misplay = false;  // worth less than the best, beyond a tie
+    // Judged by a strategy chart (rules::tableRules.trainerJudges names its
+    // tier): the line that decides the dealt hand and the hold it picks, the
+    // line the player's hold fits (-1: none), and whether the hold is not
+    // the chart's (worth more or less, beyond a tie).
+    bool byChart = false;
+    int tier = 0;  // strategy::Tier
+    int section = 0;
+    int chartLine = -1, heldLine = -1;
+    std::string chartLineName, heldLineName;
+    uint8_t chartMask = 0;
+    double chartPerBet = 0;
+    bool offChart = false;
 };
 
-// The trainer's run-long state; a new run starts from TrainerState{}.
+// The trainer's run-long state; a new run starts from TrainerState{}. Whether
+// it is on and what it judges by are the player's settings, kept with the
+// rules (rules::tableRules.trainerOn, trainerJudges).
 struct TrainerState {
-    bool on = false;   // --trainer or F4; kept for the run
     Judgement judged;  // the hand in play, from the draw key until it is counted
 };
 extern TrainerState state;
@@ -49,12 +62,20 @@ bool drawJudged(PanelShower show, void (*draw)());
 // The trainer's box for a misplay: Enter draws, Esc goes back to holding.
 console::Panel trainerPanel(const Judgement& j);
 
-// F4 in the hold phase; the notice for the message line.
+// F4 in the hold phase: off, then on judging by the exact EV, by the
+// beginner, the intermediate and the expert chart, then off again; the
+// notice for the message line.
 std::string toggleTrainer();
+bool trainerOn();
 
 // After the result and payout of a drawn hand; after Esc in the hold phase.
 void countDrawnHand();
 void countAbandonedHand();
+
+// F6 on both tables: the strategy charts for the rules in force and the
+// coins played (five when none are in), opened at the tier the trainer
+// judges by.
+void ShowStrategyChart(bool saveScreen);
 
 void resetTrainer();
 
