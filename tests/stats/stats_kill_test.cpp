@@ -27,16 +27,21 @@ constexpr int kTries = 200;
 
 // Hand after hand of one coin, from a start that dismisses the notice of a
 // stake taken back (or beeps at the menu): deal, draw, deal again ... (more
-// than any try lasts: a longer script only makes the start slower). At the
-// menu it tells the test through ready.
+// than any try lasts: a longer script only makes the start slower). It
+// tells the test through ready: 'm' at the menu, 'h' after each hand drawn.
 [[noreturn]] void playUntilKilled(int seed, int ready) {
     platform::Headless h;
-    h.then([&] {
-        const char c = 'r';
-        if (::write(ready, &c, 1) != 1) ::_exit(3);
-    });
+    auto say = [&h, ready](char c) {
+        h.then([ready, c] {
+            if (::write(ready, &c, 1) != 1) ::_exit(3);
+        });
+    };
+    say('m');
     h.type("\x1bg\r");
-    for (int i = 0; i < 2000; ++i) h.type("\r ");
+    for (int i = 0; i < 100; ++i) {
+        h.type("\r ");
+        say('h');
+    }
     testing_support::run(h, {"--seed=" + std::to_string(seed), "-T", "-N"});
     ::_exit(0);
 }
@@ -58,9 +63,10 @@ TEST(StatsFile, AGameKilledAtAnyMomentKeepsTheStakeAndTheStatisticsHandForHand) 
 
     std::mt19937 rng(20261222);
     // The moment of the kill: one try in four at random in the start-up
-    // (taking back the last game's stake included); the others once the
-    // game is at the menu, at random among its first hands (some 20 of them
-    // here, fewer in a sanitized build).
+    // (taking back the last game's stake included); the others after none
+    // to three hands once the game is at the menu, then at random within a
+    // few milliseconds. The game sets the pace, so that the kills come among
+    // the hands however slow the build or the machine.
     uint64_t lastHands = 0;
     int counted = 0;
     for (int kill = 0; kill < kTries; ++kill) {
@@ -74,6 +80,8 @@ TEST(StatsFile, AGameKilledAtAnyMomentKeepsTheStakeAndTheStatisticsHandForHand) 
         const bool inStartUp = kill % 4 == 0;
         if (!inStartUp) {
             ASSERT_EQ(::read(ready[0], &c, 1), 1) << "the game did not start";
+            for (int hands = std::uniform_int_distribution<int>(0, 3)(rng); hands > 0; --hands)
+                ASSERT_EQ(::read(ready[0], &c, 1), 1) << "the game stopped playing";
         }
         std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 3000)(rng)));
         ::kill(child, SIGKILL);
