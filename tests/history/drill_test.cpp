@@ -118,7 +118,6 @@ TEST(HistoryDrill, ACloseCallDrillDealsTheClassesInProportionToTheirSizes) {
     ASSERT_GT(dof, 15);
     // Far beyond the 0.1 % point of chi-squared for these degrees of freedom.
     EXPECT_LT(chi2, dof + 5 * std::sqrt(2 * dof)) << "chi-squared " << chi2 << " on " << dof;
-                (unsigned long long)pool.deals(), chi2, dof);
 }
 
 TEST(HistoryDrill, AReviewDealIsTheNextItemsClassInShuffledSuitsAndPlaces) {
