@@ -9,6 +9,7 @@
 #include "console/flags.h"
 #include "console/screen.h"
 #include "platform/files.h"
+#include "platform/player_files.h"
 
 namespace rules {
 
@@ -132,12 +133,14 @@ bool decodeRecord(const uint8_t* bytes, size_t size, TableRules& out) {
 
 platform::FileResult WriteRulesFile() {
     const auto rec = encodeRecord(tableRules);
-    return platform::writeFileAtomically(kRulesFileName, rec);
+    return platform::writeFileAtomically(platform::playerFilePath(kRulesFileName), rec);
 }
 
 void ReadRulesFile() {
     std::vector<uint8_t> bytes;
-    if (const platform::FileResult r = platform::readFilePrefix(kRulesFileName, kRecordSize, bytes); !r) {
+    if (const platform::FileResult r =
+            platform::readFilePrefix(platform::playerFilePath(kRulesFileName), kRecordSize, bytes);
+        !r) {
         // A file that is there but cannot be read still holds a stake: keep it.
         if (r.error != ENOENT && r.error != ENOTDIR) rulesFileUnreadable = r.reason;
         return;

@@ -12,6 +12,7 @@
 #include "console/termination.h"
 #include "engine/cards.h"
 #include "graphics/play.h"
+#include "platform/player_files.h"
 #include "platform/printer.h"
 #include "platform/textfile.h"
 #include "rules/rules.h"
@@ -216,7 +217,7 @@ int RunProgram(const std::vector<std::string>& args) {
         rules::ApplyDefaults();
         tester::ClearOccurrenceTotals();
         // Temporary files a killed save left go; a file that cannot be read is told once.
-        platform::removeStaleTemporaries(rules::kRulesFileName);
+        platform::removeStaleTemporaries(platform::playerFilePath(rules::kRulesFileName));
         rules::ReadRulesFile();
         if (!rules::rulesFileUnreadable.empty())
             menu.notice = std::string(rules::kRulesFileName) + " could not be read: " + rules::rulesFileUnreadable +

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/player_files.h"
 #include "platform/setaside.h"
 #include "rules/rules.h"
 #include "stats/stats.h"
@@ -57,12 +58,12 @@ std::vector<FigureRow> figureRows(const Figures& f, bool forScripts) {
 int RunStatsCommand(const std::vector<std::string>& args) {
     if (!has(args, "--stats")) return -1;
     if (has(args, "--reset")) {
-        if (!platform::pathExists(kStatsFileName)) {
+        const std::string file = platform::playerFilePath(kStatsFileName);
+        if (!platform::pathExists(file)) {
             std::printf("No statistics kept yet: nothing to start afresh.\n");
             return 0;
         }
-        const std::string keptAs =
-            platform::setAside(kStatsFileName, std::string(kStatsFileName) + "." + platform::localDateStamp());
+        const std::string keptAs = platform::setAside(file, file + "." + platform::localDateStamp());
         if (keptAs.empty()) {
             std::fprintf(stderr, "gemdraw: %s cannot be renamed; the statistics are as they were\n", kStatsFileName);
             return 1;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/player_files.h"
 #include "platform/setaside.h"
 
 namespace stats {
@@ -208,7 +209,8 @@ bool decodeFile(const std::string& text, Figures& out, std::string& why) {
 Loaded loadFile() {
     Loaded r;
     std::vector<uint8_t> bytes;
-    const platform::FileResult read = platform::readFilePrefix(kStatsFileName, kMaxFileBytes + 1, bytes);
+    const platform::FileResult read =
+        platform::readFilePrefix(platform::playerFilePath(kStatsFileName), kMaxFileBytes + 1, bytes);
     if (!read && read.error == ENOENT) return r;  // none yet (or a link to none): fresh
     bool ok = static_cast<bool>(read);
     if (ok) ok = decodeFile(std::string(bytes.begin(), bytes.end()), r.figures, r.why);
@@ -218,7 +220,8 @@ Loaded loadFile() {
         return r;
     }
     r.figures = Figures{};
-    r.keptAs = platform::setAside(kStatsFileName, std::string(kStatsFileName) + ".bad");
+    r.keptAs =
+        platform::setAside(platform::playerFilePath(kStatsFileName), platform::playerFilePath(kStatsFileName) + ".bad");
     r.result = r.keptAs.empty() ? LoadResult::Unreadable : LoadResult::SetAside;
     return r;
 }
@@ -227,7 +230,7 @@ namespace {
 
 platform::FileResult writeFigures(const Figures& f) {
     const std::string text = encodeFile(f);
-    return platform::writeFileAtomically(kStatsFileName,
+    return platform::writeFileAtomically(platform::playerFilePath(kStatsFileName),
                                          std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }
 
@@ -257,7 +260,7 @@ Figures fromFile() {
 void startCounting() {
     session = Figures{};
     // Temporary files of a save that was killed go first.
-    platform::removeStaleTemporaries(kStatsFileName);
+    platform::removeStaleTemporaries(platform::playerFilePath(kStatsFileName));
     started = true;
     saving = true;
     allTime = fromFile();
