@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/append.h"
+#include "platform/player_files.h"
 #include "platform/setaside.h"
 
 namespace history {
@@ -16,7 +17,10 @@ std::span<const uint8_t> bytesOf(const std::string& s) {
     return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
 }
 
-std::string badName(const char* file) { return std::string(file) + ".bad"; }
+std::string pathOf(const char* file) { return platform::playerFilePath(file); }
+
+// A bad file is kept beside itself under NAME.bad (.bad-2 ...).
+std::string setAsideBad(const char* file) { return platform::setAside(pathOf(file), pathOf(file) + ".bad"); }
 
 // What the end of the history says: the last hand's number (0 for none), and
 // where a torn last write begins.
@@ -31,7 +35,7 @@ struct FileEnd {
 FileEnd readEnd(platform::FileResult& failure, bool& missing) {
     FileEnd e;
     std::vector<uint8_t> bytes;
-    failure = platform::readFileTail(kHistoryFileName, 2 * kMaxLineBytes + 2, bytes, e.size);
+    failure = platform::readFileTail(pathOf(kHistoryFileName), 2 * kMaxLineBytes + 2, bytes, e.size);
     missing = !failure && failure.error == ENOENT;
     if (!failure) return e;
     const std::string_view tail(reinterpret_cast<const char*>(bytes.data()), bytes.size());
@@ -68,7 +72,7 @@ FileEnd readEnd(platform::FileResult& failure, bool& missing) {
 // The number of the first hand, from the head of the file.
 bool firstNumber(uint64_t& first, std::string& why) {
     std::vector<uint8_t> bytes;
-    if (!platform::readFilePrefix(kHistoryFileName, 2 * kMaxLineBytes + 2, bytes)) {
+    if (!platform::readFilePrefix(pathOf(kHistoryFileName), 2 * kMaxLineBytes + 2, bytes)) {
         why = "it cannot be read";
         return false;
     }
@@ -90,7 +94,7 @@ bool firstNumber(uint64_t& first, std::string& why) {
 LoadedHistory loadHistory() {
     LoadedHistory l;
     std::vector<uint8_t> bytes;
-    const platform::FileResult read = platform::readFilePrefix(kHistoryFileName, kMaxFileBytes + 1, bytes);
+    const platform::FileResult read = platform::readFilePrefix(pathOf(kHistoryFileName), kMaxFileBytes + 1, bytes);
     if (!read && read.error == ENOENT) return l;
     DecodedHistory d;
     bool ok = static_cast<bool>(read);
@@ -101,7 +105,7 @@ LoadedHistory loadHistory() {
         l.hands = std::move(d.hands);
         return l;
     }
-    l.keptAs = platform::setAside(kHistoryFileName, badName(kHistoryFileName));
+    l.keptAs = setAsideBad(kHistoryFileName);
     l.result = l.keptAs.empty() ? Load::Unreadable : Load::SetAside;
     return l;
 }
@@ -119,7 +123,7 @@ Added addHand(HandRecord hand) {
     if (end.whole && end.last > 0 && !firstNumber(first, end.why)) end.whole = false;
     if (!end.whole) {
         a.why = end.why;
-        a.keptAs = platform::setAside(kHistoryFileName, badName(kHistoryFileName));
+        a.keptAs = setAsideBad(kHistoryFileName);
         if (a.keptAs.empty()) {
             a.result = platform::fileFailure(EEXIST);
             a.result.reason = "a damaged " + std::string(kHistoryFileName) + " cannot be moved aside";
@@ -143,20 +147,20 @@ Added addHand(HandRecord hand) {
         for (HandRecord& h : all.hands)
             if (h.number + kKeepHands > hand.number) kept.push_back(std::move(h));
         kept.push_back(std::move(hand));
-        a.result = platform::writeFileAtomically(kHistoryFileName, bytesOf(encodeHistory(kept)));
+        a.result = platform::writeFileAtomically(pathOf(kHistoryFileName), bytesOf(encodeHistory(kept)));
         return a;
     }
     const bool startsFile = missing || end.size == 0 || end.cutTo == uint64_t{0};
     std::string bytes = startsFile ? std::string(kHistoryVersionLine) + "\n" : std::string();
     bytes += encodeRecord(hand) + "\n";
-    a.result = platform::appendToFile(kHistoryFileName, bytesOf(bytes), end.cutTo);
+    a.result = platform::appendToFile(pathOf(kHistoryFileName), bytesOf(bytes), end.cutTo);
     return a;
 }
 
 LoadedQueue loadQueue() {
     LoadedQueue l;
     std::vector<uint8_t> bytes;
-    const platform::FileResult read = platform::readFilePrefix(kQueueFileName, kMaxQueueBytes + 1, bytes);
+    const platform::FileResult read = platform::readFilePrefix(pathOf(kQueueFileName), kMaxQueueBytes + 1, bytes);
     if (!read && read.error == ENOENT) return l;
     bool ok = static_cast<bool>(read);
     if (ok)
@@ -167,13 +171,13 @@ LoadedQueue loadQueue() {
         return l;
     }
     l.queue = ReviewQueue{};
-    l.keptAs = platform::setAside(kQueueFileName, badName(kQueueFileName));
+    l.keptAs = setAsideBad(kQueueFileName);
     l.result = l.keptAs.empty() ? Load::Unreadable : Load::SetAside;
     return l;
 }
 
 platform::FileResult saveQueue(const ReviewQueue& q) {
-    return platform::writeFileAtomically(kQueueFileName, bytesOf(encodeQueue(q)));
+    return platform::writeFileAtomically(pathOf(kQueueFileName), bytesOf(encodeQueue(q)));
 }
 
 }  // namespace history

@@ -11,8 +11,9 @@
 #include <set>
 
 #include "analysis/analysis.h"
+#include "analysis/chances.h"
 #include "analysis/paytable.h"
-#include "history/why.h"
+#include "engine/evaluate.h"
 #include "tests/history/history_support.h"
 
 namespace {
@@ -170,7 +171,7 @@ TEST(HistoryWhy, TheChancesOfThePayingHandsAddUpToTheHoldsReturn) {
         const auto hand = history_test::cards(text);
         const analysis::Advice a = analysis::adviseHand(hand.data(), pays);
         for (unsigned m : {a.best(), 0u, 31u, 3u}) {
-            const auto chances = history::payingChances(a.counts[m], m, pays);
+            const auto chances = analysis::payingChances(a.counts[m], m, pays);
             double sum = 0, last = 1e9;
             for (const auto& c : chances) {
                 sum += c.perCoin;
@@ -181,18 +182,57 @@ TEST(HistoryWhy, TheChancesOfThePayingHandsAddUpToTheHoldsReturn) {
             EXPECT_NEAR(sum, a.value[m].perCoin, 1e-12);
         }
     }
-    // Counted by hand: the four hearts of KH QH JH TH 3C, drawing one of 48:
-    // 9H or AH make a straight flush or the royal, 7 other hearts a flush, 6
-    // nines and aces a straight, the joker a royal with the joker; the 3 kings
-    // a pair that pays (Kings or better: the kings alone).
+}
+
+TEST(HistoryWhy, TwoHoldsSideBySideCountEveryDrawOfEach) {
+    const analysis::Pays pays = fullPay();
     const auto hand = history_test::cards("KH QH JH TH 3C");
     const analysis::Advice a = analysis::adviseHand(hand.data(), pays);
-    const auto chances = history::payingChances(a.counts[0b01111], 0b01111, pays);
-    std::map<int, double> byClass;
-    for (const auto& c : chances) byClass[c.handClass] = c.chance * 48;
-    EXPECT_EQ(byClass, (std::map<int, double>{{12, 1}, {11, 1}, {9, 1}, {6, 7}, {5, 6}, {2, 3}}));
-    const auto lines = history::whyLines(chances, 40);
-    ASSERT_FALSE(lines.empty());
-    for (const auto& l : lines) EXPECT_LE(l.size(), 40u);
-    EXPECT_EQ(lines[0].substr(0, 19), "Royal Flush 2.08%  ");
+    // The two kings-high hearts held, every draw of three dealt out and
+    // evaluated; a pair pays from kings up.
+    std::map<int, uint32_t> counted;
+    std::vector<engine::Card> unseen;
+    for (int n = 0; n < 53; ++n) {
+        const engine::Card c = history::cardOfNumber(n);
+        if (std::find(hand.begin(), hand.end(), c) == hand.end()) unseen.push_back(c);
+    }
+    ASSERT_EQ(unseen.size(), 48u);
+    for (size_t i = 0; i < 48; ++i)
+        for (size_t j = i + 1; j < 48; ++j)
+            for (size_t k = j + 1; k < 48; ++k) {
+                const engine::Card five[5] = {hand[0], hand[1], unseen[i], unseen[j], unseen[k]};
+                const int value = engine::tableValueOfCards(five);
+                const int c = value / 100;
+                if (c >= 3 || (c == 2 && value % 100 >= pays.minPairRank)) ++counted[c];
+            }
+    std::map<int, uint32_t> told;
+    for (const auto& c : analysis::payingChances(a.counts[0b00011], 0b00011, pays)) told[c.handClass] = c.count;
+    EXPECT_EQ(told, counted);
+
+    // The four hearts, drawing one of 48, counted by hand: 9H or AH make a
+    // straight flush or the royal, the joker a royal with the joker, 7 other
+    // hearts a flush, 6 nines and aces a straight, the 3 other kings a pair
+    // that pays; 29 cards nothing. Under full pay: (800 + 100 + 50 + 7 * 5 +
+    // 6 * 3 + 3) / 48 a coin.
+    const auto lines = analysis::twoHoldsLines(a, pays, hand.data(), 0b00011, 0b01111);
+    const std::vector<std::string> expected = {
+        "                    Your hold                   Best hold",
+        "Held                K\x03 Q\x03                       K\x03 Q\x03 J\x03 10\x03",
+        "EV per bet          " + std::string(lines[2].substr(20, 28)) + "20.9583",
+    };
+    ASSERT_GE(lines.size(), 9u);
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(lines[i], expected[i]);
+    auto bestColumn = [&](const std::string& label) {
+        for (const std::string& l : lines)
+            if (l.rfind(label + "  ", 0) == 0) return l.size() > 48 ? l.substr(48) : std::string();
+        return std::string("no line");
+    };
+    EXPECT_EQ(bestColumn("Royal Flush"), "1/48 2.08%");
+    EXPECT_EQ(bestColumn("Royal w/ Joker"), "1/48 2.08%");
+    EXPECT_EQ(bestColumn("Straight Flush"), "1/48 2.08%");
+    EXPECT_EQ(bestColumn("Flush"), "7/48 14.58%");
+    EXPECT_EQ(bestColumn("Straight"), "6/48 12.50%");
+    EXPECT_EQ(bestColumn("Paying pair"), "3/48 6.25%");
+    EXPECT_EQ(bestColumn("Pays nothing"), "29/48 60.42%");
+    for (const std::string& l : lines) EXPECT_LE(l.size(), 74u);
 }

@@ -1,0 +1,102 @@
+#include "analysis/chances.h"
+
+#include <array>
+#include <cstdio>
+
+#include "analysis/paytable.h"
+#include "rules/rules.h"
+
+namespace analysis {
+
+namespace {
+
+std::string className(int handClass) {
+    if (handClass == 2) return "Paying pair";
+    std::string name = rules::payoffRowName[static_cast<size_t>(handClass - 3)];
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    return name;
+}
+
+// "51/1081 4.72%"; a rare hand as "1 in 4324", so that it keeps its figures.
+std::string chanceText(uint32_t count, uint32_t draws) {
+    if (count == 0) return "-";
+    const double chance = static_cast<double>(count) / draws;
+    char buf[64];
+    if (chance >= 0.001) std::snprintf(buf, sizeof buf, "%u/%u %.2f%%", count, draws, 100 * chance);
+    else std::snprintf(buf, sizeof buf, "%u/%u 1 in %.0f", count, draws, 1 / chance);
+    return buf;
+}
+
+std::string row(const std::string& label, const std::string& left, const std::string& right) {
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "%-18.18s  %-26.26s  %-.26s", label.c_str(), left.c_str(), right.c_str());
+    std::string s = buf;
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+}  // namespace
+
+std::vector<PayingChance> payingChances(const OutcomeCounts& counts, unsigned mask, const Pays& pays) {
+    const double draws = drawsOfHold(mask);
+    std::array<PayingChance, 13> byClass{};
+    for (int o = 0; o < kOutcomes; ++o) {
+        const double value = outcomeValue(pays, o);
+        const uint32_t n = counts[static_cast<size_t>(o)];
+        if (value == 0 || n == 0) continue;
+        PayingChance& p = byClass[static_cast<size_t>(handClassOfOutcome(o))];
+        p.handClass = handClassOfOutcome(o);
+        p.count += n;
+        p.chance += n / draws;
+        p.perCoin += n / draws * value;
+    }
+    std::vector<PayingChance> out;
+    for (int c = 12; c >= 2; --c)
+        if (byClass[static_cast<size_t>(c)].handClass != 0) out.push_back(byClass[static_cast<size_t>(c)]);
+    return out;
+}
+
+std::string heldCardsText(const engine::Card* five, unsigned mask) {
+    std::string text;
+    for (int i = 0; i < 5; ++i) {
+        if (!(mask >> i & 1)) continue;
+        std::string rank, suit;
+        engine::labelsOf(five[i], rank, suit);
+        if (!text.empty()) text += ' ';
+        text += rank + suit;
+    }
+    return text.empty() ? "nothing (draw five)" : text;
+}
+
+std::vector<std::string> twoHoldsLines(const Advice& a, const Pays& pays, const engine::Card* five, unsigned played,
+                                       unsigned best) {
+    played &= 31;
+    best &= 31;
+    std::vector<std::string> lines;
+    lines.push_back(row("", "Your hold", "Best hold"));
+    lines.push_back(row("Held", heldCardsText(five, played), heldCardsText(five, best)));
+    char ev[2][40];
+    std::snprintf(ev[0], sizeof ev[0], "%.4f", a.value[played].perCoin);
+    std::snprintf(ev[1], sizeof ev[1], "%.4f", a.value[best].perCoin);
+    lines.push_back(row("EV per bet", ev[0], ev[1]));
+    const std::vector<PayingChance> mine = payingChances(a.counts[played], played, pays);
+    const std::vector<PayingChance> theirs = payingChances(a.counts[best], best, pays);
+    auto countOf = [](const std::vector<PayingChance>& list, int c) {
+        for (const PayingChance& p : list)
+            if (p.handClass == c) return p.count;
+        return uint32_t{0};
+    };
+    uint32_t payingMine = 0, payingTheirs = 0;
+    for (int c = 12; c >= 2; --c) {
+        const uint32_t m = countOf(mine, c), t = countOf(theirs, c);
+        payingMine += m;
+        payingTheirs += t;
+        if (m == 0 && t == 0) continue;
+        lines.push_back(row(className(c), chanceText(m, drawsOfHold(played)), chanceText(t, drawsOfHold(best))));
+    }
+    lines.push_back(row("Pays nothing", chanceText(drawsOfHold(played) - payingMine, drawsOfHold(played)),
+                        chanceText(drawsOfHold(best) - payingTheirs, drawsOfHold(best))));
+    return lines;
+}
+
+}  // namespace analysis
