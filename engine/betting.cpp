@@ -57,6 +57,8 @@ BetMove PressBetKey(BetState& bet, uint8_t key) {
         return BetMove::SetCoins;
     }
     if (key == console::keyF1) return BetMove::Help;
+    if (key == console::keyF7) return BetMove::History;
+    if (key == console::keyF8) return BetMove::Drills;
     if (key == console::keyEsc) {
         rules::tableRules.stake = bet.stakeAtStart;
         return BetMove::Leave;

@@ -17,6 +17,8 @@
 #include "graphics/cards.h"
 #include "graphics/panel.h"
 #include "graphics/table.h"
+#include "history/practice.h"
+#include "history/screen.h"
 #include "rules/rules.h"
 #include "stats/stats.h"
 #include "stats/trainer.h"
@@ -59,11 +61,23 @@ void dealInto(int place) {
     engine::PacingPause();
 }
 
+// The phases' key lines; a drill or a practice hand says so there.
+std::string holdStatus() { return history::keyLine(kHoldStatus, true); }
+std::string betStatus() { return history::keyLine(kBetStatus, false); }
+
 // A short notice on the message line, then the line as it was.
 void flashNotice(const std::string& text) {
     ShowStatus(text);
     stats::pauseForNotice();
-    ShowStatus(kHoldStatus);
+    ShowStatus(holdStatus());
+}
+
+// The hand history on the text screen, then the table again.
+void showHistory(std::string_view statusText) {
+    RestoreCrtMode();
+    console::directVideo = play.savedDirectVideo;
+    history::ShowHistory();
+    BackToTheTable(statusText);
 }
 
 void theDraw() {
@@ -74,7 +88,7 @@ void theDraw() {
     for (int i : toDraw) dealInto(i);
     engine::EvaluateHand();
     ShowResult();
-    if (engine::evaluation.winner == 1) PayOut();
+    if (engine::evaluation.winner == 1 && !history::inPracticeHand()) PayOut();
 }
 
 }  // namespace
@@ -153,7 +167,7 @@ void PlayGraphicsTable() {
             if (!play.tableOpen) break;
         }
         for (int i = 1; i <= 5; ++i) ClearCardPlace(i);
-        ShowStatus(kHoldStatus);
+        ShowStatus(holdStatus());
         if (engine::TakeBetForDeal(play.bet)) {
             ShowCoinsPlayed();
             HighlightCoinColumn(engine::coinsPlayed, false);
@@ -162,6 +176,10 @@ void PlayGraphicsTable() {
         ClearResult();
         ClearHint();
         engine::StartHand();
+        if (history::stackPracticeHand(play.bet)) {
+            showMoney();
+            ShowStatus(holdStatus());
+        }
         for (int i = 1; i <= 5; ++i) {
             engine::hand.dealtCount = 5;
             dealInto(i);
@@ -193,7 +211,7 @@ uint8_t TakeBet(uint16_t cursorShape) {
     engine::StartBetting(play.bet);
     ShowCoinsPlayed();
     ShowBetAmount();
-    ShowStatus(kBetStatus);
+    ShowStatus(betStatus());
 
     uint8_t key = 0;
     engine::BetMove move;
@@ -204,12 +222,17 @@ uint8_t TakeBet(uint16_t cursorShape) {
         key = console::upperKey(console::readKeyCode());
         move = engine::PressBetKey(play.bet, key);
         showBetMove(move);
-        if (move == engine::BetMove::Help) {
-            ShowHelp("PLAYING", kBetStatus);
+        if (move == engine::BetMove::Help || move == engine::BetMove::History) {
+            if (move == engine::BetMove::Help) ShowHelp("PLAYING", betStatus());
+            else showHistory(betStatus());
             if (!play.firstHand) {
                 RedrawHint();
                 ShowResult();
             }
+        }
+        if (move == engine::BetMove::Drills) {
+            history::drillKey(ShowPanel);
+            ShowStatus(betStatus());
         }
     } while (engine::BettingGoesOn(move));
     return key;
@@ -220,6 +243,7 @@ void HoldAndDraw() {
     play.selected = 1;
     play.shownAt = 0;
     if (const std::string notice = stats::takeNotice(); !notice.empty()) flashNotice(notice);
+    if (const std::string notice = history::takePracticeNotice(); !notice.empty()) flashNotice(notice);
     for (;;) {
         if (play.selected != play.shownAt) {
             ShowBuck(play.selected);
@@ -230,22 +254,36 @@ void HoldAndDraw() {
         for (int i : result.repaint) paintHeld(i);
         switch (result.move) {
             case HoldMove::Help:
-                ShowHelp("BUCK", kHoldStatus);
+                ShowHelp("BUCK", holdStatus());
                 RedrawHint();
                 play.shownAt = 0;
                 break;
+            case HoldMove::History:
+                showHistory(holdStatus());
+                RedrawHint();
+                play.shownAt = 0;
+                break;
+            case HoldMove::Drills:
+                history::drillKey(ShowPanel);
+                ShowStatus(holdStatus());
+                break;
             case HoldMove::Advice:
-                ShowAdvice(kHoldStatus);
+                ShowAdvice(holdStatus());
                 RedrawHint();
                 play.shownAt = 0;
                 break;
             case HoldMove::Trainer: flashNotice(stats::toggleTrainer()); break;
             case HoldMove::Statistics: ShowPanel("Statistics", stats::statisticsPanelLines(), "\x1b"); break;
             case HoldMove::Draw:
+                if (history::inPracticeHand()) {
+                    history::drawPractice(ShowPanel, theDraw);
+                    return;
+                }
                 if (stats::drawJudged(ShowPanel, theDraw)) return;
                 break;  // back to holding
             case HoldMove::Leave:
-                stats::countAbandonedHand();
+                if (history::inPracticeHand()) history::abandonPractice();
+                else stats::countAbandonedHand();
                 play.tableOpen = false;  // the hand is abandoned; its bet stays taken
                 return;
             default: break;  // no strategy tester on this table

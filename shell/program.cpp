@@ -12,6 +12,7 @@
 #include "console/termination.h"
 #include "engine/cards.h"
 #include "graphics/play.h"
+#include "history/practice.h"
 #include "platform/player_files.h"
 #include "platform/printer.h"
 #include "platform/textfile.h"
@@ -56,6 +57,7 @@ void resetProgramState() {
     rules::resetRules();
     stats::resetStats();
     stats::resetTrainer();
+    history::resetPractice();
     engine::resetCards();
     texttable::resetTextPlay();
     engine::setFixedSeed(false, 0);

@@ -10,6 +10,8 @@
 #include "engine/evaluate.h"
 #include "engine/holding.h"
 #include "engine/payout.h"
+#include "history/practice.h"
+#include "history/screen.h"
 #include "rules/rules.h"
 #include "stats/stats.h"
 #include "stats/trainer.h"
@@ -54,11 +56,14 @@ void paintHeld(int i) {
     ShowHoldLabels(i);
 }
 
+// The hold phase's key line; a drill or a practice hand says so there.
+void showHoldStatus() { ShowStatus(history::keyLine(kHoldStatus, true)); }
+
 // A short notice on the message line, then the line as it was.
 void flashNotice(const std::string& text) {
     ShowStatus(text);
     stats::pauseForNotice();
-    ShowStatus(kHoldStatus);
+    showHoldStatus();
 }
 
 }  // namespace
@@ -78,10 +83,14 @@ void PlayTextTable() {
         }
         ClearCardPlaces();
         ClearResultRows();
-        ShowStatus(kHoldStatus);
+        showHoldStatus();
         if (engine::TakeBetForDeal(play.bet)) showBet();
         showMoney();
         engine::StartHand();
+        if (history::stackPracticeHand(play.bet)) {
+            showMoney();
+            showHoldStatus();
+        }
         DealCards(5);
         if (console::cardText) WriteCardText(0);
         ShowAllHoldLabels();
@@ -106,7 +115,7 @@ uint8_t TakeBet(uint16_t cursorShape) {
     engine::StartBetting(play.bet);
     ShowCoinsPlayed();
     ShowBetAmount();
-    ShowStatus(kBetStatus);
+    ShowStatus(history::keyLine(kBetStatus, false));
     uint8_t key;
     engine::BetMove move;
     do {
@@ -117,6 +126,10 @@ uint8_t TakeBet(uint16_t cursorShape) {
         move = engine::PressBetKey(play.bet, key);
         showBetMove(move);
         if (move == engine::BetMove::Help) viewer::viewDocument("GEMDRAW.HLP", "PLAYING", false, true);
+        if (move == engine::BetMove::History) history::ShowHistory();
+        if (move == engine::BetMove::Drills) history::drillKey(console::showPanel);
+        if (move == engine::BetMove::History || move == engine::BetMove::Drills)
+            ShowStatus(history::keyLine(kBetStatus, false));
     } while (engine::BettingGoesOn(move));
     return key;
 }
@@ -125,6 +138,7 @@ void HoldAndDraw() {
     using engine::HoldMove;
     play.selected = 1;
     if (const std::string notice = stats::takeNotice(); !notice.empty()) flashNotice(notice);
+    if (const std::string notice = history::takePracticeNotice(); !notice.empty()) flashNotice(notice);
     for (;;) {
         ShowBuck(play.selected);
         const engine::HoldResult result =
@@ -136,11 +150,21 @@ void HoldAndDraw() {
             case HoldMove::Advice: advice::ShowHoldAdvice(); break;
             case HoldMove::Trainer: flashNotice(stats::toggleTrainer()); break;
             case HoldMove::Statistics: console::showPanel("Statistics", stats::statisticsPanelLines(), "\x1b"); break;
+            case HoldMove::History: history::ShowHistory(); break;
+            case HoldMove::Drills:
+                history::drillKey(console::showPanel);
+                showHoldStatus();
+                break;
             case HoldMove::Draw:
+                if (history::inPracticeHand()) {
+                    history::drawPractice(console::showPanel, Draw);
+                    return;
+                }
                 if (stats::drawJudged(console::showPanel, Draw)) return;
                 break;  // back to holding
             case HoldMove::Leave:
-                stats::countAbandonedHand();
+                if (history::inPracticeHand()) history::abandonPractice();
+                else stats::countAbandonedHand();
                 play.tableOpen = false;  // the hand is abandoned; its bet stays taken
                 return;
             default: break;
@@ -162,7 +186,7 @@ void Draw() {
     }
     engine::EvaluateHand();
     ShowResult();
-    if (engine::evaluation.winner) PayOut();
+    if (engine::evaluation.winner && !history::inPracticeHand()) PayOut();
 }
 
 void PayOut() {

@@ -1,0 +1,319 @@
+#include "history/practice.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "analysis/chances.h"
+#include "engine/payout.h"
+#include "history/store.h"
+#include "rules/rules.h"
+
+namespace history {
+
+PracticeState practice;
+ChartLink chart;
+
+namespace {
+
+// The queue as the file has it now (another game in this folder may have
+// changed it), for a change to be made and saved at once.
+ReviewQueue& freshQueue() {
+    practice.queueLoaded = false;
+    return reviewQueue();
+}
+
+void saveTheQueue() {
+    if (!practice.queueSaving) return;
+    const platform::FileResult r = saveQueue(practice.queue);
+    if (!r && !practice.queueSaveTold) {
+        practice.queueSaveTold = true;
+        practice.notice = std::string("The review queue could not be saved in ") + kQueueFileName + ": " + r.reason;
+    }
+}
+
+ReviewItem itemOfHand(const std::array<engine::Card, 5>& dealt, uint8_t played, uint8_t best, double costPerCoin) {
+    const DealInClass d = classOfDeal(dealt);
+    ReviewItem it;
+    it.classIndex = d.index;
+    it.played = holdInClass(played, d);
+    it.best = holdInClass(best, d);
+    it.cost = costPerCoin;
+    if (chart.linesOf) chart.linesOf(it.classIndex, it.played, it.best, it.linePlayed, it.lineBest);
+    return it;
+}
+
+std::array<engine::Card, 5> handCards() {
+    std::array<engine::Card, 5> five{};
+    for (size_t i = 0; i < 5; ++i)
+        five[i] = engine::Card{engine::hand.place[i + 1].rank, engine::hand.place[i + 1].suit, 0};
+    return five;
+}
+
+uint8_t heldMask() {
+    uint8_t m = 0;
+    for (int i = 1; i <= 5; ++i)
+        if (engine::hand.place[static_cast<size_t>(i)].held) m = static_cast<uint8_t>(m | 1u << (i - 1));
+    return m;
+}
+
+// Puts these cards next in the pack, in this order; the rest keep their
+// shuffled order around them.
+void stackPack(const std::array<engine::Card, 5>& five) {
+    engine::Deck& d = engine::deck;
+    for (size_t k = 0; k < 5; ++k) {
+        const size_t at = d.nextCard + k;
+        for (size_t j = at; j <= d.cardsInPack; ++j) {
+            if (d.cards[j].rank == five[k].rank && d.cards[j].suit == five[k].suit) {
+                std::swap(d.cards[at], d.cards[j]);
+                break;
+            }
+        }
+    }
+}
+
+const ClassPool* pairPool(const ReviewItem& it) {
+    static ClassPool pool;
+    if (!chart.classesOfPair) return nullptr;
+    pool = poolOf(chart.classesOfPair(it));
+    return &pool;
+}
+
+// The pool of a close-call or line drill for the rules and the coins of this
+// hand: found again when they changed.
+void preparePool() {
+    const analysis::Pays pays = analysis::paysOf(rules::tableRules, std::max<int>(1, engine::coinsPlayed));
+    const bool same = practice.poolPays.payoffs == pays.payoffs && practice.poolPays.minPairRank == pays.minPairRank &&
+                      practice.poolPays.jackpotBonus == pays.jackpotBonus &&
+                      practice.poolPays.coinValue == pays.coinValue && practice.poolPays.coins == pays.coins;
+    if (same && practice.pool.deals() > 0) return;
+    practice.poolPays = pays;
+    if (practice.kind == DrillKind::Close) practice.pool = closeCalls(analysis::valueClassHolds(pays));
+    else if (chart.classesOfLine) practice.pool = poolOf(chart.classesOfLine(practice.line));
+}
+
+std::string percent(uint32_t part, uint32_t whole) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.0f%%", whole ? 100.0 * part / whole : 0.0);
+    return buf;
+}
+
+}  // namespace
+
+ReviewQueue& reviewQueue() {
+    if (practice.queueLoaded) return practice.queue;
+    LoadedQueue l = loadQueue();
+    practice.queue = std::move(l.queue);
+    practice.queueLoaded = true;
+    if (l.result == Load::SetAside) {
+        practice.notice = "Review queue unreadable, kept as " + l.keptAs + "; it starts afresh";
+    } else if (l.result == Load::Unreadable) {
+        practice.queueSaving = false;  // the bad file stays, and is not written over
+        practice.notice = std::string(kQueueFileName) + " is unreadable; the review queue is not kept";
+    }
+    return practice.queue;
+}
+
+void queueMisplay(const std::array<engine::Card, 5>& dealt, uint8_t played, uint8_t best, double costPerCoin) {
+    const ReviewItem it = itemOfHand(dealt, played, best, costPerCoin);
+    if (it.classIndex == kNoClass || costPerCoin <= 0) return;
+    addMisplay(freshQueue(), it);
+    saveTheQueue();
+}
+
+std::string drillName(DrillKind kind) {
+    switch (kind) {
+        case DrillKind::Review: return "review";
+        case DrillKind::Close: return "close calls";
+        case DrillKind::Line: return "chart line " + practice.line;
+        default: return "";
+    }
+}
+
+bool drillOn() { return practice.kind != DrillKind::None; }
+
+bool startDrill(DrillKind kind, const std::string& line) {
+    if (drillOn()) endDrill();
+    if (kind == DrillKind::Review && reviewQueue().items.empty()) {
+        practice.notice = "The review queue is empty: your misplays go into it as you play";
+        return false;
+    }
+    if (kind == DrillKind::Line && !chart.classesOfLine) {
+        practice.notice = "There is no strategy chart to drill a line of";
+        return false;
+    }
+    practice.kind = kind;
+    practice.line = line;
+    practice.rng = engine::splitStream(engine::randomWord(), 0);
+    practice.pool = ClassPool{};
+    practice.figures = DrillFigures{};
+    return true;
+}
+
+std::vector<std::string> endDrill() {
+    const DrillFigures f = practice.figures;
+    std::vector<std::string> lines;
+    lines.push_back("The drill (" + drillName(practice.kind) + ") is over.");
+    lines.push_back("");
+    char buf[120];
+    std::snprintf(buf, sizeof buf, "Hands dealt         %u", f.hands);
+    lines.push_back(buf);
+    std::snprintf(buf, sizeof buf, "Held right          %u (%s)", f.right, percent(f.right, f.hands).c_str());
+    lines.push_back(buf);
+    std::snprintf(buf, sizeof buf, "Cost of the others  %.4f bets = $%.2f", f.costPerBet, f.costDollars);
+    lines.push_back(buf);
+    if (practice.kind == DrillKind::Review) {
+        std::snprintf(buf, sizeof buf, "Left in the queue   %zu", reviewQueue().items.size());
+        lines.push_back(buf);
+    }
+    practice.kind = DrillKind::None;
+    practice.figures = DrillFigures{};
+    practice.pool = ClassPool{};
+    return lines;
+}
+
+void replayNext(const HandRecord& h) {
+    practice.replayNext = true;
+    practice.replayCards = h.dealt;
+    practice.replayNumber = h.number;
+}
+
+bool stackPracticeHand(const engine::BetState& bet) {
+    practice.handIsPractice = practice.handIsReplay = false;
+    std::array<engine::Card, 5> five{};
+    if (practice.replayNext) {
+        practice.replayNext = false;
+        practice.handIsReplay = true;
+        practice.deal = DrillDeal{};
+        five = practice.replayCards;
+    } else if (practice.kind == DrillKind::Review) {
+        practice.deal = reviewDeal(freshQueue(), practice.rng, chart.classesOfPair ? PairPool(pairPool) : PairPool{});
+        if (practice.deal.item < 0) return false;
+        five = practice.deal.cards;
+    } else if (practice.kind == DrillKind::Close || practice.kind == DrillKind::Line) {
+        preparePool();
+        practice.deal = poolDeal(practice.pool, practice.rng);
+        if (practice.deal.where.index == kNoClass) return false;
+        five = practice.deal.cards;
+    } else {
+        return false;
+    }
+    stackPack(five);
+    practice.handIsPractice = true;
+    practice.stake = bet.stakeAtStart;
+    rules::tableRules.stake = practice.stake;
+    return true;
+}
+
+bool inPracticeHand() { return practice.handIsPractice; }
+
+void drawPractice(BoxShower show, void (*draw)()) {
+    const std::array<engine::Card, 5> dealt = handCards();
+    const uint8_t held = heldMask();
+    const analysis::Pays pays = analysis::paysOf(rules::tableRules, engine::coinsPlayed);
+    const analysis::Advice a = analysis::adviseHand(dealt.data(), pays);
+    const bool right = a.isBest(held);
+    const double cost = a.value[a.best()].perCoin - a.value[held].perCoin;
+    std::vector<std::string> lines;
+    char buf[120];
+    if (right) std::snprintf(buf, sizeof buf, "Right: your hold is the best.");
+    else std::snprintf(buf, sizeof buf, "Wrong: the best hold returns %.4f a bet more.", cost);
+    lines.push_back(buf);
+    lines.push_back("");
+    for (const std::string& l : analysis::twoHoldsLines(a, pays, dealt.data(), held, right ? held : a.best()))
+        lines.push_back(l);
+    lines.push_back("");
+    lines.push_back("Enter=Draw");
+    show(practice.handIsReplay ? "Practice hand" : "Drill", lines, "\r\x1b", true);
+    draw();
+    rules::tableRules.stake = practice.stake;
+
+    DrillFigures& f = practice.figures;
+    if (!practice.handIsReplay) {
+        ++f.hands;
+        f.right += right;
+        if (!right) {
+            f.costPerBet += cost;
+            f.costDollars += cost * engine::coinsPlayed * rules::tableRules.coinValue;
+        }
+    }
+    // The queue learns from every practice hand: a review item moves through
+    // its boxes, and a wrong hold elsewhere becomes an item of its own.
+    const ReviewItem asked =
+        practice.deal.item >= 0 && practice.deal.item < static_cast<int>(reviewQueue().items.size())
+            ? reviewQueue().items[static_cast<size_t>(practice.deal.item)]
+            : ReviewItem{};
+    ReviewQueue& q = freshQueue();
+    bool itemAnswered = false;
+    if (practice.kind == DrillKind::Review && practice.deal.item >= 0 && !practice.handIsReplay) {
+        for (size_t i = 0; i < q.items.size(); ++i) {
+            if (!sameItem(q.items[i], asked)) continue;
+            answerItem(q, i, right);
+            itemAnswered = true;
+            break;
+        }
+    }
+    const bool ownClass = itemAnswered && asked.classIndex == practice.deal.where.index;
+    if (!right && !ownClass) addMisplay(q, itemOfHand(dealt, held, static_cast<uint8_t>(a.best()), cost));
+    if (itemAnswered || !right) saveTheQueue();
+    practice.handIsPractice = practice.handIsReplay = false;
+    if (practice.kind == DrillKind::Review && q.items.empty()) show("Drill", endDrill(), "\r\x1b", true);
+}
+
+void abandonPractice() {
+    rules::tableRules.stake = practice.stake;
+    practice.handIsPractice = practice.handIsReplay = false;
+}
+
+std::string keyLine(std::string_view tableLine, bool holding) {
+    std::string what;
+    if (practice.handIsReplay || (practice.replayNext && !holding)) {
+        what = "Practice: hand " + std::to_string(practice.replayNumber) + " again, nothing bet";
+    } else if (drillOn()) {
+        what = "Drill: " + drillName(practice.kind) + " " + std::to_string(practice.figures.right) + "/" +
+               std::to_string(practice.figures.hands) + " right  F8=End";
+    } else {
+        return std::string(tableLine);
+    }
+    return what + (holding ? "  \x11\xC4\xD9/+=Draw" : "  Esc=Exit  Any other key=Deal");
+}
+
+std::string takePracticeNotice() {
+    std::string n;
+    std::swap(n, practice.notice);
+    return n;
+}
+
+void drillKey(BoxShower show) {
+    if (drillOn()) {
+        show("Drill", endDrill(), "\r\x1b", false);
+        return;
+    }
+    const ReviewQueue& q = reviewQueue();
+    size_t due = 0;
+    for (const ReviewItem& it : q.items) due += it.due <= q.turn;
+    char buf[120];
+    std::vector<std::string> lines;
+    std::snprintf(buf, sizeof buf, "R  Review your own misplays (%zu in the queue, %zu due)", q.items.size(), due);
+    lines.push_back(buf);
+    std::snprintf(buf, sizeof buf, "C  Close calls: the best two holds less than %.2f a bet apart", kCloseGap);
+    lines.push_back(buf);
+    std::string keys = "RC\x1b";
+    if (chart.classesOfLine) {
+        lines.push_back("L  A line of the strategy chart: the hands where it decides");
+        keys += 'L';
+    }
+    lines.push_back("");
+    lines.push_back("Practice hands take no money and pay none; F8 again ends the drill.");
+    lines.push_back("Esc=No drill");
+    const uint8_t key = show("Drills", lines, keys, false);
+    const DrillKind kind = key == 'R'   ? DrillKind::Review
+                           : key == 'C' ? DrillKind::Close
+                           : key == 'L' ? DrillKind::Line
+                                        : DrillKind::None;
+    if (kind == DrillKind::None) return;
+    if (!startDrill(kind)) show("Drills", {takePracticeNotice(), "", "Esc=Back"}, "\x1b\r", false);
+}
+
+void resetPractice() { practice = PracticeState{}; }
+
+}  // namespace history

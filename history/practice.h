@@ -1,0 +1,112 @@
+// Practice hands at the table: the drills (from the review queue, from the
+// close calls of the rules in force, from a chart line) and a hand of the
+// history dealt again. A practice hand is dealt, held and drawn as any
+// other, but it takes no money from the stake and pays none, and neither the
+// statistics nor the history count it: only the drill's own figures and the
+// review queue do. After the hold, a box says whether it was the best, with
+// both holds side by side.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/betting.h"
+#include "history/drill.h"
+#include "history/queue.h"
+#include "history/record.h"
+
+namespace history {
+
+enum class DrillKind { None, Review, Close, Line };
+
+// A box on the table's screen: title, lines, the keys that close it, at the
+// top of the screen; returns the key (both tables have one).
+using BoxShower = uint8_t (*)(std::string_view title, const std::vector<std::string>& lines, std::string_view keys,
+                              bool atTop);
+
+// The classes where a chart line decides, and the classes that present the
+// same pair of lines as a queue item, for the rules in force: installed by
+// the strategy chart where there is one.
+struct ChartLink {
+    std::vector<std::string> (*lines)() = nullptr;                         // the chart's lines, by name
+    std::vector<uint32_t> (*classesOfLine)(const std::string&) = nullptr;  // where a line decides
+    std::vector<uint32_t> (*classesOfPair)(const ReviewItem&) = nullptr;   // the same decision elsewhere
+    // The lines a hold of a class matches and should have been played ("" where none).
+    void (*linesOf)(uint32_t classIndex, uint8_t played, uint8_t best, std::string& linePlayed,
+                    std::string& lineBest) = nullptr;
+};
+extern ChartLink chart;
+
+struct DrillFigures {
+    uint32_t hands = 0, right = 0;
+    double costPerBet = 0;  // what the wrong holds gave up, per bet, added up
+    double costDollars = 0;
+};
+
+struct PracticeState {
+    DrillKind kind = DrillKind::None;
+    std::string line;  // a line drill's line
+    engine::RandomStream rng{};
+    ClassPool pool;             // close calls, or a line's classes
+    analysis::Pays poolPays{};  // the rules the pool was found under
+    bool replayNext = false;    // the next deal is a hand of the history
+    std::array<engine::Card, 5> replayCards{};
+    uint64_t replayNumber = 0;
+    bool handIsPractice = false;  // the hand on the table
+    DrillDeal deal;               // its cards, class and queue item
+    bool handIsReplay = false;
+    rules::Money stake = 0;  // the stake, as practice leaves it
+    DrillFigures figures;
+    ReviewQueue queue;
+    bool queueLoaded = false;
+    bool queueSaving = true;  // off when a bad queue file could not be moved aside
+    bool queueSaveTold = false;
+    std::string notice;  // for the key line: a file set aside
+};
+extern PracticeState practice;
+
+// The queue as the game keeps it: read on first use, a bad file set aside.
+ReviewQueue& reviewQueue();
+// A misplay in play: into the queue, and the queue saved.
+void queueMisplay(const std::array<engine::Card, 5>& dealt, uint8_t played, uint8_t best, double costPerCoin);
+
+// Starts a drill from the next deal (a drill under way ends first). False,
+// with why in practice.notice, when it has nothing to deal (an empty queue,
+// no chart).
+bool startDrill(DrillKind kind, const std::string& line = "");
+// Ends the drill; its figures for the box that says how it went.
+std::vector<std::string> endDrill();
+bool drillOn();
+std::string drillName(DrillKind kind);
+// The next deal is this hand of the history, as a practice hand.
+void replayNext(const HandRecord& h);
+
+// After the deal's shuffle, before the cards are dealt: when the hand is a
+// practice hand, its five cards are put on top of the pack and the stake
+// goes back to what it was before the betting (bet says). True for a
+// practice hand: the table shows its stake again.
+bool stackPracticeHand(const engine::BetState& bet);
+bool inPracticeHand();
+
+// The draw key of a practice hand: the holds judged, the box, the draw (the
+// table's, which shows the result but pays nothing in practice), the
+// drill's figures and the queue. Always draws.
+void drawPractice(BoxShower show, void (*draw)());
+// Esc on a practice hand: nothing counted, the stake as it was.
+void abandonPractice();
+
+// The key line in a drill or a replay: what is on and its keys; else the
+// table's own.
+std::string keyLine(std::string_view tableLine, bool holding);
+// A notice for the key line ("" when there is none, or it was taken).
+std::string takePracticeNotice();
+
+// The box of the drill key (F8): the drills to choose from, or the end of the
+// one under way.
+void drillKey(BoxShower show);
+
+void resetPractice();
+
+}  // namespace history
