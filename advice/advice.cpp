@@ -5,8 +5,7 @@
 
 #include "analysis/analysis.h"
 #include "analysis/paytable.h"
-#include "console/boxes.h"
-#include "console/console.h"
+#include "console/panel.h"
 #include "console/screen.h"
 #include "engine/payout.h"
 
@@ -49,43 +48,9 @@ std::string pairRow(int minPairRank) {
 
 std::string coinsText(int coins) { return std::to_string(coins) + (coins == 1 ? " coin" : " coins"); }
 
-// A box of lines in the middle of the screen until Esc or F3; then every
-// cell, the window, the cursor and the attribute as they were.
-void showBox(const std::string& title, const std::vector<std::string>& lines) {
-    using namespace console;
-    size_t widest = title.size() + 4;
-    for (const auto& l : lines) widest = std::max(widest, l.size());
-    const int w = static_cast<int>(std::min<size_t>(widest + 4, 80));
-    const int h = static_cast<int>(std::min<size_t>(lines.size() + 4, 25));
-    const int x = (80 - w) / 2 + 1, y = (25 - h) / 2 + 1;
-
-    const int left = windowLeft(), top = windowTop(), right = windowRight(), bottom = windowBottom();
-    const int col = cursorCol(), row = cursorRow();
-    const uint16_t shape = getCursorShape();
-    const uint8_t attr = textAttr;
-    fullScreenWindow();
-    setCursorShape(hiddenCursor);
-    std::vector<uint16_t> kept(static_cast<size_t>(w * h));
-    saveRectTo(x, y, w, h, kept.data());
-
-    textAttr = colours.reverse;
-    drawFrame(x, y, w, h);
-    writeAt(x + (w - static_cast<int>(title.size())) / 2, y, title);
-    for (size_t i = 0; i < lines.size() && static_cast<int>(i) < h - 4; ++i)
-        writeAt(x + 2, y + 1 + static_cast<int>(i), lines[i].substr(0, static_cast<size_t>(w - 4)));
-    textAttr = colours.highlight;
-    const std::string closing = " Esc or F3 closes ";
-    writeAt(x + (w - static_cast<int>(closing.size())) / 2, y + h - 2, closing);
-
-    for (;;) {
-        const uint8_t k = readKeyCode();
-        if (k == keyEsc || k == keyF3) break;
-    }
-    restoreRectFrom(x, y, w, h, kept.data());
-    setWindow(left, top, right, bottom);
-    gotoCell(col, row);
-    setCursorShape(shape);
-    textAttr = attr;
+// A box of lines in the middle of the screen until Esc or F3.
+void showBox(const std::string& title, std::vector<std::string> lines) {
+    console::showPanel({title, std::move(lines), "Esc or F3 closes", {console::keyEsc, console::keyF3}});
 }
 
 }  // namespace
@@ -131,7 +96,7 @@ std::vector<std::string> HoldAdviceLines(const engine::Hand& hand, int coins, co
 
 void ShowHoldAdvice() {
     analysis::prepareTables();
-    showBox(" Exact advice ", HoldAdviceLines(engine::hand, engine::coinsPlayed, rules::tableRules));
+    showBox("Exact advice", HoldAdviceLines(engine::hand, engine::coinsPlayed, rules::tableRules));
 }
 
 std::vector<std::string> ExactOddsLines(const engine::Hand& hand, int coins, const rules::TableRules& rules,
@@ -181,7 +146,7 @@ std::vector<std::string> ExactOddsLines(const engine::Hand& hand, int coins, con
 
 void ShowExactOdds(const CountedTest& counted) {
     analysis::prepareTables();
-    showBox(" Exact odds ", ExactOddsLines(engine::hand, engine::coinsPlayed, rules::tableRules, counted));
+    showBox("Exact odds", ExactOddsLines(engine::hand, engine::coinsPlayed, rules::tableRules, counted));
 }
 
 std::vector<std::string> TableReturnLines(const rules::TableRules& rules) {
@@ -199,6 +164,6 @@ std::vector<std::string> TableReturnLines(const rules::TableRules& rules) {
     return lines;
 }
 
-void ShowTableReturn() { showBox(" Best play returns ", TableReturnLines(rules::tableRules)); }
+void ShowTableReturn() { showBox("Best play returns", TableReturnLines(rules::tableRules)); }
 
 }  // namespace advice

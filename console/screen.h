@@ -63,9 +63,11 @@ constexpr uint8_t keyF10 = 210;
 
 // Scan codes of the extended keys the program knows.
 namespace scan {
-constexpr uint8_t F1 = 59, F10 = 68, Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77, End = 79, Down = 80,
-                  PgDn = 81, Ins = 82, Del = 83;
-}
+constexpr uint8_t F1 = 59, F2 = 60, F3 = 61, F4 = 62, F5 = 63, F6 = 64, F7 = 65, F8 = 66, F9 = 67, F10 = 68;
+constexpr uint8_t F11 = 133, F12 = 134;  // the enhanced keyboard's; no key code of their own
+constexpr uint8_t Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77, End = 79, Down = 80, PgDn = 81, Ins = 82,
+                  Del = 83;
+}  // namespace scan
 uint8_t keyCodeForScan(uint8_t scanCode);  // 0 for a scan code not in the table
 
 void beep();

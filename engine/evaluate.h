@@ -140,8 +140,4 @@ inline int16_t tableValueOfCards(const Card* five) {                            
     return static_cast<int16_t>((v >> 4) * 100 + (v & 15));
 }
 
-// gemdraw --evaluate CARDS | -: returns -1 when args do not hold --evaluate,
-// else the exit code (0, or 2 after a bad hand).
-int RunEvaluateCommand(const std::vector<std::string>& args);
-
 }  // namespace engine

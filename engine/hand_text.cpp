@@ -2,17 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
-#include <vector>
-
-#include "platform/standard_input.h"
 
 namespace engine {
 
 namespace {
 
-constexpr size_t kMaxLine = 4096;  // bytes of one input line, its end not counted
-constexpr size_t kMaxShown = 20;   // characters of a bad token echoed back
+constexpr size_t kMaxShown = 20;  // characters of a bad token echoed back
 
 char upper(char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; }
 
@@ -102,67 +97,6 @@ bool parseHandText(std::string_view text, std::array<Card, 5>& cards, std::strin
         return false;
     }
     return true;
-}
-
-int AnswerEachLine(const std::function<bool(std::string_view line, std::string& out)>& answer) {
-    std::vector<char> in(1 << 16);
-    std::string out;
-    out.reserve(1 << 17);
-    std::string pending;  // the line so far, when it spans blocks
-    pending.reserve(kMaxLine + 1);
-    bool anyBad = false;
-    bool tooLong = false;  // skipping the rest of a long line
-    auto flushOut = [&] {
-        if (out.empty()) return;
-        std::fwrite(out.data(), 1, out.size(), stdout);
-        std::fflush(stdout);
-        out.clear();
-    };
-    auto finishLine = [&](std::string_view text) {
-        size_t i = 0;
-        while (i < text.size() && isBlank(text[i])) ++i;
-        if (i == text.size()) return;
-        const size_t at = out.size();
-        if (!answer(text, out)) {
-            out.insert(at, "error: ");
-            anyBad = true;
-        }
-        out += '\n';
-        if (out.size() >= (1 << 16)) flushOut();
-    };
-    for (;;) {
-        // What has come is answered before waiting for more.
-        flushOut();
-        const size_t n = platform::readStandardInput(in.data(), in.size());
-        if (n == 0) break;
-        size_t start = 0;
-        while (start < n) {
-            const char* nl = static_cast<const char*>(std::memchr(in.data() + start, '\n', n - start));
-            const size_t end = nl ? static_cast<size_t>(nl - in.data()) : n;
-            const std::string_view piece(in.data() + start, end - start);
-            if (tooLong) {
-                tooLong = nl == nullptr;
-            } else if (pending.size() + piece.size() > kMaxLine) {
-                out += "error: line too long\n";
-                anyBad = true;
-                tooLong = nl == nullptr;
-                pending.clear();
-            } else if (nl && pending.empty()) {
-                finishLine(piece);  // the common case: the whole line in this block
-            } else {
-                pending.append(piece);
-                if (nl) {
-                    finishLine(pending);
-                    pending.clear();
-                }
-            }
-            start = end + (nl ? 1 : 0);
-        }
-    }
-    if (!pending.empty()) finishLine(pending);
-    flushOut();
-    std::fflush(stdout);
-    return anyBad ? 2 : 0;
 }
 
 }  // namespace engine

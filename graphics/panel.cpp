@@ -1,7 +1,5 @@
 #include "graphics/panel.h"
 
-#include <algorithm>
-
 #include "console/screen.h"
 #include "graphics/bgi.h"
 #include "graphics/cards.h"
@@ -9,13 +7,12 @@
 namespace graphics {
 
 namespace {
-constexpr size_t kMaxLine = 76;
 constexpr int kCell = 8;      // the bitmap font's character width
 constexpr int kLineGap = 10;  // a line of text and two pixels between lines
+constexpr int kTopGap = 4;    // above a box at the top of the screen
 }  // namespace
 
-uint8_t ShowPanel(std::string_view title, const std::vector<std::string>& lines, std::string_view closeKeys,
-                  bool atTop) {
+uint8_t showPanel(const console::Panel& panel) {
     ViewPortType view;
     GetViewSettings(view);
     TextSettingsType text;
@@ -27,13 +24,10 @@ uint8_t ShowPanel(std::string_view title, const std::vector<std::string>& lines,
     const int colour = GetColor(), x = GetX(), y = GetY();
     fullScreenViewport();
 
-    size_t widest = title.size() + 4;
-    for (const auto& l : lines) widest = std::max(widest, std::min(l.size(), kMaxLine));
-    const int maxRows = (GetMaxY() + 1) / kLineGap - 2;
-    const int rows = std::min(static_cast<int>(lines.size()), maxRows);
-    const int w = static_cast<int>(widest + 4) * kCell;
-    const int h = (rows + 2) * kLineGap;
-    const int x1 = (GetMaxX() + 1 - w) / 2, y1 = atTop ? 4 : (GetMaxY() + 1 - h) / 2;
+    const int screenH = GetMaxY() + 1;
+    const console::PanelShape shape = console::panelShape(panel, (screenH - (panel.atTop ? kTopGap : 0)) / kLineGap);
+    const int w = shape.width * kCell, h = shape.height * kLineGap;
+    const int x1 = (GetMaxX() + 1 - w) / 2, y1 = panel.atTop ? kTopGap : (screenH - h) / 2;
     const int x2 = x1 + w - 1, y2 = y1 + h - 1;
     const SavedImage under = saveImage(x1, y1, x2, y2);
 
@@ -46,22 +40,31 @@ uint8_t ShowPanel(std::string_view title, const std::vector<std::string>& lines,
     Rectangle(x1 + 3, y1 + 3, x2 - 3, y2 - 3);
     SetTextStyle(DefaultFont, HorizDir, 1);
     SetTextJustify(LeftText, TopText);
-    if (!title.empty()) {
-        std::string t(1, ' ');
-        t += title;
-        t += ' ';
+    if (!panel.title.empty()) {
+        const std::string t = " " + panel.title.substr(0, static_cast<size_t>(shape.width - 6)) + " ";
         const int tw = TextWidth(t);
         SetFillStyle(SolidFill, Black);
         Bar((x1 + x2 - tw) / 2, y1, (x1 + x2 + tw) / 2, y1 + kCell);
         OutTextXY((x1 + x2 - tw) / 2, y1 + 1, t);
     }
-    for (int i = 0; i < rows; ++i)
-        OutTextXY(x1 + 2 * kCell, y1 + (i + 1) * kLineGap + 1, lines[static_cast<size_t>(i)].substr(0, kMaxLine));
-
-    uint8_t key = 0;
-    do {
-        key = console::upperKey(console::readKeyCode());
-    } while (closeKeys.find(static_cast<char>(key)) == std::string_view::npos);
+    const uint8_t key = console::waitPanel(panel, shape, [&](const std::vector<console::PanelRow>& rows) {
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const console::PanelRow& r = rows[i];
+            const int top = y1 + (static_cast<int>(i) + 1) * kLineGap;
+            const int left = x1 + r.col * kCell;
+            // The closing line the other way round, as the text screen's highlight.
+            SetFillStyle(SolidFill, r.closing ? ink : Black);
+            Bar(left, top, left + static_cast<int>(r.text.size()) * kCell - 1, top + kLineGap - 1);
+            SetColor(r.closing ? Black : ink);
+            OutTextXY(left, top + 1, r.text);
+            if (shape.scrolls && !r.closing) {
+                const int mark = x1 + (shape.width - 2) * kCell;
+                SetFillStyle(SolidFill, Black);
+                Bar(mark, top, mark + kCell - 1, top + kLineGap - 1);
+                if (r.more) OutTextXY(mark, top + 1, std::string(1, static_cast<char>(r.more)));
+            }
+        }
+    });
 
     PutImage(x1, y1, under.data(), CopyPut);
     SetViewPort(view.x1, view.y1, view.x2, view.y2, view.clip);

@@ -1,18 +1,16 @@
-// A box of text lines drawn over the graphics table in the 8x8 font, closed
-// by one of a few keys; the pixels under it come back exactly when it closes.
+// The boxes over the graphics table: console::Panel drawn in the 8x8 font,
+// with the same frame, title, lines and closing line as on the text screen;
+// the pixels under a box come back exactly when it closes.
 #pragma once
 
 #include <cstdint>
-#include <string>
-#include <string_view>
-#include <vector>
+
+#include "console/panel.h"
 
 namespace graphics {
 
-// As console::showPanel: the lines (cut to 76 characters) in a double frame
-// with the title in its top edge, centred on the screen; waits for one of
-// closeKeys and returns it; atTop: at the top of the screen, clear of the cards.
-uint8_t ShowPanel(std::string_view title, const std::vector<std::string>& lines, std::string_view closeKeys,
-                  bool atTop = false);
+// As console::showPanel: centred on the screen, or at its top with atTop,
+// clear of the cards; waits for one of the close keys and returns it.
+uint8_t showPanel(const console::Panel& panel);
 
 }  // namespace graphics

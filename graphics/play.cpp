@@ -21,7 +21,7 @@
 #include "history/screen.h"
 #include "rules/rules.h"
 #include "stats/stats.h"
-#include "stats/trainer.h"
+#include "trainer/trainer.h"
 #include "viewer/viewer.h"
 
 namespace graphics {
@@ -68,7 +68,7 @@ std::string betStatus() { return history::keyLine(kBetStatus, false); }
 // A short notice on the message line, then the line as it was.
 void flashNotice(const std::string& text) {
     ShowStatus(text);
-    stats::pauseForNotice();
+    trainer::pauseForNotice();
     ShowStatus(holdStatus());
 }
 
@@ -80,7 +80,8 @@ void showHistory(std::string_view statusText) {
     BackToTheTable(statusText);
 }
 
-void theDraw() {
+// The draw: the unheld cards replaced, the result shown, a winner paid.
+void drawAndPay() {
     std::vector<int> toDraw;
     for (int i = 1; i <= 5; ++i)
         if (engine::hand.place[i].held == 0) toDraw.push_back(i);
@@ -231,7 +232,7 @@ uint8_t TakeBet(uint16_t cursorShape) {
             }
         }
         if (move == engine::BetMove::Drills) {
-            history::drillKey(ShowPanel);
+            history::drillKey(graphics::showPanel);
             ShowStatus(betStatus());
         }
     } while (engine::BettingGoesOn(move));
@@ -264,7 +265,7 @@ void HoldAndDraw() {
                 play.shownAt = 0;
                 break;
             case HoldMove::Drills:
-                history::drillKey(ShowPanel);
+                history::drillKey(graphics::showPanel);
                 ShowStatus(holdStatus());
                 break;
             case HoldMove::Advice:
@@ -272,18 +273,18 @@ void HoldAndDraw() {
                 RedrawHint();
                 play.shownAt = 0;
                 break;
-            case HoldMove::Trainer: flashNotice(stats::toggleTrainer()); break;
-            case HoldMove::Statistics: ShowPanel("Statistics", stats::statisticsPanelLines(), "\x1b"); break;
+            case HoldMove::Trainer: flashNotice(trainer::toggleTrainer()); break;
+            case HoldMove::Statistics: graphics::showPanel(stats::statisticsPanel()); break;
             case HoldMove::Draw:
                 if (history::inPracticeHand()) {
-                    history::drawPractice(ShowPanel, theDraw);
+                    history::drawPractice(graphics::showPanel, drawAndPay);
                     return;
                 }
-                if (stats::drawJudged(ShowPanel, theDraw)) return;
+                if (trainer::drawJudged(graphics::showPanel, drawAndPay)) return;
                 break;  // back to holding
             case HoldMove::Leave:
                 if (history::inPracticeHand()) history::abandonPractice();
-                else stats::countAbandonedHand();
+                else trainer::countAbandonedHand();
                 play.tableOpen = false;  // the hand is abandoned; its bet stays taken
                 return;
             default: break;  // no strategy tester on this table

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "analysis/chances.h"
+#include "console/screen.h"
 #include "engine/payout.h"
 #include "history/store.h"
 #include "rules/rules.h"
@@ -90,6 +91,15 @@ void preparePool() {
     if (practice.kind == DrillKind::Close) practice.pool = closeCalls(analysis::valueClassHolds(pays));
     else if (chart.classesOfLine) practice.pool = poolOf(chart.classesOfLine(practice.line));
 }
+
+console::Panel box(std::string title, std::vector<std::string> lines, std::string closing, std::vector<uint8_t> keys,
+                   bool atTop) {
+    console::Panel p{std::move(title), std::move(lines), std::move(closing), std::move(keys)};
+    p.atTop = atTop;
+    return p;
+}
+
+const std::vector<uint8_t> kEnterOrEsc = {console::keyEnter, console::keyEsc};
 
 std::string percent(uint32_t part, uint32_t whole) {
     char buf[32];
@@ -221,9 +231,7 @@ void drawPractice(BoxShower show, void (*draw)()) {
     lines.push_back("");
     for (const std::string& l : analysis::twoHoldsLines(a, pays, dealt.data(), held, right ? held : a.best()))
         lines.push_back(l);
-    lines.push_back("");
-    lines.push_back("Enter=Draw");
-    show(practice.handIsReplay ? "Practice hand" : "Drill", lines, "\r\x1b", true);
+    show(box(practice.handIsReplay ? "Practice hand" : "Drill", lines, "Enter=Draw", kEnterOrEsc, true));
     draw();
     rules::tableRules.stake = practice.stake;
 
@@ -256,7 +264,8 @@ void drawPractice(BoxShower show, void (*draw)()) {
     if (!right && !ownClass) addMisplay(q, itemOfHand(dealt, held, static_cast<uint8_t>(a.best()), cost));
     if (itemAnswered || !right) saveTheQueue();
     practice.handIsPractice = practice.handIsReplay = false;
-    if (practice.kind == DrillKind::Review && q.items.empty()) show("Drill", endDrill(), "\r\x1b", true);
+    if (practice.kind == DrillKind::Review && q.items.empty())
+        show(box("Drill", endDrill(), "Enter=Go on", kEnterOrEsc, true));
 }
 
 void abandonPractice() {
@@ -285,7 +294,7 @@ std::string takePracticeNotice() {
 
 void drillKey(BoxShower show) {
     if (drillOn()) {
-        show("Drill", endDrill(), "\r\x1b", false);
+        show(box("Drill", endDrill(), "Enter=Go on", kEnterOrEsc, false));
         return;
     }
     const ReviewQueue& q = reviewQueue();
@@ -297,21 +306,20 @@ void drillKey(BoxShower show) {
     lines.push_back(buf);
     std::snprintf(buf, sizeof buf, "C  Close calls: the best two holds less than %.2f a bet apart", kCloseGap);
     lines.push_back(buf);
-    std::string keys = "RC\x1b";
+    std::vector<uint8_t> keys = {'R', 'C', console::keyEsc};
     if (chart.classesOfLine) {
         lines.push_back("L  A line of the strategy chart: the hands where it decides");
-        keys += 'L';
+        keys.push_back('L');
     }
     lines.push_back("");
     lines.push_back("Practice hands take no money and pay none; F8 again ends the drill.");
-    lines.push_back("Esc=No drill");
-    const uint8_t key = show("Drills", lines, keys, false);
+    const uint8_t key = show(box("Drills", lines, "Esc=No drill", keys, false));
     const DrillKind kind = key == 'R'   ? DrillKind::Review
                            : key == 'C' ? DrillKind::Close
                            : key == 'L' ? DrillKind::Line
                                         : DrillKind::None;
     if (kind == DrillKind::None) return;
-    if (!startDrill(kind)) show("Drills", {takePracticeNotice(), "", "Esc=Back"}, "\x1b\r", false);
+    if (!startDrill(kind)) show(box("Drills", {takePracticeNotice()}, "Esc=Back", kEnterOrEsc, false));
 }
 
 void resetPractice() { practice = PracticeState{}; }

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/panel.h"
 #include "engine/betting.h"
 #include "history/drill.h"
 #include "history/queue.h"
@@ -21,10 +22,9 @@ namespace history {
 
 enum class DrillKind { None, Review, Close, Line };
 
-// A box on the table's screen: title, lines, the keys that close it, at the
-// top of the screen; returns the key (both tables have one).
-using BoxShower = uint8_t (*)(std::string_view title, const std::vector<std::string>& lines, std::string_view keys,
-                              bool atTop);
+// The table's way of showing a box (console::showPanel or
+// graphics::showPanel); returns the key that closed it.
+using BoxShower = uint8_t (*)(const console::Panel& panel);
 
 // The classes where a chart line decides, and the classes that present the
 // same pair of lines as a queue item, for the rules in force: installed by

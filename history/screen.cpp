@@ -78,10 +78,11 @@ void filter(ListView& v) {
 
 // The hand in a box; true when R asked for it again at the table.
 bool openHand(const HandRecord& h) {
-    std::vector<std::string> lines = handLines(h);
-    lines.push_back("");
-    lines.push_back("R=Deal these cards again (a practice hand)  Esc=Close");
-    const uint8_t key = console::showPanel("Hand " + std::to_string(h.number), lines, "R\x1b");
+    const console::Panel panel{"Hand " + std::to_string(h.number),
+                               handLines(h),
+                               "R=Deal these cards again (a practice hand)  Esc=Close",
+                               {'R', console::keyEsc}};
+    const uint8_t key = console::showPanel(panel);
     if (key != 'R') return false;
     replayNext(h);
     return true;

@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "analysis/command.h"
-#include "engine/evaluate_command.h"
 #include "platform/terminal.h"
 #include "platform/window.h"
 #include "shell/options.h"
@@ -14,12 +12,13 @@
 #include "stats/stats.h"
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    if (const std::string problem = shell::checkLongOptions(args); !problem.empty()) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    shell::Arguments arguments;
+    if (const std::string problem = shell::parseArguments(args, arguments); !problem.empty()) {
         std::fputs(problem.c_str(), stderr);
         return 2;
     }
-    const shell::LaunchOptions o = shell::scanLaunchOptions(args);
+    const shell::LaunchOptions& o = arguments.launch;
     if (o.help) {
         std::fputs(shell::usageText().c_str(), stdout);
         return 0;
@@ -28,9 +27,8 @@ int main(int argc, char** argv) {
         std::fputs(shell::versionText().c_str(), stdout);
         return 0;
     }
-    if (int rc = engine::RunEvaluateCommand(args); rc >= 0) return rc;
-    if (int rc = analysis::RunAnalysisCommand(args); rc >= 0) return rc;
-    if (int rc = stats::RunStatsCommand(args); rc >= 0) return rc;
+    // The one command given, instead of the game.
+    if (arguments.command) return arguments.command(arguments.forCommand);
 
     std::unique_ptr<platform::Backend> backend;
     std::string whyWindow, whyTerminal;
@@ -48,7 +46,7 @@ int main(int argc, char** argv) {
     platform::setBackend(backend.get());
     int rc = 0;
     try {
-        rc = shell::RunProgram(args);
+        rc = shell::RunProgram(arguments);
     } catch (const std::exception& e) {
         backend->shutdown();
         std::fprintf(stderr, "gemdraw: run-time error: %s\n", e.what());

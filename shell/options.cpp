@@ -1,46 +1,93 @@
 #include "shell/options.h"
 
 #include <algorithm>
+#include <charconv>
 
-#include "analysis/command.h"
-#include "console/console.h"
+#include "console/screen.h"
 
 namespace shell {
 
 namespace {
 
-bool isAdapter(std::string_view v) {
+using commands::CommandLine;
+
+bool allDigits(std::string_view v) {
+    return std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool readAdapter(std::string_view v, Arguments& a) {
     console::AdapterSetting s;
-    return console::parseAdapter(v, s);
+    if (!console::parseAdapter(v, s)) return false;
+    a.game.adapter = s;
+    return true;
+}
+
+// A whole number of at most 19 digits: every one fits.
+bool readSeed(std::string_view v, Arguments& a) {
+    uint64_t n = 0;
+    if (v.size() > 19 || !allDigits(v) || std::from_chars(v.data(), v.data() + v.size(), n).ec != std::errc())
+        return false;
+    a.game.seed = n;
+    return true;
+}
+
+bool readPrinter(std::string_view v, Arguments& a) {
+    a.game.printer = std::string(v);
+    return true;
 }
 
 // 1 .. 9999.
-bool isThreads(std::string_view v) {
-    return !v.empty() && v.size() <= 4 &&
-           std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
-           v.find_first_not_of('0') != std::string_view::npos;
+bool readThreads(std::string_view v, Arguments& a) {
+    if (v.empty() || v.size() > 4 || !allDigits(v) || v.find_first_not_of('0') == std::string_view::npos) return false;
+    std::from_chars(v.data(), v.data() + v.size(), a.game.threads);
+    return true;
 }
 
-bool isRenderer(std::string_view v) { return v == "software" || v == "accelerated"; }
-
-bool isSeed(std::string_view v) {
-    return v.size() <= 19 && std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; });
+bool readRenderer(std::string_view v, Arguments& a) {
+    if (v == "software") a.launch.renderer = platform::WindowRenderer::Software;
+    else if (v == "accelerated") a.launch.renderer = platform::WindowRenderer::Accelerated;
+    else return false;
+    return true;
 }
 
-bool isPays(std::string_view v) { return analysis::parsePays(v).has_value(); }
-bool isDollars(std::string_view v) { return analysis::parseDollars(v).has_value(); }
-bool isPositiveDollars(std::string_view v) { return analysis::parseDollars(v).value_or(0) > 0; }
-bool isRank(std::string_view v) { return analysis::parseMinPair(v).has_value(); }
-bool isCoins(std::string_view v) { return analysis::parseCoins(v).has_value(); }
-bool isHands(std::string_view v) { return analysis::parseHands(v).has_value(); }
+// A value the command reads, parsed by `parse` into the field `into` of its CommandLine.
+template <auto parse, auto into>
+bool readInto(std::string_view v, Arguments& a) {
+    const auto value = parse(v);
+    if (!value) return false;
+    a.forCommand.*into = *value;
+    return true;
+}
+
+// The same, for an amount that must be above 0.
+template <auto into>
+bool readPositiveDollars(std::string_view v, Arguments& a) {
+    const auto value = commands::parseDollars(v);
+    if (!value || !(*value > 0)) return false;
+    a.forCommand.*into = *value;
+    return true;
+}
+
+// An option without a value that sets a flag of one of the records.
+template <auto record, auto flag>
+bool setFlag(std::string_view, Arguments& a) {
+    (a.*record).*flag = true;
+    return true;
+}
 
 // Every long option, in the order --help lists them. One entry per option.
 const LongOption table[] = {
-    {.name = "terminal", .shape = "--terminal", .help = "play in this terminal"},
-    {.name = "window", .shape = "--window", .help = "play in a window of its own"},
+    {.name = "terminal",
+     .read = setFlag<&Arguments::launch, &LaunchOptions::forceTerminal>,
+     .shape = "--terminal",
+     .help = "play in this terminal"},
+    {.name = "window",
+     .read = setFlag<&Arguments::launch, &LaunchOptions::forceWindow>,
+     .shape = "--window",
+     .help = "play in a window of its own"},
     {.name = "adapter",
      .takes = OptionTakes::Value,
-     .valid = isAdapter,
+     .read = readAdapter,
      .allowed = "NAME is vga, ega, ega64, egamono, cga or mda, optionally followed by ,M: "
                 "a text mode 0 to 3 (7 on egamono and mda)",
      .shape = "--adapter=NAME[,M]",
@@ -48,24 +95,25 @@ const LongOption table[] = {
              "egamono, cga or mda, optionally in text mode M"},
     {.name = "seed",
      .takes = OptionTakes::Value,
-     .valid = isSeed,
+     .read = readSeed,
      .allowed = "N is a whole number of at most 19 digits",
      .shape = "--seed=N",
      .help = "derive every shuffle from N (reproducible games)"},
     {.name = "printer",
      .takes = OptionTakes::Value,
+     .read = readPrinter,
      .shape = "--printer=FILE",
      .help = "print to FILE instead of the print spooler"},
     {.name = "threads",
      .takes = OptionTakes::Value,
-     .valid = isThreads,
+     .read = readThreads,
      .allowed = "N is a whole number from 1 to 9999 (more than the cores count as all of them)",
      .shape = "--threads=N",
      .help = "deal the strategy tester's hands on N threads\n"
              "(default: every core; more than the cores count as all)"},
     {.name = "renderer",
      .takes = OptionTakes::Value,
-     .valid = isRenderer,
+     .read = readRenderer,
      .allowed = "KIND is software or accelerated",
      .shape = "--renderer=KIND",
      .help = "how the window draws: accelerated (the graphics card)\n"
@@ -77,21 +125,21 @@ const LongOption table[] = {
      .help = "evaluate five cards, e.g. --evaluate AS KS QS JS JK;\n"
              "'--evaluate -' reads one hand a line from standard input\n"
              "(lines of up to 4096 bytes)",
-     .command = true},
+     .run = commands::runEvaluate},
     {.name = "advise",
      .takes = OptionTakes::Words,
      .shape = "--advise CARDS|-",
      .help = "the 32 holds of five cards ranked by their exact EV;\n"
              "'--advise -' reads one hand a line from standard input",
-     .command = true},
+     .run = commands::runAdvise},
     {.name = "analyze",
      .shape = "--analyze",
      .help = "the table's exact return with best play, the chance of\n"
              "each hand, the variance; with --bankroll the risk of ruin",
-     .command = true},
+     .run = commands::runAnalyze},
     {.name = "pays",
      .takes = OptionTakes::Value,
-     .valid = isPays,
+     .read = readInto<commands::parsePays, &CommandLine::pays>,
      .allowed = "ten whole numbers with commas between: two pairs, trips, straight, flush, full house, "
                 "fours, straight flush, fives, royal with the joker, royal flush",
      .shape = "--pays=TP,3K,..,RF",
@@ -100,39 +148,40 @@ const LongOption table[] = {
      .with = "advise analyze"},
     {.name = "bonus",
      .takes = OptionTakes::Value,
-     .valid = isDollars,
+     .read = readInto<commands::parseDollars, &CommandLine::bonus>,
      .allowed = "DOLLARS is an amount such as 4700 or 4700.00",
      .shape = "--bonus=DOLLARS",
      .help = "... the jackpot bonus (five coins, natural royal flush)",
      .with = "advise analyze"},
     {.name = "min-pair",
      .takes = OptionTakes::Value,
-     .valid = isRank,
+     .read = readInto<commands::parseMinPair, &CommandLine::minPairRank>,
      .allowed = "RANK is 2 to 9, T, J, Q, K or A",
      .shape = "--min-pair=RANK",
      .help = "... the lowest pair that pays",
      .with = "advise analyze"},
     {.name = "coins",
      .takes = OptionTakes::Value,
-     .valid = isCoins,
+     .read = readInto<commands::parseCoins, &CommandLine::coins>,
      .allowed = "N is 1 to 5",
      .shape = "--coins=N",
      .help = "... the coins bet on a hand (default 5)",
      .with = "advise analyze"},
     {.name = "coin",
      .takes = OptionTakes::Value,
-     .valid = isPositiveDollars,
+     .read = readPositiveDollars<&CommandLine::coinValue>,
      .allowed = "DOLLARS is an amount above 0, such as 0.25",
      .shape = "--coin=DOLLARS",
      .help = "... the value of one coin",
      .with = "advise analyze"},
     {.name = "tsv",
+     .read = setFlag<&Arguments::forCommand, &CommandLine::tsv>,
      .shape = "--tsv",
      .help = "... tab-separated fields for scripts (also with --stats)",
      .with = "advise analyze stats"},
     {.name = "bankroll",
      .takes = OptionTakes::Value,
-     .valid = isPositiveDollars,
+     .read = readPositiveDollars<&CommandLine::bankroll>,
      .allowed = "DOLLARS is an amount above 0, such as 500",
      .shape = "--bankroll=DOLLARS",
      .help = "with --analyze: the chance of losing it, and the bankroll\n"
@@ -140,23 +189,31 @@ const LongOption table[] = {
      .with = "analyze"},
     {.name = "hands",
      .takes = OptionTakes::Value,
-     .valid = isHands,
+     .read = readInto<commands::parseHands, &CommandLine::hands>,
      .allowed = "N is a whole number from 1 to 100000",
      .shape = "--hands=N",
      .help = "with --bankroll: the hands played (default 10000)",
      .with = "bankroll"},
     {.name = "trainer",
+     .read = setFlag<&Arguments::game, &GameOptions::trainer>,
      .shape = "--trainer",
      .help = "start with the trainer on (F4 on the table turns it on\n"
              "and off): a misplayed hold is shown before the draw"},
-    {.name = "stats", .shape = "--stats", .help = "print the player's all-time statistics", .command = true},
+    {.name = "stats", .shape = "--stats", .help = "print the player's all-time statistics", .run = commands::runStats},
     {.name = "reset",
+     .read = setFlag<&Arguments::forCommand, &CommandLine::reset>,
      .shape = "--reset",
      .help = "with --stats: start the all-time statistics afresh,\n"
              "keeping the old file under a dated name",
      .with = "stats"},
-    {.name = "version", .shape = "--version", .help = "show the version"},
-    {.name = "help", .shape = "--help", .help = "show this text"},
+    {.name = "version",
+     .read = setFlag<&Arguments::launch, &LaunchOptions::version>,
+     .shape = "--version",
+     .help = "show the version"},
+    {.name = "help",
+     .read = setFlag<&Arguments::launch, &LaunchOptions::help>,
+     .shape = "--help",
+     .help = "show this text"},
 };
 
 const LongOption* find(std::string_view name) {
@@ -207,35 +264,55 @@ std::string dashedList(const std::vector<std::string_view>& names) {
 
 // Two commands, or an option that changes nothing without the one it goes
 // with, would otherwise be passed over in silence (or start the game).
-std::string checkCombination(const std::vector<std::string>& args) {
+std::string checkCombination(const std::vector<const LongOption*>& given) {
     const LongOption* command = nullptr;
-    for (const std::string& a : args) {
-        if (!isLong(a)) continue;
-        const LongOption* o = find(split(a).name);
-        if (!o->command || o == command) continue;
+    for (const LongOption* o : given) {
+        if (!o->run || o == command) continue;
         if (command)
             return std::string("gemdraw: --") + command->name + " and --" + o->name + " cannot be given together\n";
         command = o;
     }
-    for (const std::string& a : args) {
-        if (!isLong(a)) continue;
-        const LongOption* o = find(split(a).name);
+    for (const LongOption* o : given) {
         if (!o->with) continue;
         const std::vector<std::string_view> with = withNames(o->with);
-        if (std::none_of(with.begin(), with.end(), [&](std::string_view w) { return hasLongOption(args, w); }))
+        const auto named = [&](std::string_view w) {
+            return std::any_of(given.begin(), given.end(), [&](const LongOption* g) { return w == g->name; });
+        };
+        if (std::none_of(with.begin(), with.end(), named))
             return std::string("gemdraw: --") + o->name + " goes with " + dashedList(with) + "\n";
     }
     return "";
 }
 
+// The switches that decide things before the program runs; ParseSwitches
+// reads them all again when it runs.
+void readLaunchSwitch(const std::string& a, LaunchOptions& launch) {
+    std::string u = a;
+    console::upperCase(u);
+    if (a == "-h" || a == "-?" || a == "/?") launch.help = true;
+    else if (u == "-T" || u == "/T") launch.textOnly = true;
+}
+
+// A word that is not a switch ("-x", "/x"): the words a command takes.
+bool isWord(const std::string& a) { return !a.empty() && a[0] != '-' && a[0] != '/'; }
+
 }  // namespace
 
 std::span<const LongOption> longOptions() { return table; }
 
-std::string checkLongOptions(const std::vector<std::string>& args) {
+std::string parseArguments(const std::vector<std::string>& args, Arguments& out) {
+    out = Arguments{};
+    std::vector<const LongOption*> given;
+    const LongOption* command = nullptr;
+    std::string strayWord;  // the first word no option takes
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (!isLong(a)) continue;
+        if (!isLong(a)) {
+            readLaunchSwitch(a, out.launch);
+            out.switches.push_back(a);
+            if (strayWord.empty() && isWord(a)) strayWord = a;
+            continue;
+        }
         const Split s = split(a);
         const LongOption* o = find(s.name);
         if (!o) return withList("unknown option '" + a + "'");
@@ -244,19 +321,36 @@ std::string checkLongOptions(const std::vector<std::string>& args) {
             case OptionTakes::Nothing:
                 if (s.value) return withList("option '" + dashed + "' takes no value");
                 break;
-            case OptionTakes::Words:
+            case OptionTakes::Words: {
                 if (s.value) return withList("option '" + dashed + "' takes no '=': " + o->shape);
                 // Its words end at the next argument that starts with '-' ("-" alone is a word).
-                if (i + 1 == args.size() || (args[i + 1].size() > 1 && args[i + 1][0] == '-'))
-                    return withList("option '" + dashed + "' needs a value: " + o->shape);
+                auto isItsWord = [&](size_t at) {
+                    return at < args.size() && !(args[at].size() > 1 && args[at][0] == '-');
+                };
+                if (!isItsWord(i + 1)) return withList("option '" + dashed + "' needs a value: " + o->shape);
+                // Given twice, the first one's words count.
+                const bool first = out.forCommand.words.empty();
+                for (; isItsWord(i + 1); ++i)
+                    if (first) out.forCommand.words.push_back(args[i + 1]);
                 break;
+            }
             case OptionTakes::Value:
                 if (!s.value || s.value->empty()) return withList("option '" + dashed + "' needs a value");
-                if (o->valid && !o->valid(*s.value)) return "gemdraw: bad value in '" + a + "': " + o->allowed + "\n";
                 break;
         }
+        // The last of an option given twice counts.
+        if (o->read && !o->read(s.value.value_or(""), out))
+            return "gemdraw: bad value in '" + a + "': " + o->allowed + "\n";
+        if (o->run && !command) command = o;
+        given.push_back(o);
     }
-    return checkCombination(args);
+    if (std::string problem = checkCombination(given); !problem.empty()) return problem;
+    // Words a command has no place for are refused rather than passed over
+    // in silence.
+    if (command && command->takes != OptionTakes::Words && !strayWord.empty())
+        return std::string("gemdraw: '--") + command->name + "' takes no words: '" + strayWord + "'\n";
+    if (command) out.command = command->run;
+    return "";
 }
 
 std::string optionsOneLine() {
@@ -285,22 +379,6 @@ std::string optionsHelp() {
         }
     }
     return text;
-}
-
-bool hasLongOption(const std::vector<std::string>& args, std::string_view name) {
-    return std::any_of(args.begin(), args.end(),
-                       [&](const std::string& a) { return isLong(a) && split(a).name == name; });
-}
-
-std::optional<std::string> longOptionValue(const std::vector<std::string>& args, std::string_view name) {
-    std::optional<std::string> value;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (!isLong(a)) continue;
-        const Split s = split(a);
-        if (s.name == name && s.value) value = std::string(*s.value);
-    }
-    return value;
 }
 
 }  // namespace shell

@@ -2,8 +2,6 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
-
 #include "adjust/adjust.h"
 #include "console/boxes.h"
 #include "console/console.h"
@@ -21,10 +19,10 @@
 #include "shell/opening.h"
 #include "shell/options.h"
 #include "stats/stats.h"
-#include "stats/trainer.h"
 #include "tester/simulate.h"
 #include "tester/tester.h"
 #include "texttable/play.h"
+#include "trainer/trainer.h"
 #include "viewer/viewer.h"
 
 namespace shell {
@@ -56,7 +54,7 @@ void resetProgramState() {
     console::resetBoxes();
     rules::resetRules();
     stats::resetStats();
-    stats::resetTrainer();
+    trainer::resetTrainer();
     history::resetPractice();
     engine::resetCards();
     texttable::resetTextPlay();
@@ -66,21 +64,13 @@ void resetProgramState() {
     platform::setPrinterFile("");
 }
 
-// Long options that the program acts on while it runs; the entry has
-// already refused malformed ones.
-void applyRunOptions(const std::vector<std::string>& args) {
-    if (auto v = longOptionValue(args, "adapter")) {
-        console::AdapterSetting s;
-        if (console::parseAdapter(*v, s)) console::adapterSetting = s;
-    }
-    if (auto v = longOptionValue(args, "seed"); v && !v->empty()) {
-        char* end = nullptr;
-        const unsigned long long n = std::strtoull(v->c_str(), &end, 10);
-        if (end && *end == '\0') engine::setFixedSeed(true, n);
-    }
-    if (auto v = longOptionValue(args, "printer")) platform::setPrinterFile(*v);
-    if (hasLongOption(args, "trainer")) stats::trainerOn = true;
-    if (auto v = longOptionValue(args, "threads")) tester::setTestThreads(std::atoi(v->c_str()));
+// The long options the program acts on while it runs.
+void applyGameOptions(const GameOptions& o) {
+    if (o.adapter) console::adapterSetting = *o.adapter;
+    if (o.seed) engine::setFixedSeed(true, *o.seed);
+    if (o.printer) platform::setPrinterFile(*o.printer);
+    if (o.trainer) trainer::state.on = true;
+    if (o.threads > 0) tester::setTestThreads(o.threads);
 }
 
 // Where the help and information documents are read from, so that a player
@@ -93,21 +83,6 @@ std::string documentsLine() {
 }
 
 }  // namespace
-
-LaunchOptions scanLaunchOptions(const std::vector<std::string>& args) {
-    LaunchOptions o;
-    for (const auto& a : args) {
-        if (a == "-h" || a == "-?" || a == "/?") o.help = true;
-        else if (upper(a) == "-T" || upper(a) == "/T") o.textOnly = true;
-    }
-    o.help = o.help || hasLongOption(args, "help");
-    o.version = hasLongOption(args, "version");
-    o.forceTerminal = hasLongOption(args, "terminal");
-    o.forceWindow = hasLongOption(args, "window");
-    if (auto v = longOptionValue(args, "renderer"))
-        o.renderer = *v == "software" ? platform::WindowRenderer::Software : platform::WindowRenderer::Accelerated;
-    return o;
-}
 
 std::string usageText() {
     return "Usage: gemdraw [switches] [options]\n"
@@ -195,8 +170,14 @@ void UseLastNightsRules() {
 }
 
 int RunProgram(const std::vector<std::string>& args) {
+    Arguments arguments;
+    parseArguments(args, arguments);
+    return RunProgram(arguments);
+}
+
+int RunProgram(const Arguments& arguments) {
     resetProgramState();
-    applyRunOptions(args);
+    applyGameOptions(arguments.game);
     int exitCode = 0;
     try {
         // The console, graphics and printer services.
@@ -205,7 +186,7 @@ int RunProgram(const std::vector<std::string>& args) {
         console::installExitHandler();
         // The switches, then what the display can do: graphics (unless "-T"),
         // the text adapter, the colours and the cursor shape.
-        ParseSwitches(args);
+        ParseSwitches(arguments.switches);
         console::graphicsAvailable = console::textOnly ? false : DetectGraphics();
         DetectTextAdapter();
         // How screen rectangles are copied: through video memory unless "-S".

@@ -4,26 +4,19 @@
 #include <string>
 #include <vector>
 
-#include "platform/window.h"
+#include "shell/options.h"
 
 namespace shell {
 
 // Runs the whole program on the back end already chosen; returns the exit code.
+int RunProgram(const Arguments& arguments);
+// The same from the arguments as given: the way in of the tests and tools,
+// which give good ones (the entry refuses the others before anything runs).
 int RunProgram(const std::vector<std::string>& args);
 // What the last run has to tell on standard error once the screen is put
 // back (a save that failed after a hangup); empty when nothing.
 const std::string& exitReport();
 
-// Long options that decide things before the program runs.
-struct LaunchOptions {
-    bool help = false;
-    bool version = false;
-    bool forceTerminal = false;
-    bool forceWindow = false;
-    bool textOnly = false;  // "-T": also means: do not open a window
-    platform::WindowRenderer renderer = platform::WindowRenderer::Automatic;
-};
-LaunchOptions scanLaunchOptions(const std::vector<std::string>& args);
 std::string usageText();
 std::string versionText();
 

@@ -1,13 +1,15 @@
-// The lines of the statistics box: this session and all time side by side,
+// The statistics box: this session and all time side by side,
 // the money and play figures on the left, the paying hands on the right.
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
+#include "console/screen.h"
 #include "stats/stats.h"
 
 namespace stats {
 
-std::vector<std::string> statisticsPanelLines() {
+console::Panel statisticsPanel() {
     const auto now = figureRows(session, false);
     const auto ever = figureRows(allTime, false);
     std::vector<std::string> left, right;
@@ -36,9 +38,7 @@ std::vector<std::string> statisticsPanelLines() {
         l.resize(42, ' ');
         lines.push_back(l + "  " + (r < right.size() ? right[r] : ""));
     }
-    lines.push_back("");
-    lines.push_back(std::string((76 - 9) / 2, ' ') + "Esc=Close");
-    return lines;
+    return {"Statistics", std::move(lines), "Esc or F5 closes", {console::keyEsc, console::keyF5}};
 }
 
 }  // namespace stats

@@ -18,16 +18,21 @@ Figures allTime;
 
 namespace {
 
-std::string notice;
-bool noticeGiven = false;
-// On from start-up, unless a bad file could not be moved out of the way
-// (screens run on their own, as in tests, keep their counts in memory).
-bool saving = false;
-bool started = false;
-bool saveFailed = false;    // told once per run
-bool unsaved = false;       // the last save failed: the figures in memory are ahead of the file
-uint64_t unsavedHands = 0;  // hands counted since the last save that worked
-std::string saveFailure;    // why the last save failed
+// How the counting stands for the run; a new run starts from
+// CountingState{}.
+struct CountingState {
+    std::string notice;  // for the table's message line
+    bool noticeGiven = false;
+    // On from start-up, unless a bad file could not be moved out of the way
+    // (screens run on their own, as in tests, keep their counts in memory).
+    bool saving = false;
+    bool started = false;
+    bool saveFailed = false;    // told once per run
+    bool unsaved = false;       // the last save failed: the figures in memory are ahead of the file
+    uint64_t unsavedHands = 0;  // hands counted since the last save that worked
+    std::string saveFailure;    // why the last save failed
+};
+CountingState counting;
 
 // The file's keys in the order they are written. Counts are whole numbers;
 // amounts are dollars.
@@ -244,13 +249,13 @@ namespace {
 Figures fromFile() {
     const Loaded l = loadFile();
     if (l.result == LoadResult::SetAside) {
-        notice = "Statistics unreadable, kept as " + l.keptAs + "; counting afresh";
-        noticeGiven = false;
+        counting.notice = "Statistics unreadable, kept as " + l.keptAs + "; counting afresh";
+        counting.noticeGiven = false;
     } else if (l.result == LoadResult::Unreadable) {
         // The bad file stays where it is, so it is not written over either.
-        saving = false;
-        notice = std::string(kStatsFileName) + " is unreadable; statistics not kept";
-        noticeGiven = false;
+        counting.saving = false;
+        counting.notice = std::string(kStatsFileName) + " is unreadable; statistics not kept";
+        counting.noticeGiven = false;
     }
     return l.figures;
 }
@@ -261,8 +266,8 @@ void startCounting() {
     session = Figures{};
     // Temporary files of a save that was killed go first.
     platform::removeStaleTemporaries(platform::playerFilePath(kStatsFileName));
-    started = true;
-    saving = true;
+    counting.started = true;
+    counting.saving = true;
     allTime = fromFile();
 }
 
@@ -270,47 +275,42 @@ void countHand(const HandResult& hand) {
     addHand(session, hand);
     // The hand goes onto what the file holds now: another game in this
     // directory, or gemdraw --stats --reset, may have changed it meanwhile.
-    if (saving && !unsaved) allTime = fromFile();
+    if (counting.saving && !counting.unsaved) allTime = fromFile();
     addHand(allTime, hand);
-    if (!saving) return;
+    if (!counting.saving) return;
     const platform::FileResult saved = writeFigures(allTime);
-    unsaved = !saved;
-    unsavedHands = unsaved ? unsavedHands + 1 : 0;
-    if (!unsaved) return;
-    saveFailure = saved.reason;
-    if (!saveFailed) {
-        saveFailed = true;
-        notice = std::string("Statistics could not be saved in ") + kStatsFileName + ": " + saveFailure;
-        noticeGiven = false;
+    counting.unsaved = !saved;
+    counting.unsavedHands = counting.unsaved ? counting.unsavedHands + 1 : 0;
+    if (!counting.unsaved) return;
+    counting.saveFailure = saved.reason;
+    if (!counting.saveFailed) {
+        counting.saveFailed = true;
+        counting.notice =
+            std::string("Statistics could not be saved in ") + kStatsFileName + ": " + counting.saveFailure;
+        counting.noticeGiven = false;
     }
 }
 
 std::string unsavedReport() {
-    if (unsavedHands == 0) return "";
-    const std::string hands =
-        unsavedHands == 1 ? "the last hand is" : "the last " + std::to_string(unsavedHands) + " hands are";
-    return std::string(kStatsFileName) + " could not be written: " + saveFailure + "; " + hands + " not in it";
+    if (counting.unsavedHands == 0) return "";
+    const std::string hands = counting.unsavedHands == 1
+                                  ? "the last hand is"
+                                  : "the last " + std::to_string(counting.unsavedHands) + " hands are";
+    return std::string(kStatsFileName) + " could not be written: " + counting.saveFailure + "; " + hands + " not in it";
 }
 
 std::string takeNotice() {
-    if (noticeGiven || notice.empty()) return "";
-    noticeGiven = true;
-    return notice;
+    if (counting.noticeGiven || counting.notice.empty()) return "";
+    counting.noticeGiven = true;
+    return counting.notice;
 }
 
 void resetStats() {
     session = Figures{};
     allTime = Figures{};
-    notice.clear();
-    noticeGiven = false;
-    saving = false;
-    started = false;
-    saveFailed = false;
-    unsaved = false;
-    unsavedHands = 0;
-    saveFailure.clear();
+    counting = CountingState{};
 }
 
-bool countingStarted() { return started; }
+bool countingStarted() { return counting.started; }
 
 }  // namespace stats

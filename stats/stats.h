@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "console/panel.h"
 #include "rules/money.h"
 
 namespace stats {
@@ -99,13 +100,9 @@ struct FigureRow {
     bool paying = false;
 };
 std::vector<FigureRow> figureRows(const Figures& f, bool forScripts);
-// The statistics box: session and all time side by side, with its key line.
-std::vector<std::string> statisticsPanelLines();
+// The statistics box (F5): session and all time side by side.
+console::Panel statisticsPanel();
 
 void resetStats();
-
-// gemdraw --stats [--tsv] [--reset]: -1 when args do not ask for it, else the
-// exit code.
-int RunStatsCommand(const std::vector<std::string>& args);
 
 }  // namespace stats

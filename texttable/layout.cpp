@@ -52,7 +52,7 @@ rules::Money cellAmount(int line, int column) {
 void redrawColumn(int j, uint8_t attr) {
     textAttr = attr;
     const Cell p = layout.moneyCellPos[static_cast<size_t>(j)];
-    for (int i = 0; i < kPayoffLines; ++i) console::writeAt(p.col, p.row + i, MoneyCell(cellAmount(i, j)));
+    for (int i = 0; i < kPayoffLines; ++i) console::writeAt(p.col, p.row + i, moneyCell(cellAmount(i, j)));
 }
 
 void drawPayoffPanel() {
@@ -63,7 +63,7 @@ void drawPayoffPanel() {
     console::writeAt(80 - static_cast<int>(header.size()) - 1, 1, header);
     for (int i = 0; i < kPayoffLines; ++i) {
         const int row = 2 + i;
-        console::writeAt(2, row, PayoffLine(i));
+        console::writeAt(2, row, payoffLine(i));
         if (i == 0) {
             console::writeAt(30, 1, "\xD1");
             for (int r = 2; r <= kPanelRows - 1; ++r) console::writeAt(30, r, "\xB3");
@@ -73,7 +73,7 @@ void drawPayoffPanel() {
         console::gotoCell(32, row);
         for (int j = 1; j <= 5; ++j) {
             if (i == 0) layout.moneyCellPos[static_cast<size_t>(j)] = {console::cursorCol(), console::cursorRow()};
-            console::writeText(MoneyCell(cellAmount(i, j)));
+            console::writeText(moneyCell(cellAmount(i, j)));
             if (j < 5) console::writeText("  ");
         }
     }
@@ -98,7 +98,7 @@ void drawHoldBoxes() {
 
 void drawCoinPanel() {
     textAttr = colours.tableText;
-    console::writeAt(cardColumn(1), 24, "Play $" + CoinText() + " Coins");
+    console::writeAt(cardColumn(1), 24, "Play $" + coinText() + " Coins");
     const int x = console::cursorCol();
     console::writeAt(x + 2, 24, "Coins Played ");
     layout.coinCountPos = {console::cursorCol(), 24};
@@ -112,9 +112,9 @@ void drawCoinPanel() {
 
 }  // namespace
 
-std::string MoneyCell(rules::Money amount) { return rules::PayoffCell(amount, rules::tableRules.coinValue); }
+std::string moneyCell(rules::Money amount) { return rules::PayoffCell(amount, rules::tableRules.coinValue); }
 
-std::string CoinText() {
+std::string coinText() {
     const rules::Money coin = rules::tableRules.coinValue;
     std::string text;
     if (coin < 1.00) {
@@ -143,7 +143,7 @@ std::string PayoffHeader() {
     return header;
 }
 
-std::string PayoffLine(int i) {
+std::string payoffLine(int i) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%s %5ld for 1", rules::payoffRowName[static_cast<size_t>(i)],
                   static_cast<long>(rules::tableRules.payoffs[static_cast<size_t>(i)]));

@@ -54,10 +54,10 @@ struct TableMarks {
 extern TableMarks marks;
 
 // Texts of the panels, as they are written.
-std::string MoneyCell(rules::Money amount);  // at least 8 characters, "$" in front when room
-std::string CoinText();                      // ".25", "1", "100"
+std::string moneyCell(rules::Money amount);  // at least 8 characters, "$" in front when room
+std::string coinText();                      // ".25", "1", "100"
 std::string PayoffHeader();                  // the 48-character merged column header
-std::string PayoffLine(int i);               // name, payoff, " for 1" (columns 2-28)
+std::string payoffLine(int i);               // name, payoff, " for 1" (columns 2-28)
 
 void DrawTextTable();
 void HighlightCoinColumn(int j);  // repainted even when shown while play.firstHand

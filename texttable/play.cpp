@@ -14,9 +14,9 @@
 #include "history/screen.h"
 #include "rules/rules.h"
 #include "stats/stats.h"
-#include "stats/trainer.h"
 #include "tester/tester.h"
 #include "texttable/layout.h"
+#include "trainer/trainer.h"
 #include "viewer/viewer.h"
 
 namespace texttable {
@@ -62,7 +62,7 @@ void showHoldStatus() { ShowStatus(history::keyLine(kHoldStatus, true)); }
 // A short notice on the message line, then the line as it was.
 void flashNotice(const std::string& text) {
     ShowStatus(text);
-    stats::pauseForNotice();
+    trainer::pauseForNotice();
     showHoldStatus();
 }
 
@@ -148,8 +148,8 @@ void HoldAndDraw() {
             case HoldMove::Help: viewer::viewDocument("GEMDRAW.HLP", "BUCK", false, true); break;
             case HoldMove::Tester: tester::OpenTester(); break;
             case HoldMove::Advice: advice::ShowHoldAdvice(); break;
-            case HoldMove::Trainer: flashNotice(stats::toggleTrainer()); break;
-            case HoldMove::Statistics: console::showPanel("Statistics", stats::statisticsPanelLines(), "\x1b"); break;
+            case HoldMove::Trainer: flashNotice(trainer::toggleTrainer()); break;
+            case HoldMove::Statistics: console::showPanel(stats::statisticsPanel()); break;
             case HoldMove::History: history::ShowHistory(); break;
             case HoldMove::Drills:
                 history::drillKey(console::showPanel);
@@ -157,14 +157,14 @@ void HoldAndDraw() {
                 break;
             case HoldMove::Draw:
                 if (history::inPracticeHand()) {
-                    history::drawPractice(console::showPanel, Draw);
+                    history::drawPractice(console::showPanel, drawAndPay);
                     return;
                 }
-                if (stats::drawJudged(console::showPanel, Draw)) return;
+                if (trainer::drawJudged(console::showPanel, drawAndPay)) return;
                 break;  // back to holding
             case HoldMove::Leave:
                 if (history::inPracticeHand()) history::abandonPractice();
-                else stats::countAbandonedHand();
+                else trainer::countAbandonedHand();
                 play.tableOpen = false;  // the hand is abandoned; its bet stays taken
                 return;
             default: break;
@@ -172,7 +172,7 @@ void HoldAndDraw() {
     }
 }
 
-void Draw() {
+void drawAndPay() {
     EraseBuck(play.selected);
     EraseDrawCards();
     for (int i = 1; i <= 5; ++i) {

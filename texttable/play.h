@@ -23,7 +23,7 @@ void PlayTextTable();
 bool TakeFirstBet();
 uint8_t TakeBet(uint16_t cursorShape);  // returns the key that ended the betting
 void HoldAndDraw();
-void Draw();
+void drawAndPay();  // the draw: the unheld cards replaced, the result shown, a winner paid
 void PayOut();
 void SuggestHolds();
 

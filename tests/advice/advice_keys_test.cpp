@@ -13,27 +13,20 @@
 
 #include "advice/advice.h"
 #include "analysis/analysis.h"
+#include "console/screen.h"
 #include "engine/cards.h"
 #include "engine/evaluate.h"
 #include "platform/cp437.h"
 #include "rules/rules.h"
 #include "tests/graphics/framebuffer_view.h"
 #include "tests/support/harness.h"
+#include "tests/support/screen_text.h"
 
 using testing_support::run;
+using testing_support::screenShows;
 using testing_support::TempDir;
 
-namespace {
-
-constexpr uint8_t kF2 = 60, kF3 = 61;
-
-bool screenHas(const platform::Headless& h, const std::string& text) {
-    for (int r = 1; r <= 25; ++r)
-        if (h.row(r).find(text) != std::string::npos) return true;
-    return false;
-}
-
-}  // namespace
+namespace scan = console::scan;
 
 TEST(AdviceKeys, TheTextTablesAdviceBoxShowsTheBestHoldsAndClosesLeavingAllAsItWas) {
     TempDir dir;
@@ -50,21 +43,21 @@ TEST(AdviceKeys, TheTextTablesAdviceBoxShowsTheBestHoldsAndClosesLeavingAllAsItW
         stakeBefore = rules::tableRules.stake;
         expected = advice::HoldAdviceLines(engine::hand, 3, rules::tableRules);
     });
-    h.key(kF3);
+    h.key(scan::F3);
     h.then([&] {
-        EXPECT_TRUE(screenHas(h, "Exact advice"));
-        EXPECT_TRUE(screenHas(h, "Esc or F3 closes"));
-        for (const auto& line : expected) EXPECT_TRUE(screenHas(h, platform::cp437ToUtf8(line))) << line;
+        EXPECT_TRUE(screenShows(h, "Exact advice"));
+        EXPECT_TRUE(screenShows(h, "Esc or F3 closes"));
+        for (const auto& line : expected) EXPECT_TRUE(screenShows(h, platform::cp437ToUtf8(line))) << line;
     });
     h.type("h");  // not a closing key: nothing happens
-    h.then([&] { EXPECT_TRUE(screenHas(h, "Exact advice")); });
-    h.key(kF3);  // closes
+    h.then([&] { EXPECT_TRUE(screenShows(h, "Exact advice")); });
+    h.key(scan::F3);  // closes
     h.then([&] {
         after = h.dump();
         handAfter = engine::hand;
         EXPECT_DOUBLE_EQ(rules::tableRules.stake, stakeBefore);
     });
-    h.key(kF3);
+    h.key(scan::F3);
     h.type("\x1b");  // Esc closes too
     h.then([&] { EXPECT_EQ(h.dump(), before); });
     h.type("\x1b");  // leave the table
@@ -88,13 +81,13 @@ TEST(AdviceKeys, TheGraphicsTableShowsTheBoxOnTheTextScreenAndComesBackTheSame) 
         before = testing_support::screen();
         handBefore = engine::hand;
     });
-    h.key(kF3);
+    h.key(scan::F3);
     h.then([&] {
         EXPECT_FALSE(h.inGraphics());
-        EXPECT_TRUE(screenHas(h, "Exact advice"));
-        EXPECT_TRUE(screenHas(h, "Your hold:"));
+        EXPECT_TRUE(screenShows(h, "Exact advice"));
+        EXPECT_TRUE(screenShows(h, "Your hold:"));
     });
-    h.key(kF3);
+    h.key(scan::F3);
     h.then([&] {
         ASSERT_TRUE(h.inGraphics());
         const testing_support::IndexedImage after = testing_support::screen();
@@ -115,15 +108,15 @@ TEST(AdviceKeys, TheTesterShowsTheExactOddsBesideItsCounts) {
     platform::Headless h;
     std::string tester;
     h.type("g5\rdd");  // five coins, deal, the first two cards to be drawn
-    h.key(kF2);
-    h.key(kF2).type("2000\r");  // a run of test hands
+    h.key(scan::F2);
+    h.key(scan::F2).type("2000\r");  // a run of test hands
     h.then([&] { tester = h.dump(); });
-    h.key(kF3);
+    h.key(scan::F3);
     h.then([&] {
-        EXPECT_TRUE(screenHas(h, "Exact odds"));
-        EXPECT_TRUE(screenHas(h, "Counted"));
-        EXPECT_TRUE(screenHas(h, "Win a hand: exact $"));
-        EXPECT_FALSE(screenHas(h, "counted ...")) << "2000 hands were counted";
+        EXPECT_TRUE(screenShows(h, "Exact odds"));
+        EXPECT_TRUE(screenShows(h, "Counted"));
+        EXPECT_TRUE(screenShows(h, "Win a hand: exact $"));
+        EXPECT_FALSE(screenShows(h, "counted ...")) << "2000 hands were counted";
     });
     h.type("\x1b");
     h.then([&] { EXPECT_EQ(h.dump(), tester); });
@@ -143,11 +136,11 @@ TEST(AdviceKeys, TheAdjustScreensBoxTakesTheLineBeingEdited) {
     // With -T the list starts at the delay factor.
     h.type("a");
     h.then([&] { screen = h.dump(); });
-    h.key(kF3);  // nothing edited yet: the rules as they are
+    h.key(scan::F3);  // nothing edited yet: the rules as they are
     h.then([&] {
-        EXPECT_TRUE(screenHas(h, "Best play returns"));
+        EXPECT_TRUE(screenShows(h, "Best play returns"));
         for (const auto& line : advice::TableReturnLines(rules::tableRules))
-            EXPECT_TRUE(screenHas(h, platform::cp437ToUtf8(line))) << line;
+            EXPECT_TRUE(screenShows(h, platform::cp437ToUtf8(line))) << line;
     });
     h.type("\x1b");
     h.then([&] { EXPECT_EQ(h.dump(), screen); });
@@ -155,14 +148,14 @@ TEST(AdviceKeys, TheAdjustScreensBoxTakesTheLineBeingEdited) {
     h.type(
         "\x19"
         "9");  // the field emptied, two pairs pay 9, not yet taken
-    h.key(kF3);
+    h.key(scan::F3);
     h.then([&] {
         edited = rules::tableRules;
         EXPECT_EQ(edited.payoffs[0], 9) << "F3 takes the line";
         for (const auto& line : advice::TableReturnLines(edited))
-            EXPECT_TRUE(screenHas(h, platform::cp437ToUtf8(line))) << line;
+            EXPECT_TRUE(screenShows(h, platform::cp437ToUtf8(line))) << line;
     });
-    h.key(kF3);
+    h.key(scan::F3);
     h.type("\x1b");  // leave the adjust screen
     h.type("q");
     EXPECT_EQ(run(h, {"-T", "-N"}), 0);

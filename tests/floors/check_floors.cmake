@@ -1,6 +1,8 @@
 # Compiles one include at a time the way a folder's own sources are compiled,
 # and checks that each folder sees the floors below it and nothing above it or
-# beside it. Run by CTest: cmake -DCXX=... -DVIEWS=... -DWORK=... -P check_floors.cmake
+# beside it; reads every include for those the compiler would let through,
+# and the pure folders for input and output of their own. Run by CTest:
+# cmake -DCXX=... -DVIEWS=... -DWORK=... -P check_floors.cmake
 cmake_minimum_required(VERSION 3.20)
 
 set(cases
@@ -22,11 +24,42 @@ set(cases
   "tester     adjust/adjust.h        blind"   # the same floor
   "tester     shell/program.h        blind"
   "adjust     console/field.h        sees"
+  "trainer    stats/stats.h          sees"
+  "trainer    advice/advice.h        sees"
+  "trainer    texttable/play.h       blind"   # below the tables it serves
+  "stats      trainer/trainer.h      blind"
+  "texttable  trainer/trainer.h      sees"
   "texttable  tester/tester.h        sees"
   "texttable  graphics/play.h        blind"   # the same floor
   "graphics   console/termination.h  sees"
   "graphics   shell/program.h        blind"
-  "shell      texttable/play.h       sees")
+  "commands   stats/stats.h          sees"    # --stats reads the statistics file
+  "commands   analysis/analysis.h    sees"
+  "commands   texttable/play.h       blind"   # the same floor
+  "commands   shell/options.h        blind"
+  "stats      commands/command_line.h blind"  # the commands sit above the screens
+  "shell      texttable/play.h       sees"
+  "shell      commands/command_line.h sees")
+
+# Folders a folder never includes, though they lie below it: the analysis and
+# the engine keep no input or output, so that any screen or command can use
+# them and a test can run them alone.
+set(never
+  # folder    never includes
+  "analysis   platform"
+  "analysis   console"
+  "engine     platform")
+# Nor do they do it by hand: these calls, objects and headers are what input
+# and output would be made of (formatting into a string, snprintf, is fine).
+set(pure analysis engine)
+set(ioCalls "printf|fprintf|vprintf|vfprintf|puts|fputs|putchar|fputc|putc|fwrite|fread|fgets|fgetc|getc|getchar|scanf|fscanf|fopen|freopen|fclose|fflush|perror|popen|system|getenv")
+set(ioObjects "stdin|stdout|stderr|cin|cout|cerr|clog")
+set(ioHeaders "iostream|fstream|filesystem|cstdlib|unistd\\.h|fcntl\\.h|sys/[a-z]+\\.h")
+set(neverPairs "")
+foreach(pair IN LISTS never)
+  string(REGEX REPLACE " +" ":" pair "${pair}")
+  list(APPEND neverPairs ${pair})
+endforeach()
 
 file(MAKE_DIRECTORY ${WORK})
 set(failures 0)
@@ -70,8 +103,33 @@ foreach(folder IN LISTS folders)
       elseif(path MATCHES "/" AND top IN_LIST folders AND NOT top IN_LIST seen)
         message("FAIL ${shown} includes a folder above or beside it: ${line}")
         math(EXPR failures "${failures} + 1")
+      elseif(path MATCHES "/" AND "${folder}:${top}" IN_LIST neverPairs)
+        message("FAIL ${shown} includes ${top}/, which ${folder}/ never does: ${line}")
+        math(EXPR failures "${failures} + 1")
       endif()
     endforeach()
+    if(folder IN_LIST pure)
+      # One list item a line: the list's own separators and brackets are
+      # taken out of the text first.
+      file(READ ${source} lines)
+      string(REPLACE ";" "," lines "${lines}")
+      string(REPLACE "[" "(" lines "${lines}")
+      string(REPLACE "]" ")" lines "${lines}")
+      string(REPLACE "\n" ";" lines "${lines}")
+      set(number 0)
+      foreach(text IN LISTS lines)
+        math(EXPR number "${number} + 1")
+        # What a comment or a string says is no call.
+        string(REGEX REPLACE "//.*$" "" code "${text}")
+        string(REGEX REPLACE "\"([^\"\\\\]|\\\\.)*\"" "\"\"" code "${code}")
+        if(code MATCHES "(^|[^A-Za-z0-9_])(${ioCalls})[ \t]*\\("
+           OR code MATCHES "(^|[^A-Za-z0-9_])(${ioObjects})([^A-Za-z0-9_]|$)"
+           OR code MATCHES "#[ \t]*include[ \t]*<(${ioHeaders})>")
+          message("FAIL ${shown}:${number} does input or output, which ${folder}/ leaves to those above it: ${text}")
+          math(EXPR failures "${failures} + 1")
+        endif()
+      endforeach()
+    endif()
   endforeach()
 endforeach()
 

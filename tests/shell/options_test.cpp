@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "commands/command_line.h"
+#include "console/console.h"
+
 namespace {
 
 std::string firstLine(const std::string& s) { return s.substr(0, s.find('\n')); }
@@ -83,7 +86,8 @@ TEST(LongOptions, RefusesWhatIsNotInTheTableMalformedOrNotTogether) {
     for (const auto& c : cases) {
         std::string name;
         for (const auto& a : c.args) name += a + " ";
-        const std::string problem = shell::checkLongOptions(c.args);
+        shell::Arguments parsed;
+        const std::string problem = shell::parseArguments(c.args, parsed);
         EXPECT_EQ(firstLine(problem).substr(0, std::string(c.first).size()), c.first) << name;
         EXPECT_EQ(problem.empty(), *c.first == '\0') << name;
         const std::string list = "\ngemdraw: the options are --terminal --window --adapter=NAME[,M] --seed=N";
@@ -91,16 +95,53 @@ TEST(LongOptions, RefusesWhatIsNotInTheTableMalformedOrNotTogether) {
     }
 }
 
-TEST(LongOptions, ValuesAndPresenceAreReadByName) {
-    const std::vector<std::string> args = {"--seed=1", "-S", "--printer=a=b", "--seed=22", "--evaluate", "AS"};
-    EXPECT_EQ(shell::longOptionValue(args, "seed"), "22");      // the last one counts
-    EXPECT_EQ(shell::longOptionValue(args, "printer"), "a=b");  // only the first '=' splits
-    EXPECT_EQ(shell::longOptionValue(args, "adapter"), std::nullopt);
-    EXPECT_EQ(shell::longOptionValue(args, "evaluate"), std::nullopt);
-    EXPECT_TRUE(shell::hasLongOption(args, "evaluate"));
-    EXPECT_TRUE(shell::hasLongOption(args, "seed"));
-    EXPECT_FALSE(shell::hasLongOption(args, "se"));
-    EXPECT_FALSE(shell::hasLongOption(args, "S"));
+TEST(LongOptions, EachIsReadOnceIntoItsField) {
+    shell::Arguments a;
+    ASSERT_EQ(shell::parseArguments({"--seed=1", "-S", "--printer=a=b", "--seed=22", "--threads=0012", "-t",
+                                     "--renderer=software", "--adapter=cga,1", "--trainer", "--window"},
+                                    a),
+              "");
+    EXPECT_EQ(a.game.seed, 22u);       // the last one counts
+    EXPECT_EQ(a.game.printer, "a=b");  // only the first '=' splits
+    EXPECT_EQ(a.game.threads, 12);
+    ASSERT_TRUE(a.game.adapter.has_value());
+    console::AdapterSetting cga;
+    ASSERT_TRUE(console::parseAdapter("cga,1", cga));
+    EXPECT_EQ(a.game.adapter->adapter, cga.adapter);
+    EXPECT_EQ(a.game.adapter->videoMode, cga.videoMode);
+    EXPECT_TRUE(a.game.trainer);
+    EXPECT_EQ(a.launch.renderer, platform::WindowRenderer::Software);
+    EXPECT_TRUE(a.launch.forceWindow);
+    EXPECT_TRUE(a.launch.textOnly);  // "-t", a switch
+    EXPECT_FALSE(a.launch.forceTerminal);
+    EXPECT_EQ(a.switches, (std::vector<std::string>{"-S", "-t"}));
+    EXPECT_EQ(a.command, nullptr);
+
+    ASSERT_EQ(shell::parseArguments({"--advise", "as", "10h", "-N", "--pays=1,2,3,4,5,6,7,8,9,+10", "--bonus=.5",
+                                     "--min-pair=t", "--coins=3", "--coin=0.25", "--tsv", "--advise", "KD"},
+                                    a),
+              "");
+    EXPECT_EQ(a.command, commands::runAdvise);
+    EXPECT_EQ(a.forCommand.words, (std::vector<std::string>{"as", "10h"}));  // the first one's words
+    EXPECT_EQ(a.forCommand.pays, (rules::PayoffTable{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    EXPECT_EQ(a.forCommand.bonus, 0.5);
+    EXPECT_EQ(a.forCommand.minPairRank, 9);
+    EXPECT_EQ(a.forCommand.coins, 3);
+    EXPECT_EQ(a.forCommand.coinValue, 0.25);
+    EXPECT_TRUE(a.forCommand.tsv);
+    EXPECT_EQ(a.switches, (std::vector<std::string>{"-N"}));
+
+    ASSERT_EQ(shell::parseArguments({"--analyze", "--bankroll=500", "--hands=20"}, a), "");
+    EXPECT_EQ(a.command, commands::runAnalyze);
+    EXPECT_EQ(a.forCommand.bankroll, 500.0);
+    EXPECT_EQ(a.forCommand.hands, 20);
+    EXPECT_EQ(a.forCommand.coins, 5);  // each parse starts afresh
+    EXPECT_FALSE(a.forCommand.pays.has_value());
+
+    ASSERT_EQ(shell::parseArguments({"--stats", "--reset", "/N"}, a), "");
+    EXPECT_EQ(a.command, commands::runStats);
+    EXPECT_TRUE(a.forCommand.reset);
+    EXPECT_EQ(shell::parseArguments({"--stats", "rest"}, a), "gemdraw: '--stats' takes no words: 'rest'\n");
 }
 
 TEST(LongOptions, HelpGivesEveryOptionItsLineAndContinuations) {

@@ -5,6 +5,7 @@
 #include "console/screen.h"
 #include "rules/rules.h"
 #include "shell/menu.h"
+#include "shell/options.h"
 #include "shell/program.h"
 #include "tests/support/harness.h"
 
@@ -171,7 +172,12 @@ TEST(Adapters, TheMonochromeCursorShapeIsKeptAndPutBack) {
 
 TEST(LaunchOptions, TheRendererIsTakenAsGiven) {
     using R = platform::WindowRenderer;
-    EXPECT_EQ(shell::scanLaunchOptions({}).renderer, R::Automatic);
-    EXPECT_EQ(shell::scanLaunchOptions({"--renderer=software"}).renderer, R::Software);
-    EXPECT_EQ(shell::scanLaunchOptions({"--renderer=accelerated"}).renderer, R::Accelerated);
+    const auto renderer = [](std::vector<std::string> args) {
+        shell::Arguments a;
+        EXPECT_EQ(shell::parseArguments(args, a), "");
+        return a.launch.renderer;
+    };
+    EXPECT_EQ(renderer({}), R::Automatic);
+    EXPECT_EQ(renderer({"--renderer=software"}), R::Software);
+    EXPECT_EQ(renderer({"--renderer=accelerated"}), R::Accelerated);
 }

@@ -19,9 +19,9 @@
 #include "rules/money.h"
 #include "rules/rules.h"
 #include "stats/stats.h"
-#include "stats/trainer.h"
 #include "tests/stats/stats_box.h"
 #include "tests/support/harness.h"
+#include "trainer/trainer.h"
 
 using testing_support::boxFigure;
 using testing_support::money;

@@ -74,7 +74,7 @@ TEST_F(TableTest, ACellThatFillsEightCharactersHasNoDollarSign) {
     DrawTextTable();
     EXPECT_EQ(u8(42, 9, 8), "99999.00");
     EXPECT_EQ(u8(72, 9, 8), "$ 249998");
-    EXPECT_EQ(MoneyCell(100000), "$ 100000");
+    EXPECT_EQ(moneyCell(100000), "$ 100000");
 }
 
 TEST_F(TableTest, CoinPanelFieldsShiftWithTheCoinText) {
@@ -116,9 +116,9 @@ TEST_F(TableTest, CoinPanelFieldsShiftWithTheCoinText) {
     EXPECT_EQ(attrAt(53, 24), kHighlight);
     ShowStakeValue(-12.5);
     EXPECT_EQ(u8(63, 24, 9), "   -12.50");
-    EXPECT_EQ(CoinText(), "1");
+    EXPECT_EQ(coinText(), "1");
     rules::tableRules.coinValue = 0.50;
-    EXPECT_EQ(CoinText(), ".50");
+    EXPECT_EQ(coinText(), ".50");
 }
 
 TEST_F(TableTest, HighlightingACoinColumnRepaintsTheOldOneAndSkipsTheSameOne) {
@@ -398,7 +398,7 @@ TEST_F(TableTest, MoneyCellsOfHugePayoffsDoNotOverflow) {
     EXPECT_EQ(u8(p.col, p.row, 10), "2147483647");
     const Cell p2 = layout.moneyCellPos[2];
     EXPECT_EQ(u8(p2.col, p2.row, 10), "4294967294");
-    EXPECT_EQ(MoneyCell(2147483647.0 * 5), "10737418235");
+    EXPECT_EQ(moneyCell(2147483647.0 * 5), "10737418235");
     EXPECT_EQ(u8(p.col, p.row + 1, 11), "-2147483648");
 }
 
@@ -409,7 +409,7 @@ TEST_F(TableTest, LargeLossesKeepTheirCellsToEightCharacters) {
     rules::tableRules.payoffs[7] = -9999;
     DrawTextTable();
     EXPECT_EQ(u8(32, 9, 49), "-4999.50  -9999.00  $ -14999  $ -19998  $ -24998║");
-    EXPECT_EQ(MoneyCell(-9999.99), "-9999.99");
+    EXPECT_EQ(moneyCell(-9999.99), "-9999.99");
 }
 
 // A hand-made rules file with amounts no screen could show: they are held,

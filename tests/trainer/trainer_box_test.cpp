@@ -17,9 +17,9 @@
 #include "graphics/bgi.h"
 #include "rules/rules.h"
 #include "stats/stats.h"
-#include "stats/trainer.h"
 #include "tests/stats/stats_box.h"
 #include "tests/support/harness.h"
+#include "trainer/trainer.h"
 
 using testing_support::boxFigure;
 using testing_support::handNow;

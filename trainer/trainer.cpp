@@ -1,21 +1,21 @@
-#include "stats/trainer.h"
+#include "trainer/trainer.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "analysis/analysis.h"
 #include "console/console.h"
+#include "console/screen.h"
 #include "engine/evaluate.h"
 #include "engine/payout.h"
 #include "rules/rules.h"
 #include "stats/stats.h"
 
-namespace stats {
+namespace trainer {
 
-bool trainerOn = false;
+TrainerState state;
 
 namespace {
-
-Judgement judged;
 
 // The cards of the places in mask as the table names them ("K\x06 JKR").
 std::string holdText(const std::array<engine::Card, 5>& cards, uint8_t mask) {
@@ -33,30 +33,30 @@ std::string holdText(const std::array<engine::Card, 5>& cards, uint8_t mask) {
 }  // namespace
 
 const Judgement& judgeHolds() {
-    judged = Judgement{};
+    state.judged = Judgement{};
     for (int i = 1; i <= 5; ++i) {
         const engine::Card& c = engine::hand.place[static_cast<size_t>(i)];
-        judged.dealt[static_cast<size_t>(i - 1)] = engine::Card{c.rank, c.suit, 0};
-        if (c.held) judged.heldMask = static_cast<uint8_t>(judged.heldMask | (1u << (i - 1)));
+        state.judged.dealt[static_cast<size_t>(i - 1)] = engine::Card{c.rank, c.suit, 0};
+        if (c.held) state.judged.heldMask = static_cast<uint8_t>(state.judged.heldMask | (1u << (i - 1)));
     }
     // A table run on its own (as in tests) keeps no statistics: the analysis
     // is only needed for the trainer then.
-    if (!(trainerOn || countingStarted()) || !analysis::isValidHand(judged.dealt.data())) return judged;
+    if (!(state.on || stats::countingStarted()) || !analysis::isValidHand(state.judged.dealt.data()))
+        return state.judged;
     const analysis::Advice advice =
-        analysis::adviseHand(judged.dealt.data(), analysis::paysOf(rules::tableRules, engine::coinsPlayed));
-    judged.known = true;
-    judged.bestMask = static_cast<uint8_t>(advice.best());
-    judged.bestPerBet = advice.value[advice.best()].perCoin;
-    judged.playedPerBet = advice.value[judged.heldMask].perCoin;
-    judged.misplay = !advice.isBest(judged.heldMask);
-    return judged;
+        analysis::adviseHand(state.judged.dealt.data(), analysis::paysOf(rules::tableRules, engine::coinsPlayed));
+    state.judged.known = true;
+    state.judged.bestMask = static_cast<uint8_t>(advice.best());
+    state.judged.bestPerBet = advice.value[advice.best()].perCoin;
+    state.judged.playedPerBet = advice.value[state.judged.heldMask].perCoin;
+    state.judged.misplay = !advice.isBest(state.judged.heldMask);
+    return state.judged;
 }
 
 bool approveDraw(PanelShower show) {
     const Judgement& j = judgeHolds();
-    if (!trainerOn || !j.known || !j.misplay) return true;
-    // At the top, over the payoffs: the cards stay in sight.
-    return show("Trainer", trainerPanelLines(j), "\r\x1b", true) == '\r';
+    if (!state.on || !j.known || !j.misplay) return true;
+    return show(trainerPanel(j)) == console::keyEnter;
 }
 
 bool drawJudged(PanelShower show, void (*draw)()) {
@@ -66,7 +66,7 @@ bool drawJudged(PanelShower show, void (*draw)()) {
     return true;
 }
 
-std::vector<std::string> trainerPanelLines(const Judgement& j) {
+console::Panel trainerPanel(const Judgement& j) {
     const double costCoins = (j.bestPerBet - j.playedPerBet) * engine::coinsPlayed;
     char buf[200];
     std::vector<std::string> lines;
@@ -79,37 +79,40 @@ std::vector<std::string> trainerPanelLines(const Judgement& j) {
     std::snprintf(buf, sizeof buf, "On average your hold costs %.4f coins = $%.4f", costCoins,
                   costCoins * rules::tableRules.coinValue);
     lines.push_back(buf);
-    lines.push_back("");
-    lines.push_back("Enter=Draw with your hold anyway    Esc=Back to holding");
-    return lines;
+    console::Panel panel{"Trainer",
+                         std::move(lines),
+                         "Enter=Draw with your hold anyway    Esc=Back to holding",
+                         {console::keyEnter, console::keyEsc}};
+    panel.atTop = true;  // over the payoffs: the cards stay in sight
+    return panel;
 }
 
 std::string toggleTrainer() {
-    trainerOn = !trainerOn;
-    return trainerOn ? "Trainer on: a misplay is shown before the draw" : "Trainer off";
+    state.on = !state.on;
+    return state.on ? "Trainer on: a misplay is shown before the draw" : "Trainer off";
 }
 
 void countDrawnHand() {
-    HandResult h;
+    stats::HandResult h;
     h.bet = engine::coinsPlayed * rules::tableRules.coinValue;
     h.paying = engine::evaluation.winner != 0;
     h.paid = h.paying ? engine::payout : 0;
     h.finalClass = engine::evaluation.handValue / 100;
-    if (judged.known) {
-        h.evPlayed = judged.playedPerBet * h.bet;
-        h.evBest = judged.bestPerBet * h.bet;
-        h.misplay = judged.misplay;
+    if (state.judged.known) {
+        h.evPlayed = state.judged.playedPerBet * h.bet;
+        h.evBest = state.judged.bestPerBet * h.bet;
+        h.misplay = state.judged.misplay;
     }
-    countHand(h);
-    judged = Judgement{};
+    stats::countHand(h);
+    state.judged = Judgement{};
 }
 
 void countAbandonedHand() {
-    HandResult h;
+    stats::HandResult h;
     h.bet = engine::coinsPlayed * rules::tableRules.coinValue;
     h.abandoned = true;
-    countHand(h);
-    judged = Judgement{};
+    stats::countHand(h);
+    state.judged = Judgement{};
 }
 
 void pauseForNotice() {
@@ -117,9 +120,6 @@ void pauseForNotice() {
     while (!console::keyWaiting() && console::nowMs() < until) console::delayMs(50);
 }
 
-void resetTrainer() {
-    trainerOn = false;
-    judged = Judgement{};
-}
+void resetTrainer() { state = TrainerState{}; }
 
-}  // namespace stats
+}  // namespace trainer

@@ -1,19 +1,17 @@
 // The trainer and the counting of every hand: at the draw key the holds are
 // judged against the best play of the hand as dealt; with the trainer on a
-// misplay is shown before the draw; after the hand the statistics count it.
+// misplay is shown before the draw; after the hand the statistics count it
+// with its judgement.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
-#include <string_view>
-#include <vector>
 
+#include "console/panel.h"
 #include "engine/cards.h"
 
-namespace stats {
-
-extern bool trainerOn;  // --trainer or F4; kept for the run
+namespace trainer {
 
 struct Judgement {
     bool known = false;                   // the hand was analysed
@@ -25,14 +23,20 @@ struct Judgement {
     bool misplay = false;  // worth less than the best, beyond a tie
 };
 
+// The trainer's run-long state; a new run starts from TrainerState{}.
+struct TrainerState {
+    bool on = false;   // --trainer or F4; kept for the run
+    Judgement judged;  // the hand in play, from the draw key until it is counted
+};
+extern TrainerState state;
+
 // At the draw key, before a card is replaced: the hold of the hand in
 // engine::hand judged under the rules and the coins played.
 const Judgement& judgeHolds();
 
-// A box the table shows: title, lines, the keys that close it, whether at the
-// top of the screen; returns the key.
-using PanelShower = uint8_t (*)(std::string_view title, const std::vector<std::string>& lines, std::string_view keys,
-                                bool atTop);
+// The table's way of showing a box (console::showPanel or
+// graphics::showPanel); returns the key that closed it.
+using PanelShower = uint8_t (*)(const console::Panel& panel);
 
 // The draw key: judges the holds; with the trainer on and a misplay, asks in
 // a box (Enter draws anyway, Esc goes back to holding). True: draw now.
@@ -42,8 +46,8 @@ bool approveDraw(PanelShower show);
 // holding.
 bool drawJudged(PanelShower show, void (*draw)());
 
-// The trainer's box for a misplay.
-std::vector<std::string> trainerPanelLines(const Judgement& j);
+// The trainer's box for a misplay: Enter draws, Esc goes back to holding.
+console::Panel trainerPanel(const Judgement& j);
 
 // F4 in the hold phase; the notice for the message line.
 std::string toggleTrainer();
@@ -59,4 +63,4 @@ void pauseForNotice();
 
 void resetTrainer();
 
-}  // namespace stats
+}  // namespace trainer

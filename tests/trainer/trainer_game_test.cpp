@@ -15,10 +15,10 @@
 #include "platform/cp437.h"
 #include "rules/rules.h"
 #include "stats/stats.h"
-#include "stats/trainer.h"
 #include "tests/stats/stats_box.h"
 #include "tests/support/harness.h"
 #include "texttable/layout.h"
+#include "trainer/trainer.h"
 
 using testing_support::handNow;
 using testing_support::run;
@@ -82,10 +82,10 @@ TEST(TrainerGame, F4TurnsTheTrainerOnAndOffWithANoticeOnTheKeyLine) {
         h.patienceMs = 500;  // the key after F4 comes while the notice shows
         const std::string holdLine = platform::cp437ToUtf8(texttable::kHoldStatus);
         h.type("g\r");
-        h.then([&] { EXPECT_EQ(stats::trainerOn, startOn); });
+        h.then([&] { EXPECT_EQ(trainer::state.on, startOn); });
         h.key(62);  // F4
         h.then([&] {
-            EXPECT_EQ(stats::trainerOn, !startOn);
+            EXPECT_EQ(trainer::state.on, !startOn);
             EXPECT_EQ(h.inGraphics(), graphics);
             if (!graphics) {
                 EXPECT_NE(h.row(25).find(startOn ? "Trainer off" : "Trainer on"), std::string::npos) << h.row(25);
@@ -98,10 +98,10 @@ TEST(TrainerGame, F4TurnsTheTrainerOnAndOffWithANoticeOnTheKeyLine) {
             }
         });
         h.key(62);
-        h.then([&] { EXPECT_EQ(stats::trainerOn, startOn); });
+        h.then([&] { EXPECT_EQ(trainer::state.on, startOn); });
         // The setting is kept for the run: the table opened again has it.
         h.type("\x1bg\r");
-        h.then([&] { EXPECT_EQ(stats::trainerOn, startOn); });
+        h.then([&] { EXPECT_EQ(trainer::state.on, startOn); });
         h.type("\x1b\x1bq");
         EXPECT_EQ(
             run(h, argsFor(graphics, startOn ? std::vector<std::string>{"--trainer"} : std::vector<std::string>{})), 0);
@@ -120,7 +120,7 @@ TEST(TrainerGame, F4AndF5WhileBettingDealAsAnyOtherKey) {
             h.key(scan);
             h.then([&] {
                 // Dealt: the trainer did not change, and the hand is in play.
-                EXPECT_FALSE(stats::trainerOn);
+                EXPECT_FALSE(trainer::state.on);
                 EXPECT_EQ(h.inGraphics(), graphics);
             });
             h.type("\r");

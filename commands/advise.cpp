@@ -1,0 +1,116 @@
+// gemdraw --advise: the 32 holds of five cards ranked by their exact
+// expected return, for one hand or one hand a line from standard input.
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include "analysis/analysis.h"
+#include "commands/command_line.h"
+#include "commands/rules_text.h"
+#include "engine/cards.h"
+#include "engine/hand_text.h"
+
+namespace commands {
+
+namespace {
+
+const char* const groupHeading[kResultGroups] = {"Lose",  "Pair",  "2Pair", "Trips", "Strt",  "Flush",
+                                                 "FullH", "Fours", "StrFl", "Fives", "RoyJk", "Royal"};
+const char* const groupKey[kResultGroups] = {"lose",           "pair",  "two_pairs",   "trips",
+                                             "straight",       "flush", "full_house",  "fours",
+                                             "straight_flush", "fives", "royal_joker", "royal_flush"};
+
+std::string handText(const engine::Card* five, unsigned mask) {
+    std::string text;
+    for (int p = 0; p < 5; ++p) {
+        if (!(mask >> p & 1)) continue;
+        if (!text.empty()) text += ' ';
+        engine::appendCardText(text, five[p]);
+    }
+    return text.empty() ? "nothing" : text;
+}
+
+// printf into a string.
+template <typename... Args>
+void appendf(std::string& out, const char* format, Args... args) {
+    char buf[256];
+    std::snprintf(buf, sizeof buf, format, args...);
+    out += buf;
+}
+
+struct Settings {
+    rules::TableRules rules;
+    int coins = 5;
+    bool tsv = false;
+};
+
+void appendHeading(std::string& out, const Settings& s) {
+    if (!s.tsv) return;
+    out += "hand\trank\thold\tdrawn\tev_per_coin\tev_per_bet_dollars";
+    for (const char* k : groupKey) appendf(out, "\t%s", k);
+    out += '\n';
+}
+
+// The 32 holds of one hand, best first, each line ended.
+void appendAdvice(std::string& out, const engine::Card* five, const Settings& s, bool first) {
+    using namespace analysis;
+    const Pays pays = paysOf(s.rules, s.coins);
+    const Advice a = adviseHand(five, pays);
+    const std::string hand = handText(five, 31);
+    if (!s.tsv) {
+        if (!first) out += '\n';
+        appendf(out, "%s: %s\n", hand.c_str(), rulesLine(s.rules, s.coins).c_str());
+        appendf(out, "rank  %-14s  drawn  %10s  %12s", "hold", "EV/coin", "EV/bet $");
+        for (const char* h : groupHeading) appendf(out, " %7s", h);
+        out += '\n';
+    }
+    int rank = 1;
+    for (int i = 0; i < kHolds; ++i) {
+        const unsigned m = a.order[static_cast<size_t>(i)];
+        if (i > 0 && a.tieGroup[m] != a.tieGroup[a.order[static_cast<size_t>(i - 1)]]) rank = i + 1;
+        std::array<uint64_t, kResultGroups> group{};
+        for (int o = 0; o < kOutcomes; ++o) group[static_cast<size_t>(resultGroupOf(o, pays))] += a.counts[m][o];
+        const std::string held = handText(five, m);
+        if (s.tsv) {
+            appendf(out, "%s\t%d\t%s\t%d\t%.12f\t%.10f", hand.c_str(), rank, held.c_str(), cardsDrawn(m),
+                    a.value[m].perCoin, a.value[m].dollars);
+            for (uint64_t g : group) appendf(out, "\t%llu", static_cast<unsigned long long>(g));
+        } else {
+            appendf(out, "%4d  %-14s  %5d  %10.6f  %12.4f", rank, held.c_str(), cardsDrawn(m), a.value[m].perCoin,
+                    a.value[m].dollars);
+            for (uint64_t g : group) appendf(out, " %7llu", static_cast<unsigned long long>(g));
+        }
+        out += '\n';
+    }
+}
+
+}  // namespace
+
+int runAdvise(const CommandLine& command) {
+    const Settings s{readRulesInForce(command), command.coins, command.tsv};
+    std::array<engine::Card, 5> five;
+    std::string error, out;
+    if (readsStandardInput(command)) {
+        appendHeading(out, s);
+        std::fputs(out.c_str(), stdout);
+        bool first = true;
+        return answerEachLine([&](std::string_view line, std::string& answer) {
+            if (!engine::parseHandText(line, five, error)) {
+                answer += error;
+                return false;
+            }
+            appendAdvice(answer, five.data(), s, first);
+            answer.pop_back();  // the line end comes from the reader
+            first = false;
+            return true;
+        });
+    }
+    if (!engine::parseHandText(joinedWords(command), five, error)) return refuse(error);
+    appendHeading(out, s);
+    appendAdvice(out, five.data(), s, true);
+    std::fputs(out.c_str(), stdout);
+    std::fflush(stdout);
+    return 0;
+}
+
+}  // namespace commands

@@ -1,0 +1,78 @@
+// The commands gemdraw runs instead of the game (--evaluate, --advise,
+// --analyze, --stats): what the command line tells them, and what they share.
+// Each is one routine of its own file in this folder; the options table
+// (shell/options.cpp) parses every option once into a CommandLine and names
+// the routine of the command given, which main runs.
+//
+// To add a command: its entry in the options table with .run = its routine,
+// the fields of its options here, and the routine in a file of its own here.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "rules/rules.h"
+
+namespace commands {
+
+// Everything the command line says to a command, each option as its entry
+// parsed it.
+struct CommandLine {
+    // The words after a command that takes them: the cards of --evaluate
+    // and --advise, or "-" for one hand a line from standard input.
+    std::vector<std::string> words;
+    // What --pays, --bonus, --min-pair and --coin put in place of the rules
+    // file's (nothing: as the file has it).
+    std::optional<rules::PayoffTable> pays;
+    std::optional<rules::Money> bonus;
+    std::optional<int> minPairRank;  // 1 = Two .. 13 = Ace
+    std::optional<rules::Money> coinValue;
+    int coins = 5;  // --coins: the coins bet on a hand
+    bool tsv = false;
+    std::optional<rules::Money> bankroll;  // --analyze: the risk of losing it
+    long hands = 10000;                    // ... within this many hands
+    bool reset = false;                    // --stats --reset
+};
+
+// The routine that runs a command; returns the exit code.
+using Command = int (*)(const CommandLine&);
+
+int runEvaluate(const CommandLine& line);
+int runAdvise(const CommandLine& line);
+int runAnalyze(const CommandLine& line);
+int runStats(const CommandLine& line);
+
+// The rules in force, read once for a command as the game starts with them
+// (the Generous preset, the defaults, then GEMDRAW.PKR in the current
+// directory), with the command line's overrides put in; left in
+// rules::tableRules too, which the evaluation reads.
+const rules::TableRules& readRulesInForce(const CommandLine& line);
+
+// The option values as the options table reads them (nullopt: not allowed).
+std::optional<rules::PayoffTable> parsePays(std::string_view text);  // ten whole numbers, commas between
+std::optional<double> parseDollars(std::string_view text);           // 0 or more, at most two decimals
+std::optional<int> parseMinPair(std::string_view text);              // 2..9, T (or 10), J, Q, K, A -> rank 1..13
+std::optional<int> parseCoins(std::string_view text);                // 1..5
+std::optional<long> parseHands(std::string_view text);               // 1..100000
+
+// The words of a command as one line ("AS KS QS JS JK").
+std::string joinedWords(const CommandLine& line);
+// Whether the words ask for one hand a line from standard input ("-").
+bool readsStandardInput(const CommandLine& line);
+
+// Reads standard input a block at a time and hands each line that is not
+// blank to `answer`, which appends its output (without the line end) and
+// returns false for a bad line; that output then starts with "error: ". A
+// line is held whole only up to 4096 bytes: a longer one is "error: line too
+// long". What has come is written before waiting for more. Returns 2 after a
+// bad line, else 0.
+int answerEachLine(const std::function<bool(std::string_view line, std::string& out)>& answer);
+
+// A problem with the command's input, on standard error as
+// "gemdraw: WHAT"; returns 2, the exit code of a bad hand or value.
+int refuse(const std::string& what);
+
+}  // namespace commands

@@ -1,0 +1,36 @@
+#include "commands/rules_text.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace commands {
+
+std::string moneyText(double dollars) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.2f", dollars);
+    return buf;
+}
+
+std::string pairName(int minPairRank) {
+    std::string name =
+        analysis::outcomeName(analysis::kPairOfTwos + std::clamp(minPairRank, 1, 13) - 1).substr(8);  // "Kings"
+    return name + " or better";
+}
+
+std::string rulesLine(const rules::TableRules& rules, int coins) {
+    std::string pays;
+    for (int32_t p : rules.payoffs) {
+        if (!pays.empty()) pays += ',';
+        pays += std::to_string(p);
+    }
+    return "pays " + pays + "; bonus $" + moneyText(rules.jackpotBonus) + "; " + pairName(rules.minPairRank) + "; " +
+           std::to_string(coins) + (coins == 1 ? " coin" : " coins") + " of $" + moneyText(rules.coinValue);
+}
+
+int resultGroupOf(int outcome, const analysis::Pays& pays) {
+    using namespace analysis;
+    if (outcome >= kTwoPairs) return 2 + outcome - kTwoPairs;
+    return outcome != kHighCard && outcome - kPairOfTwos + 1 >= pays.minPairRank ? 1 : 0;
+}
+
+}  // namespace commands
