@@ -35,6 +35,8 @@ struct CommandLine {
     std::optional<rules::Money> bankroll;  // --analyze: the risk of losing it
     long hands = 10000;                    // ... within this many hands
     bool reset = false;                    // --stats --reset
+    bool errorsOnly = false;               // --history --errors: the misplays only
+    long last = 0;                         // --history --last=N: the last N (0: all)
 };
 
 // The routine that runs a command; returns the exit code.
@@ -44,6 +46,7 @@ int runEvaluate(const CommandLine& line);
 int runAdvise(const CommandLine& line);
 int runAnalyze(const CommandLine& line);
 int runStats(const CommandLine& line);
+int runHistory(const CommandLine& line);
 
 // The rules in force, read once for a command as the game starts with them
 // (the Generous preset, the defaults, then GEMDRAW.PKR in the current
@@ -57,6 +60,7 @@ std::optional<double> parseDollars(std::string_view text);           // 0 or mor
 std::optional<int> parseMinPair(std::string_view text);              // 2..9, T (or 10), J, Q, K, A -> rank 1..13
 std::optional<int> parseCoins(std::string_view text);                // 1..5
 std::optional<long> parseHands(std::string_view text);               // 1..100000
+std::optional<long> parseLast(std::string_view text);                // 1..10000
 
 // The words of a command as one line ("AS KS QS JS JK").
 std::string joinedWords(const CommandLine& line);

@@ -17,6 +17,7 @@
 
 #include "commands/command_line.h"
 #include "console/console.h"
+#include "history/practice.h"
 #include "platform/window.h"
 
 namespace shell {
@@ -38,6 +39,7 @@ struct GameOptions {
     std::optional<std::string> printer;
     int threads = 0;  // the tester's; 0: every core
     bool trainer = false;
+    history::DrillKind drill = history::DrillKind::None;  // --drill
 };
 
 // The whole command line as the table read it.

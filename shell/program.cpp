@@ -71,6 +71,8 @@ void applyGameOptions(const GameOptions& o) {
     if (o.printer) platform::setPrinterFile(*o.printer);
     if (o.trainer) trainer::state.on = true;
     if (o.threads > 0) tester::setTestThreads(o.threads);
+    // What cannot be drilled (an empty queue) is told at the table.
+    if (o.drill != history::DrillKind::None) history::startDrill(o.drill);
 }
 
 // Where the help and information documents are read from, so that a player

@@ -62,8 +62,8 @@ TEST(LongOptions, RefusesWhatIsNotInTheTableMalformedOrNotTogether) {
         {{"--analyze", "--tsv", "--stats", "--evaluate", "-"}, "gemdraw: --analyze and --stats cannot be given", false},
         {{"--stats", "--stats"}, "", false},
         // An option that changes a command needs one it goes with.
-        {{"--tsv"}, "gemdraw: --tsv goes with --advise, --analyze or --stats", false},
-        {{"--evaluate", "-", "--tsv"}, "gemdraw: --tsv goes with --advise, --analyze or --stats", false},
+        {{"--tsv"}, "gemdraw: --tsv goes with --advise, --analyze, --stats or --history", false},
+        {{"--evaluate", "-", "--tsv"}, "gemdraw: --tsv goes with --advise, --analyze, --stats or --history", false},
         {{"--reset"}, "gemdraw: --reset goes with --stats", false},
         {{"--advise", "-", "--reset"}, "gemdraw: --reset goes with --stats", false},
         {{"--pays=1,2,3,4,5,6,7,8,9,10", "--stats"}, "gemdraw: --pays goes with --advise or --analyze", false},
