@@ -249,6 +249,11 @@ void delayMs(int ms) {
 }
 
 uint64_t nowMs() { return platform::backend().monotonicMs(); }
+
+void pauseForNotice() {
+    const uint64_t until = nowMs() + kNoticeMs;
+    while (!keyWaiting() && nowMs() < until) delayMs(50);
+}
 platform::TimeOfDay timeOfDay() { return platform::backend().timeOfDay(); }
 
 bool parseAdapter(std::string_view text, AdapterSetting& out) {

@@ -71,6 +71,10 @@ void toneOn(int hz);
 void toneOff();
 void delayMs(int ms);
 uint64_t nowMs();
+// A notice on a key line stays until a key is pressed or two seconds have
+// passed; the key is left for the screen.
+constexpr int kNoticeMs = 2000;
+void pauseForNotice();
 platform::TimeOfDay timeOfDay();
 
 // --- Emulated PC video BIOS and hardware ---

@@ -29,6 +29,10 @@ enum class HoldMove {
 
 HoldMove holdMoveOf(uint8_t key);  // key upper-cased
 
+// The hold phase's keys that the help alone would tell of: each table names
+// them on its key line for a moment at its first hand of a run.
+constexpr const char* kHoldKeysNotice = "F3=Best holds  F4=Trainer on/off  F5=Your statistics  F7=History  F8=Drills";
+
 struct HoldResult {
     HoldMove move = HoldMove::Ignored;
     std::vector<int> repaint;  // places whose held flag was just set, in order: paint them anew

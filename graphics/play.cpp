@@ -68,7 +68,7 @@ std::string betStatus() { return history::keyLine(kBetStatus, false); }
 // A short notice on the message line, then the line as it was.
 void flashNotice(const std::string& text) {
     ShowStatus(text);
-    trainer::pauseForNotice();
+    console::pauseForNotice();
     ShowStatus(holdStatus());
 }
 
@@ -242,9 +242,12 @@ uint8_t TakeBet(uint16_t cursorShape) {
 void HoldAndDraw() {
     using engine::HoldMove;
     play.selected = 1;
-    play.shownAt = 0;
+    ShowBuck(play.selected);  // the table whole while a notice is up
+    play.shownAt = play.selected;
     if (const std::string notice = stats::takeNotice(); !notice.empty()) flashNotice(notice);
     if (const std::string notice = history::takePracticeNotice(); !notice.empty()) flashNotice(notice);
+    if (!play.keysNamed) flashNotice(engine::kHoldKeysNotice);
+    play.keysNamed = true;
     for (;;) {
         if (play.selected != play.shownAt) {
             ShowBuck(play.selected);

@@ -21,6 +21,7 @@ struct PlayState {
     int selected = 1;              // where the buck stands in the hold phase
     int shownAt = 0;               // where it was last put (0: put it again)
     bool savedDirectVideo = true;  // console::directVideo as the table found it
+    bool keysNamed = false;        // the hold phase's keys named once a run (engine::kHoldKeysNotice)
 };
 extern PlayState play;
 

@@ -43,10 +43,12 @@ bool displayBlinks(const Display& d) {
 
 namespace {
 
-void renderText(const Display& d, BlinkPhase phase, Image& out) {
-    out.width = kTextWidth;
+void renderText(const Display& d, BlinkPhase phase, TextDots dots, Image& out) {
+    const int cellWidth = dots == TextDots::Nine ? kCellWidth : kGlyphWidth;
+    const int width = 80 * cellWidth;
+    out.width = width;
     out.height = kTextHeight;
-    out.pixels.assign(static_cast<size_t>(kTextWidth) * kTextHeight, kVgaPalette[0]);
+    out.pixels.assign(static_cast<size_t>(width) * kTextHeight, kVgaPalette[0]);
     if (!d.cells) return;
     const uint8_t* font = textGlyphs();
     for (int row = 0; row < 25; ++row) {
@@ -58,10 +60,10 @@ void renderText(const Display& d, BlinkPhase phase, Image& out) {
             const uint32_t fg = ((attr & 0x80) && !phase.blinkShown) ? bg : kVgaPalette[attr & 0x0F];
             const uint8_t* glyph = font + ch * kCellHeight;
             for (int y = 0; y < kCellHeight; ++y) {
-                uint32_t* p = &out.pixels[static_cast<size_t>(row * kCellHeight + y) * kTextWidth + col * kCellWidth];
+                uint32_t* p = &out.pixels[static_cast<size_t>(row * kCellHeight + y) * width + col * cellWidth];
                 const uint8_t bits = glyph[y];
                 for (int x = 0; x < kGlyphWidth; ++x) p[x] = (bits & (0x80 >> x)) ? fg : bg;
-                p[kGlyphWidth] = (ninthDotRepeats(ch) && (bits & 1)) ? fg : bg;
+                if (cellWidth == kCellWidth) p[kGlyphWidth] = (ninthDotRepeats(ch) && (bits & 1)) ? fg : bg;
             }
         }
     }
@@ -72,9 +74,9 @@ void renderText(const Display& d, BlinkPhase phase, Image& out) {
     const auto lines = cursorScanLines(d.cursorShape);
     for (int y = 0; y < kCellHeight; ++y) {
         if (!lines[y]) continue;
-        uint32_t* p = &out.pixels[static_cast<size_t>((d.cursorRow - 1) * kCellHeight + y) * kTextWidth +
-                                  (d.cursorCol - 1) * kCellWidth];
-        std::fill(p, p + kCellWidth, colour);
+        uint32_t* p = &out.pixels[static_cast<size_t>((d.cursorRow - 1) * kCellHeight + y) * width +
+                                  (d.cursorCol - 1) * cellWidth];
+        std::fill(p, p + cellWidth, colour);
     }
 }
 
@@ -92,9 +94,9 @@ void renderGraphics(const Display& d, Image& out) {
 
 }  // namespace
 
-void renderDisplay(const Display& d, BlinkPhase phase, Image& out) {
+void renderDisplay(const Display& d, BlinkPhase phase, Image& out, TextDots dots) {
     if (d.mode == VideoMode::Graphics) renderGraphics(d, out);
-    else renderText(d, phase, out);
+    else renderText(d, phase, dots, out);
 }
 
 }  // namespace platform

@@ -51,9 +51,15 @@ std::array<bool, kCellHeight> cursorScanLines(uint16_t shape);
 // The 256 code page 437 glyphs, 16 bytes each, top row first, bit 7 leftmost.
 const uint8_t* textGlyphs();
 
-// Renders the display as the window shows it: text 720x400, graphics at the
-// framebuffer's own size (the window stretches either to 4:3).
-void renderDisplay(const Display& display, BlinkPhase phase, Image& out);
+// Which dots of a text cell are drawn: all nine, or the eight of the glyph
+// alone (for a picture narrower than 720 pixels, which cannot show all nine:
+// the gap between letters goes rather than a column of the letters).
+enum class TextDots { Nine, Eight };
+
+// Renders the display as the window shows it: text 720x400 (640x400 with
+// eight dots a cell), graphics at the framebuffer's own size (the window
+// stretches either to 4:3).
+void renderDisplay(const Display& display, BlinkPhase phase, Image& out, TextDots dots = TextDots::Nine);
 
 // Whether the picture changes with the blink phase (blinking cells or a
 // visible cursor on the text screen).

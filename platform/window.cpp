@@ -32,6 +32,10 @@ extern "C" void onSignal(int sig) { pendingSignal = sig; }
 constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 constexpr int kLogicalWidth = 640;  // every mode is shown at 4:3
 constexpr int kLogicalHeight = 480;
+// The smallest picture that keeps every pixel row of the 480-line graphics
+// screen and every dot of the 8-dot text cells: the window goes no smaller.
+constexpr int kMinimumWidth = kLogicalWidth;
+constexpr int kMinimumHeight = kLogicalHeight;
 // Longest sleep between looks at the signal flag.
 constexpr int kMaxSliceMs = 100;
 
@@ -67,6 +71,7 @@ public:
         }
         videoUp_ = true;
         if (!createWindowAndRenderer(whyNot)) return false;
+        SDL_SetWindowMinimumSize(window_, kMinimumWidth, kMinimumHeight);
         SDL_RenderSetLogicalSize(renderer_, kLogicalWidth, kLogicalHeight);
         // Shown only once it can be drawn in (a renderer may also have to
         // replace the window it is given).
@@ -319,6 +324,7 @@ private:
             case SDL_QUIT: closed();
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) closed();
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) keepMinimumSize();
                 if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                     e.window.event == SDL_WINDOWEVENT_RESTORED)
                     redraw_ = true;
@@ -342,6 +348,17 @@ private:
                 break;
             default: break;
         }
+    }
+
+    // The size limit is only a hint to the window manager; without one (or
+    // with one that ignores it) the window is put back to the smallest size
+    // whole. Full screen takes what the display has.
+    void keepMinimumSize() {
+        if (ownFullScreen_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN)) return;
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        if (w < kMinimumWidth || h < kMinimumHeight)
+            SDL_SetWindowSize(window_, std::max(w, kMinimumWidth), std::max(h, kMinimumHeight));
     }
 
     void toggleFullScreen() {
@@ -384,8 +401,12 @@ private:
             phase.blinkShown = true;
         const bool phaseChanged = phase.blinkShown != shown_.blinkShown || phase.cursorShown != shown_.cursorShown;
         if (!changed_ && !phaseChanged && !redraw_ && texture_) return;
-        if (changed_ || phaseChanged || !texture_) {
-            renderDisplay(d, phase, image_);
+        // Fewer than 720 pixels across cannot show every dot of the text:
+        // the frame is composed without the cells' ninth dots and scaled
+        // once, as a whole (cell by cell, a fractional scale rounds to gaps).
+        const TextDots dots = pictureWidth() < kTextWidth ? TextDots::Eight : TextDots::Nine;
+        if (changed_ || phaseChanged || !texture_ || (mode_ != VideoMode::Graphics && dots != dots_)) {
+            renderDisplay(d, phase, image_, dots);
             if (image_.width <= 0 || image_.height <= 0) return;
             if (!texture_ || image_.width != texWidth_ || image_.height != texHeight_) {
                 if (texture_) SDL_DestroyTexture(texture_);
@@ -397,24 +418,13 @@ private:
             }
             SDL_UpdateTexture(texture_, nullptr, image_.pixels.data(), image_.width * 4);
             shown_ = phase;
+            dots_ = dots;
             changed_ = false;
         }
         redraw_ = false;
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
-        if (texWidth_ == kTextWidth && pictureWidth() < kTextWidth) {
-            // Fewer than 720 pixels across cannot show every dot of the text:
-            // each cell's ninth column (the gap between letters) is left out
-            // rather than a column of the letters themselves.
-            constexpr int kColumns = kTextWidth / kCellWidth;
-            for (int col = 0; col < kColumns; ++col) {
-                const SDL_Rect from{col * kCellWidth, 0, kGlyphWidth, texHeight_};
-                const SDL_Rect to{col * kLogicalWidth / kColumns, 0, kLogicalWidth / kColumns, kLogicalHeight};
-                SDL_RenderCopy(renderer_, texture_, &from, &to);
-            }
-        } else {
-            SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-        }
+        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
         SDL_RenderPresent(renderer_);
     }
 
@@ -443,6 +453,7 @@ private:
 
     Image image_;
     BlinkPhase shown_{};
+    TextDots dots_ = TextDots::Nine;
     bool changed_ = true;
     bool redraw_ = true;
     bool swallowText_ = false;

@@ -35,7 +35,10 @@ void ApplyStingy() {
 }
 
 void ApplyDefaults() {
-    tableRules.graphicsOn = console::graphicsAvailable ? 1 : 0;
+    // On where this run can show graphics. A run that cannot (a terminal,
+    // -T) keeps the player's choice as it stands: the next run may have a
+    // window, and the graphics table must not be off there.
+    if (console::graphicsAvailable) tableRules.graphicsOn = 1;
     tableRules.stake = 500.00;
     tableRules.delayFactor = 3;
     delaysOn = true;

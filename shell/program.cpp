@@ -60,6 +60,7 @@ void resetProgramState() {
     texttable::resetTextPlay();
     engine::setFixedSeed(false, 0);
     tester::setTestThreads(0);
+    tester::resetTester();
     viewer::resetViewer();
     platform::setPrinterFile("");
 }
@@ -199,6 +200,7 @@ int RunProgram(const Arguments& arguments) {
         // The rules: the Generous preset with the defaults (which start the
         // tester with no totals), then last night's file when there is one.
         rules::ApplyGenerous();
+        rules::tableRules.graphicsOn = 1;  // a new player's choice, wherever this run plays
         rules::ApplyDefaults();
         tester::ClearOccurrenceTotals();
         // Temporary files a killed save left go; a file that cannot be read is told once.

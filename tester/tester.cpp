@@ -49,6 +49,15 @@ struct Cell {
 CurrentTest current;
 PreviousTest previous;
 
+// For the whole run: the key the help alone would tell of is named once.
+struct TesterMarks {
+    bool keysNamed = false;
+};
+TesterMarks marks;
+
+constexpr const char* kKeyLine = "Esc=Exit  F1=Help  F2=Run Test  F9=Clear";
+constexpr const char* kKeysNotice = "F3=Exact odds of each paying hand, over every draw";
+
 // Where the values go, recorded while the panels are drawn.
 struct Cells {
     std::array<Cell, 12> occurrence{};  // panel rows 1..11
@@ -159,6 +168,8 @@ void ClearOccurrenceTotals() {
 }
 
 void ClearPreviousTest() { previous = PreviousTest{}; }
+
+void resetTester() { marks = TesterMarks{}; }
 
 void ClearTest() {
     current.testStake = rules::tableRules.stake;
@@ -329,13 +340,21 @@ void OpenTester() {
     textAttr = colours.reverse;
     drawDoubleFrame(17, 4, 24, 77);
     textAttr = colours.highlight;
-    writeBar(25, "Esc=Exit  F1=Help  F2=Run Test  F9=Clear");
+    writeBar(25, marks.keysNamed ? kKeyLine : kKeysNotice);
     textAttr = colours.reverse;
 
     ClearTest();
     current.testBet = engine::coinsPlayed * rules::tableRules.coinValue;
     DrawTestPanel(4, 17, true);
     DrawTestPanel(40, 17, false);
+
+    if (!marks.keysNamed) {
+        marks.keysNamed = true;
+        pauseForNotice();
+        textAttr = colours.highlight;
+        writeBar(25, kKeyLine);
+        textAttr = colours.reverse;
+    }
 
     Simulation sim;
     bool prepared = false;

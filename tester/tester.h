@@ -10,6 +10,8 @@ void OpenTester();
 void ClearOccurrenceTotals();
 // Opening the text table clears the previous test's figures and hand.
 void ClearPreviousTest();
+// A new run: the tester's key line names F3 again the first time it opens.
+void resetTester();
 
 // Drawing steps and the current test's reset, used by OpenTester.
 void ClearTest();

@@ -62,7 +62,7 @@ void showHoldStatus() { ShowStatus(history::keyLine(kHoldStatus, true)); }
 // A short notice on the message line, then the line as it was.
 void flashNotice(const std::string& text) {
     ShowStatus(text);
-    trainer::pauseForNotice();
+    console::pauseForNotice();
     showHoldStatus();
 }
 
@@ -137,8 +137,11 @@ uint8_t TakeBet(uint16_t cursorShape) {
 void HoldAndDraw() {
     using engine::HoldMove;
     play.selected = 1;
+    ShowBuck(play.selected);  // the table whole while a notice is up
     if (const std::string notice = stats::takeNotice(); !notice.empty()) flashNotice(notice);
     if (const std::string notice = history::takePracticeNotice(); !notice.empty()) flashNotice(notice);
+    if (!play.keysNamed) flashNotice(engine::kHoldKeysNotice);
+    play.keysNamed = true;
     for (;;) {
         ShowBuck(play.selected);
         const engine::HoldResult result =

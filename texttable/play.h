@@ -15,7 +15,8 @@ struct PlayState {
     // Set when the table opens, cleared at the first deal: the bet prompt has
     // taken the first bet, and every coin-column highlight is repainted.
     bool firstHand = false;
-    int selected = 1;  // card place under the buck in the hold phase
+    int selected = 1;        // card place under the buck in the hold phase
+    bool keysNamed = false;  // the hold phase's keys named once a run (engine::kHoldKeysNotice)
 };
 extern PlayState play;
 

@@ -115,11 +115,6 @@ void countAbandonedHand() {
     state.judged = Judgement{};
 }
 
-void pauseForNotice() {
-    const uint64_t until = console::nowMs() + kNoticeMs;
-    while (!console::keyWaiting() && console::nowMs() < until) console::delayMs(50);
-}
-
 void resetTrainer() { state = TrainerState{}; }
 
 }  // namespace trainer

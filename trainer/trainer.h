@@ -56,11 +56,6 @@ std::string toggleTrainer();
 void countDrawnHand();
 void countAbandonedHand();
 
-// A notice on the message line stays until a key is pressed or two seconds
-// have passed; the key is left for the table.
-constexpr int kNoticeMs = 2000;
-void pauseForNotice();
-
 void resetTrainer();
 
 }  // namespace trainer

@@ -290,14 +290,18 @@ TEST(AdjustScreen, PresetBox) {
         EXPECT_EQ(r().delayFactor, 3);
         EXPECT_EQ(r().minPairRank, 12);
     }
-    // Under -T and -N the defaults keep graphics and sound effects off.
-    {
+    // Under -N the defaults keep sound effects off; under -T, where this run
+    // cannot show them, they leave the player's graphics choice as it was.
+    for (const uint8_t stored : {0, 1}) {
+        rules::TableRules file;
+        file.graphicsOn = stored;
+        testing_support::writeRulesFile(file);
         platform::Headless h;
         h.type("a");
         h.key(kScanF9);
         h.type("g" + kEsc);
         run(h, {"-T", "-N"});
-        EXPECT_EQ(r().graphicsOn, 0);
+        EXPECT_EQ(r().graphicsOn, stored);
         EXPECT_EQ(r().soundEffects, 0);
     }
 }

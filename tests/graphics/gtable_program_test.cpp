@@ -176,6 +176,37 @@ TEST(GraphicsPlay, HelpInTheHoldPhaseComesBackToTheSameTable) {
 
 // The panel is drawn afresh at every opening while highlightedColumn still
 // names the column of the last visit: at the prompt every highlight repaints.
+// The run's first hand on the graphics table names the new keys on the key
+// line for a moment; a key ends the notice and the line is back as at every
+// later hand.
+TEST(GraphicsPlay, TheFirstHandOfARunNamesTheNewKeysOnTheKeyLineForAMoment) {
+    TempDir dir;
+    auto keyLine = [] {  // the bar in the bottom rows of the screen, the 8-dot font's height and a margin
+        const IndexedImage im = screen();
+        return std::vector<uint8_t>(im.pixels.end() - 12 * im.width, im.pixels.end());
+    };
+    std::vector<uint8_t> during, after, nextHand, nextVisit;
+    platform::Headless h;
+    h.type("g\r");
+    h.then([&] { during = keyLine(); });
+    h.typeAfter(1500, "h");  // the deal is done, the notice still up
+    h.then([&] {
+        after = keyLine();
+        EXPECT_EQ(engine::hand.place[1].held, 1);
+        EXPECT_EQ(graphics::play.selected, 2);  // the key was the table's
+    });
+    h.type("\r\r");  // the draw, the next hand
+    h.then([&] { nextHand = keyLine(); });
+    h.type("\r" + std::string(kEsc) + "g\r");  // a later visit
+    h.then([&] { nextVisit = keyLine(); });
+    h.type(std::string(kEsc) + "q");
+    EXPECT_EQ(run(h, {"--seed=7", "-N"}), 0);
+    ASSERT_FALSE(during.empty());
+    EXPECT_NE(during, after);
+    EXPECT_EQ(after, nextHand);
+    EXPECT_EQ(after, nextVisit);
+}
+
 TEST(GraphicsPlay, MinusAtTheFirstPromptShowsColumnOneHighlighted) {
     TempDir dir;
     platform::Headless h;

@@ -104,6 +104,25 @@ TEST(Render, LinesAndBlocksJoinAcrossTheNinthDotAndLettersStayApart) {
     }
 }
 
+// Eight dots a cell: the nine-dot picture with each cell's ninth column taken
+// out, line-drawing characters and the cursor included.
+TEST(Render, EightDotCellsAreTheNineDotPictureWithoutTheNinthColumns) {
+    Screen s;
+    for (int col = 1; col <= 80; ++col) s.put(col, 1, static_cast<uint8_t>(0xC0 + col % 32), 0x1E);
+    for (int col = 1; col <= 80; ++col) s.put(col, 2, static_cast<uint8_t>('A' + col % 26), 0x4F);
+    Display d = s.display();
+    d.cursorCol = 80;
+    d.cursorRow = 2;
+    d.cursorShape = 0x0007;
+    Image nine, eight;
+    platform::renderDisplay(d, kOn, nine);
+    platform::renderDisplay(d, kOn, eight, platform::TextDots::Eight);
+    ASSERT_EQ(eight.width, 640);
+    ASSERT_EQ(eight.height, 400);
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 640; ++x) ASSERT_EQ(eight.at(x, y), nine.at(x / 8 * 9 + x % 8, y)) << x << "," << y;
+}
+
 TEST(Render, BlinkingCellsLoseTheirForegroundInTheOffPhase) {
     Screen s;
     s.put(5, 3, 'X', 0x9E);  // blinking yellow on blue

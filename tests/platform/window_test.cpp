@@ -31,14 +31,15 @@ struct ForeignLeaksIgnored {
 #endif
 };
 
-std::unique_ptr<platform::Backend> openOffscreen() {
+std::unique_ptr<platform::Backend> openOffscreen(
+    platform::WindowRenderer renderer = platform::WindowRenderer::Automatic) {
     [[maybe_unused]] static ForeignLeaksIgnored ignored;
     // Each test runs in its own process, so these settings stay with it.
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("DISPLAY", ":offscreen", 1);
     std::string why;
-    auto w = platform::openWindowBackend(why);
+    auto w = platform::openWindowBackend(why, renderer);
     if (!w) ADD_FAILURE() << "the off-screen window did not open: " << why;
     return w;
 }
@@ -55,6 +56,12 @@ void pushKey(SDL_Keycode sym, uint16_t mod, const char* text = nullptr) {
         std::strncpy(t.text.text, text, sizeof t.text.text - 1);
         SDL_PushEvent(&t);
     }
+}
+
+SDL_Window* theWindow() {
+    SDL_Window* win = nullptr;
+    for (Uint32 id = 1; id < 16 && !win; ++id) win = SDL_GetWindowFromID(id);
+    return win;
 }
 
 std::deque<uint8_t> waitKeys(platform::Backend& w, int timeoutMs) {
@@ -83,8 +90,7 @@ TEST(WindowBackend, KeyEventsBecomeTheKeyboardBufferBytes) {
     EXPECT_EQ(waitKeys(*w, 0), (std::deque<uint8_t>{0, 16, 13}));
     // Alt+Enter switches full screen on and off and is no key of the program's.
     auto fullScreen = [] {
-        SDL_Window* win = nullptr;
-        for (Uint32 id = 1; id < 16 && !win; ++id) win = SDL_GetWindowFromID(id);
+        SDL_Window* win = theWindow();
         return win && (SDL_GetWindowFlags(win) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
     };
     EXPECT_FALSE(fullScreen());
@@ -108,19 +114,26 @@ TEST(WindowBackend, KeyEventsBecomeTheKeyboardBufferBytes) {
 
 namespace {
 
-// The colour the window shows at a point of its 640x480 picture.
-uint32_t shownAt(int x, int y) {
-    SDL_Window* win = nullptr;
-    for (Uint32 id = 1; id < 16 && !win; ++id) win = SDL_GetWindowFromID(id);
-    SDL_Renderer* r = win ? SDL_GetRenderer(win) : nullptr;
-    int w = 0, h = 0;
-    if (!r || SDL_GetRendererOutputSize(r, &w, &h) != 0 || w <= 0 || h <= 0) return 0xFFFFFFFFu;
+// Every pixel the window shows, row after row, with its size.
+std::vector<uint32_t> wholeOutput(int& w, int& h) {
+    SDL_Renderer* r = theWindow() ? SDL_GetRenderer(theWindow()) : nullptr;
+    w = h = 0;
+    if (!r || SDL_GetRendererOutputSize(r, &w, &h) != 0 || w <= 0 || h <= 0) return {};
     std::vector<uint32_t> px(static_cast<size_t>(w) * h);
     SDL_RenderSetLogicalSize(r, 0, 0);  // read the whole output, then put the scaling back
     const int rc = SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGB888, px.data(), w * 4);
     SDL_RenderSetLogicalSize(r, 640, 480);
-    if (rc != 0) return 0xFFFFFFFFu;
-    return px[static_cast<size_t>(y * h / 480) * w + static_cast<size_t>(x * w / 640)] & 0xFFFFFF;
+    if (rc != 0) return {};
+    for (uint32_t& p : px) p &= 0xFFFFFF;
+    return px;
+}
+
+// The colour the window shows at a point of its 640x480 picture.
+uint32_t shownAt(int x, int y) {
+    int w = 0, h = 0;
+    const std::vector<uint32_t> px = wholeOutput(w, h);
+    if (px.empty()) return 0xFFFFFFFFu;
+    return px[static_cast<size_t>(y * h / 480) * w + static_cast<size_t>(x * w / 640)];
 }
 
 // Waits until the middle of the next half-period of the cursor blink that is
@@ -168,6 +181,50 @@ TEST(WindowBackend, TheCursorBlinksWhileWaitingAndGraphicsFillTheWindowAt4By3) {
     EXPECT_EQ(shownAt(320, 236), 0xAA0000u);
     EXPECT_EQ(shownAt(320, 244), 0x0000AAu);
     EXPECT_EQ(shownAt(639, 478), 0x0000AAu);
+    w->shutdown();
+}
+
+// At a scale that is no whole number the text screen is one picture: no
+// column of the window is left black between the cells of a light grey screen.
+TEST(WindowBackend, TextAtAFractionalScaleHasNoGapsBetweenTheCells) {
+    auto w = openOffscreen(platform::WindowRenderer::Software);
+    ASSERT_TRUE(w);
+    std::vector<uint16_t> cells(2000, 0x7720);  // blanks on light grey
+    platform::Display d;
+    d.cells = cells.data();
+    w->present(d);
+    for (const auto& [width, height] : {std::pair{680, 510}, {700, 525}, {760, 570}, {1000, 750}}) {
+        SCOPED_TRACE(testing::Message() << width << "x" << height);
+        SDL_SetWindowSize(theWindow(), width, height);
+        waitKeys(*w, 0);
+        int ow = 0, oh = 0;
+        const std::vector<uint32_t> px = wholeOutput(ow, oh);
+        ASSERT_EQ(ow, width);
+        ASSERT_EQ(oh, height);
+        std::vector<int> blackColumns;
+        for (int x = 0; x < ow; ++x)
+            if (px[static_cast<size_t>(oh / 2) * ow + x] != 0xAAAAAA) blackColumns.push_back(x);
+        EXPECT_TRUE(blackColumns.empty())
+            << blackColumns.size() << " columns are not grey, the first at " << blackColumns.front();
+    }
+    w->shutdown();
+}
+
+// Below 640x480 the graphics screen would lose pixel rows and the text its
+// dots: the window goes no smaller.
+TEST(WindowBackend, TheWindowIsNeverSmallerThanThePictureWhole) {
+    auto w = openOffscreen(platform::WindowRenderer::Software);
+    ASSERT_TRUE(w);
+    std::vector<uint16_t> cells(2000, 0x0720);
+    platform::Display d;
+    d.cells = cells.data();
+    w->present(d);
+    SDL_SetWindowSize(theWindow(), 600, 450);
+    waitKeys(*w, 0);
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(theWindow(), &ww, &wh);
+    EXPECT_GE(ww, 640);
+    EXPECT_GE(wh, 480);
     w->shutdown();
 }
 

@@ -45,20 +45,22 @@ TEST(Presets, DefaultsFollowTheStartUpFlagsAndLeaveThePresetAlone) {
     for (const bool graphics : {false, true}) {
         for (const bool sound : {false, true}) {
             SCOPED_TRACE(testing::Message() << "graphics " << graphics << ", sound " << sound);
+            const uint8_t choice = sound ? 1 : 0;  // the player's graphics choice before
             console::graphicsAvailable = graphics;
             console::soundOn = sound;
             rules::resetRules();
             rules::ApplyStingy();
             rules::TableRules& t = rules::tableRules;
             t.coinValue = 5;
-            t.graphicsOn = graphics ? 0 : 1;
+            t.graphicsOn = choice;
             t.soundEffects = sound ? 0 : 1;
             t.stake = 12.5;
             t.delayFactor = 9;
             t.minPairRank = 3;
             rules::delaysOn = false;
             rules::ApplyDefaults();
-            EXPECT_EQ(t.graphicsOn, graphics ? 1 : 0);
+            // On where graphics can be shown; without them the choice stays.
+            EXPECT_EQ(t.graphicsOn, graphics ? 1 : choice);
             EXPECT_EQ(t.soundEffects, sound ? 1 : 0);
             EXPECT_EQ(t.stake, 500.0);
             EXPECT_EQ(t.delayFactor, 3);

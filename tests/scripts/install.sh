@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# cmake --install to a prefix of its own: every file in its place, the man
-# page, desktop entry and AppStream file valid, and the installed game, run
-# from another directory, finding its help and information beside itself.
+# tools/install.sh (what the README's install line runs) into a prefix of
+# its own: every file in its place, the man page, desktop entry and
+# AppStream file valid, and the installed game, run from another directory,
+# finding its help and information beside itself. And the checkout: the
+# files the game writes where it plays (tools/play.sh plays there) are
+# nothing git would take.
 set -uo pipefail
 . "$(dirname "$0")/lib/tmux.sh"
 tmux_setup "${1:?usage: install.sh GEMDRAW}"
@@ -9,9 +12,14 @@ session=install
 
 build=$(dirname "$bin")
 while [ ! -f "$build/CMakeCache.txt" ] && [ "$build" != / ]; do build=$(dirname "$build"); done
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 prefix="$work/prefix"
-if ! cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1; then
-  fail "cmake --install failed:"
+# The README's line, from this test's own build rather than a Release build
+# of its own: the same install.
+grep -qF 'bash tools/install.sh ~/.local' "$source_dir/README.md" && pass "the README installs with tools/install.sh" \
+  || fail "the README's install line is not tools/install.sh's"
+if ! bash "$source_dir/tools/install.sh" --build "$build" "$prefix" >"$work/install.log" 2>&1; then
+  fail "tools/install.sh failed:"
   cat "$work/install.log"
   finish
 fi
@@ -106,5 +114,18 @@ if until_true 10 menu_shown; then
 else
   fail "no main menu; the screen was:"
   screen
+fi
+
+# The game's own files in the checkout are ignored; its documents are not.
+session=checkout
+if git -C "$source_dir" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  for f in GEMDRAW.PKR GEMDRAW.STA GEMDRAW.STA.bad GEMDRAW.STA.20240101 LPT1.TXT; do
+    git -C "$source_dir" check-ignore -q "$f" && pass "git ignores $f" || fail "git would take $f"
+  done
+  for f in GEMDRAW.HLP GEMDRAW.INF; do
+    git -C "$source_dir" check-ignore -q "$f" && fail "git ignores $f" || pass "git keeps $f"
+  done
+else
+  echo "SKIP: $source_dir is no git checkout: the ignored files are not checked"
 fi
 finish

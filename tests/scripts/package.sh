@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# cpack -G DEB: a package whose dependencies come from the shared libraries,
-# holding every installed file under /usr; the game extracted from it runs.
+# tools/install.sh --deb (the README's package line, cpack -G DEB): a
+# package whose dependencies come from the shared libraries, holding every
+# installed file under /usr; the game extracted from it runs.
 set -uo pipefail
 bin=$(readlink -f "${1:?usage: package.sh GEMDRAW}")
 for tool in cpack dpkg-deb dpkg-shlibdeps; do
@@ -21,8 +22,11 @@ check() {  # check DESCRIPTION COMMAND...
   if "$@"; then echo "ok   $what"; else echo "FAIL $what"; failures=$((failures + 1)); fi
 }
 
-if ! (cd "$build" && cpack -G DEB -B "$work/out") >"$work/cpack.log" 2>&1; then
-  echo "FAIL cpack -G DEB:"
+checkout=$(cd "$(dirname "$0")/../.." && pwd)
+mkdir -p "$work/out"
+check "the README packs with tools/install.sh --deb" grep -qF 'bash tools/install.sh --deb' "$checkout/README.md"
+if ! (cd "$work/out" && bash "$checkout/tools/install.sh" --build "$build" --deb) >"$work/cpack.log" 2>&1; then
+  echo "FAIL tools/install.sh --deb:"
   cat "$work/cpack.log"
   exit 1
 fi

@@ -18,6 +18,9 @@ keys Enter
 wait_for 11 25 "Esc=Exit F1=Help ◄─ ─►/SpaceBar=Move buck F2=Test ◄─┘/+=Deal" || exit 1
 # The hint is the last thing drawn before the hold phase.
 until_true 10 eval 'screen | sed -n 17p | grep -q "Before draw:  "' || fail "no hint"
+# A key that means nothing while holding ends the first hand's notice of the keys.
+keys x
+wait_text 10 11 25 "Esc=Exit F1=Help ◄─ ─►/SpaceBar=Move buck F2=Test ◄─┘/+=Deal"
 # Compared without trailing blanks: the terminal may keep a written blank and
 # an erased cell apart.
 bare() { screen | sed 's/ *$//'; }

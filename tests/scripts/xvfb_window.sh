@@ -177,7 +177,7 @@ else
         if [ "$colours" = "#00AA00 " ]; then pass "the bar starts at column 22"
         else fail "the cell before the bar shows colours $colours"; fi
         # A wide window: the picture keeps its shape between black bars.
-        xdotool windowsize "$wid" 800 450
+        xdotool windowsize "$wid" 900 500
         # Half a second for the new size to be drawn, more on a busy machine.
         sleep 0.5
         for _ in $(seq 20); do
@@ -191,7 +191,7 @@ else
         # Alt+Enter with no window manager to act on it: the window itself
         # takes the whole display and the picture fills it; a second Alt+Enter
         # puts the window back as it was.
-        for want in 1024x768 800x450; do
+        for want in 1024x768 900x500; do
             press alt+Return
             for _ in $(seq 20); do
                 window_geometry
@@ -438,6 +438,48 @@ else
             else fail "at 640 pixels across the window and the 8-dot frame differ in ${n:-?} pixels"; fi
         fi
     fi
+fi
+press q
+end_code
+
+# --- a window at a fractional scale, and one made too small -------------------
+# The number of pixel columns of the picture, inside the text cells of
+# columns c1..c2 and rows r1..r2 in the last screenshot, that hold no pixel
+# of COLOUR.
+columns_without() {
+    local colour=$1 c1=$2 c2=$3 r1=$4 r2=$5
+    local x y w h vw vh
+    picture_area
+    local left=$((x + (c1 - 1) * 9 * vw / 720)) right=$((x + c2 * 9 * vw / 720))
+    local top=$((y + (r1 - 1) * 16 * vh / 400)) bottom=$((y + r2 * 16 * vh / 400))
+    convert "$work/shot.png" -crop "$((right - left))x$((bottom - top))+$left+$top" +repage \
+        -fill black +opaque "$colour" -fill white -opaque "$colour" -scale "$((right - left))x1!" \
+        -depth 8 txt:- | grep -c '#000000'
+}
+
+# The software renderer at sizes that are no whole multiple of the picture:
+# inside the menu's green box every column of pixels still shows the green
+# (the text screen scaled cell by cell used to leave black stripes between
+# the cells). Made smaller than 640x480, the window comes back to that size.
+start_game "$work/fraction" --window --renderer=software --seed=7
+if [ -z "$wid" ] || ! wait_for_menu; then
+    fail "no main menu for the fractional scale check: $(game_state "$work/fraction")"
+else
+    for size in 680x510 700x525 600x450; do
+        xdotool windowsize "$wid" "${size%x*}" "${size#*x}"
+        sleep 0.5
+        for _ in $(seq 20); do
+            window_geometry
+            import -window root "$work/shot.png" 2>/dev/null
+            n=$(columns_without "#00AA00" 21 59 9 19)
+            [ "$w" -ge 640 ] && [ "$h" -ge 480 ] && [ "$n" = 0 ] && [ "$(cell_colours 23 48 14)" = "#000000 #AAAAAA " ] && break
+            sleep 0.25
+        done
+        if [ "$n" = 0 ]; then pass "asked for $size (${w}x$h): no stripes in the menu's box"
+        else fail "asked for $size (${w}x$h): $n columns of the menu's box show no green"; fi
+        if [ "$w" -ge 640 ] && [ "$h" -ge 480 ]; then pass "asked for $size, the window is ${w}x$h, the picture whole"
+        else fail "asked for $size, the window stayed ${w}x$h, smaller than 640x480"; fi
+    done
 fi
 press q
 end_code
