@@ -274,19 +274,26 @@ void abandonPractice() {
 }
 
 std::string keyLine(std::string_view tableLine, bool holding) {
+    // Whether the hand on the table is a practice hand; while betting,
+    // whether the next one will be.
+    const std::string score = std::to_string(practice.figures.right) + "/" + std::to_string(practice.figures.hands);
     std::string what;
-    if (practice.handIsReplay || (practice.replayNext && !holding)) {
+    if (holding && practice.handIsReplay) {
         what = "Practice: hand " + std::to_string(practice.replayNumber) + " again, nothing bet";
+    } else if (!holding && practice.replayNext) {
+        what = "Practice next: hand " + std::to_string(practice.replayNumber) + " again";
     } else if (drillOn()) {
-        what = "Drill: " + drillName(practice.kind) + " " + std::to_string(practice.figures.right) + "/" +
-               std::to_string(practice.figures.hands) + " right  F8=End";
+        what = "Drill: " + drillName(practice.kind) + " " + score + " right" +
+               (holding && !practice.handIsPractice ? " from the next deal" : "") + "  F8=End";
+    } else if (holding && practice.handIsPractice) {
+        what = "Practice hand: nothing bet";
     } else {
         return std::string(tableLine);
     }
     return what + (holding ? "  \x11\xC4\xD9/+=Draw" : "  Esc=Exit  Any other key=Deal");
 }
 
-std::string takePracticeNotice() {
+std::string takeNotice() {
     std::string n;
     std::swap(n, practice.notice);
     return n;
@@ -319,7 +326,7 @@ void drillKey(BoxShower show) {
                            : key == 'L' ? DrillKind::Line
                                         : DrillKind::None;
     if (kind == DrillKind::None) return;
-    if (!startDrill(kind)) show(box("Drills", {takePracticeNotice()}, "Esc=Back", kEnterOrEsc, false));
+    if (!startDrill(kind)) show(box("Drills", {takeNotice()}, "Esc=Back", kEnterOrEsc, false));
 }
 
 void resetPractice() { practice = PracticeState{}; }

@@ -63,6 +63,7 @@ struct PracticeState {
     bool queueLoaded = false;
     bool queueSaving = true;  // off when a bad queue file could not be moved aside
     bool queueSaveTold = false;
+    bool historySaveTold = false;
     std::string notice;  // for the key line: a file set aside
 };
 extern PracticeState practice;
@@ -100,8 +101,9 @@ void abandonPractice();
 // The key line in a drill or a replay: what is on and its keys; else the
 // table's own.
 std::string keyLine(std::string_view tableLine, bool holding);
-// A notice for the key line ("" when there is none, or it was taken).
-std::string takePracticeNotice();
+// A notice of the history's for the key line: a file set aside, a file
+// that could not be written ("" when there is none, or it was taken).
+std::string takeNotice();
 
 // The box of the drill key (F8): the drills to choose from, or the end of the
 // one under way.

@@ -139,7 +139,7 @@ void HoldAndDraw() {
     play.selected = 1;
     ShowBuck(play.selected);  // the table whole while a notice is up
     if (const std::string notice = stats::takeNotice(); !notice.empty()) flashNotice(notice);
-    if (const std::string notice = history::takePracticeNotice(); !notice.empty()) flashNotice(notice);
+    if (const std::string notice = history::takeNotice(); !notice.empty()) flashNotice(notice);
     if (!play.keysNamed) flashNotice(engine::kHoldKeysNotice);
     play.keysNamed = true;
     for (;;) {

@@ -8,6 +8,7 @@
 #include "console/screen.h"
 #include "engine/evaluate.h"
 #include "engine/payout.h"
+#include "history/keeping.h"
 #include "rules/rules.h"
 #include "stats/stats.h"
 
@@ -43,8 +44,9 @@ const Judgement& judgeHolds() {
     // is only needed for the trainer then.
     if (!(state.on || stats::countingStarted()) || !analysis::isValidHand(state.judged.dealt.data()))
         return state.judged;
-    const analysis::Advice advice =
+    state.advice =
         analysis::adviseHand(state.judged.dealt.data(), analysis::paysOf(rules::tableRules, engine::coinsPlayed));
+    const analysis::Advice& advice = state.advice;
     state.judged.known = true;
     state.judged.bestMask = static_cast<uint8_t>(advice.best());
     state.judged.bestPerBet = advice.value[advice.best()].perCoin;
@@ -104,6 +106,7 @@ void countDrawnHand() {
         h.misplay = state.judged.misplay;
     }
     stats::countHand(h);
+    if (state.judged.known) history::keepHand(state.judged.dealt, state.judged.heldMask, &state.advice, false);
     state.judged = Judgement{};
 }
 
@@ -112,6 +115,17 @@ void countAbandonedHand() {
     h.bet = engine::coinsPlayed * rules::tableRules.coinValue;
     h.abandoned = true;
     stats::countHand(h);
+    // The hand as it was when it was given up, judged for the history.
+    if (stats::countingStarted()) {
+        std::array<engine::Card, 5> dealt{};
+        uint8_t held = 0;
+        for (size_t p = 0; p < 5; ++p) {
+            const engine::Card& c = engine::hand.place[p + 1];
+            dealt[p] = engine::Card{c.rank, c.suit, 0};
+            if (c.held) held = static_cast<uint8_t>(held | 1u << p);
+        }
+        history::keepHand(dealt, held, nullptr, true);
+    }
     state.judged = Judgement{};
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "analysis/analysis.h"
 #include "console/panel.h"
 #include "engine/cards.h"
 
@@ -25,8 +26,9 @@ struct Judgement {
 
 // The trainer's run-long state; a new run starts from TrainerState{}.
 struct TrainerState {
-    bool on = false;   // --trainer or F4; kept for the run
-    Judgement judged;  // the hand in play, from the draw key until it is counted
+    bool on = false;          // --trainer or F4; kept for the run
+    Judgement judged;         // the hand in play, from the draw key until it is counted
+    analysis::Advice advice;  // of the judged hand, for the history
 };
 extern TrainerState state;
 

@@ -68,7 +68,8 @@ TEST(PracticeGame, ACloseCallDrillDealsCloseCallsAndLeavesEverythingKeptAsItWas)
             TempDir dir;
             testing_support::writeRulesFile(fullPay(graphics));
             platform::Headless h;
-            std::string statsBefore;
+            std::string statsBefore, historyBefore;
+            size_t queueBefore = 0;
             double stakeBefore = 0;
             int rightBoxes = 0, wrongBoxes = 0, drillLines = 0;
             std::set<std::string> dealt;
@@ -76,6 +77,8 @@ TEST(PracticeGame, ACloseCallDrillDealsCloseCallsAndLeavesEverythingKeptAsItWas)
             if (drill) {
                 h.then([&] {
                     statsBefore = bytesOf(stats::kStatsFileName);
+                    historyBefore = bytesOf(history::kHistoryFileName);
+                    queueBefore = history::loadQueue().queue.items.size();
                     stakeBefore = rules::tableRules.stake;
                 });
                 h.key(F8);
@@ -110,7 +113,8 @@ TEST(PracticeGame, ACloseCallDrillDealsCloseCallsAndLeavesEverythingKeptAsItWas)
                 h.then([&] {
                     EXPECT_EQ(history::practice.figures.hands, 6u);
                     // Wrong holds went into the review queue.
-                    EXPECT_EQ(history::loadQueue().queue.items.size(), 6 - history::practice.figures.right);
+                    EXPECT_EQ(history::loadQueue().queue.items.size(),
+                              queueBefore + 6 - history::practice.figures.right);
                 });
                 h.key(F8);  // the drill ends with its figures
                 h.then([&] {
@@ -120,7 +124,11 @@ TEST(PracticeGame, ACloseCallDrillDealsCloseCallsAndLeavesEverythingKeptAsItWas)
                     EXPECT_FALSE(history::drillOn());
                 });
                 h.type("\r");
-                h.then([&] { EXPECT_EQ(bytesOf(stats::kStatsFileName), statsBefore); });
+                h.then([&] {
+                    EXPECT_EQ(bytesOf(stats::kStatsFileName), statsBefore);
+                    EXPECT_EQ(bytesOf(history::kHistoryFileName), historyBefore);
+                    EXPECT_FALSE(historyBefore.empty());
+                });
             }
             h.type("\x1bq");
             ASSERT_EQ(run(h, argsFor(graphics)), 0);
