@@ -178,6 +178,8 @@ void PlayGraphicsTable() {
         ClearHint();
         engine::StartHand();
         if (history::stackPracticeHand(play.bet)) {
+            ShowCoinsPlayed();
+            HighlightCoinColumn(engine::coinsPlayed, false);
             showMoney();
             ShowStatus(holdStatus());
         }

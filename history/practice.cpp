@@ -185,6 +185,7 @@ void replayNext(const HandRecord& h) {
     practice.replayNext = true;
     practice.replayCards = h.dealt;
     practice.replayNumber = h.number;
+    practice.replayCoins = h.coins;
 }
 
 bool stackPracticeHand(const engine::BetState& bet) {
@@ -195,6 +196,7 @@ bool stackPracticeHand(const engine::BetState& bet) {
         practice.handIsReplay = true;
         practice.deal = DrillDeal{};
         five = practice.replayCards;
+        engine::coinsPlayed = practice.replayCoins;
     } else if (practice.kind == DrillKind::Review) {
         practice.deal = reviewDeal(freshQueue(), practice.rng, chart.classesOfPair ? PairPool(pairPool) : PairPool{});
         if (practice.deal.item < 0) return false;

@@ -54,6 +54,7 @@ struct PracticeState {
     bool replayNext = false;    // the next deal is a hand of the history
     std::array<engine::Card, 5> replayCards{};
     uint64_t replayNumber = 0;
+    uint8_t replayCoins = 1;  // the hand is bet as it was
     bool handIsPractice = false;  // the hand on the table
     DrillDeal deal;               // its cards, class and queue item
     bool handIsReplay = false;
@@ -86,8 +87,9 @@ void replayNext(const HandRecord& h);
 
 // After the deal's shuffle, before the cards are dealt: when the hand is a
 // practice hand, its five cards are put on top of the pack and the stake
-// goes back to what it was before the betting (bet says). True for a
-// practice hand: the table shows its stake again.
+// goes back to what it was before the betting (bet says); a hand of the
+// history is bet with its own coins. True for a practice hand: the table
+// shows its bet and stake again.
 bool stackPracticeHand(const engine::BetState& bet);
 bool inPracticeHand();
 

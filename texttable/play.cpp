@@ -88,6 +88,7 @@ void PlayTextTable() {
         showMoney();
         engine::StartHand();
         if (history::stackPracticeHand(play.bet)) {
+            showBet();
             showMoney();
             showHoldStatus();
         }

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "analysis/paytable.h"
+#include "engine/payout.h"
 #include "history/drill.h"
 #include "history/practice.h"
 #include "history/store.h"
@@ -144,5 +145,74 @@ TEST(PracticeGame, ACloseCallDrillDealsCloseCallsAndLeavesEverythingKeptAsItWas)
         }
         EXPECT_EQ(rulesFile[1], rulesFile[0]);
         EXPECT_EQ(statsFile[1], statsFile[0]);
+    }
+}
+
+TEST(PracticeGame, AHandDealtAgainFromTheHistoryShowsTheSameCardsAndTheSameAdvice) {
+    for (const bool graphics : {false, true}) {
+        SCOPED_TRACE(graphics ? "graphics table" : "text table");
+        TempDir dir;
+        testing_support::writeRulesFile(fullPay(graphics));
+        platform::Headless h;
+        std::array<engine::Card, 5> dealt{};
+        std::vector<std::string> advice[2];
+        double stake = 0;
+        auto screenText = [&] {
+            std::vector<std::string> rows;
+            // The key line aside: it says the hand is a practice hand.
+            for (int r = 1; r <= 24; ++r) rows.push_back(h.row(r));
+            return rows;
+        };
+        h.type("g3\r");  // three coins on the first hand
+        h.then([&] { dealt = handNow(); });
+        h.key(F3);
+        h.then([&] { advice[0] = screenText(); });
+        h.type(
+            "\x1b"
+            "dhdhd\r");  // a hold, and the draw
+        h.then([&] {
+            stake = rules::tableRules.stake;
+            EXPECT_EQ(history::loadHistory().hands.size(), 1u);
+        });
+        h.key(F7);  // the history, the hand opened, and R
+        h.then([&] {
+            if (!graphics) {
+                EXPECT_TRUE(screenShows(h, "Hand History")) << h.dump();
+            }
+        });
+        h.type("\r");
+        h.then([&] {
+            if (!graphics) {
+                EXPECT_TRUE(screenShows(h, "R=Deal these cards again")) << h.dump();
+            }
+        });
+        h.type("r");
+        h.then([&] {
+            if (!graphics) {
+                EXPECT_NE(h.row(25).find("Practice next: hand 1 again"), std::string::npos) << h.row(25);
+            }
+        });
+        h.type("5 ");  // whatever is bet now, the hand is dealt as it was bet
+        h.then([&] {
+            EXPECT_TRUE(history::inPracticeHand());
+            EXPECT_EQ(handNow(), dealt);
+            EXPECT_EQ(engine::coinsPlayed, 3);
+            EXPECT_EQ(rules::tableRules.stake, stake);
+        });
+        h.key(F3);
+        h.then([&] { advice[1] = screenText(); });
+        h.type("\x1b\r\r");  // the practice box, then the draw
+        h.then([&] {
+            EXPECT_FALSE(history::inPracticeHand());
+            EXPECT_EQ(rules::tableRules.stake, stake);
+            EXPECT_EQ(history::loadHistory().hands.size(), 1u);  // a practice hand is not kept
+        });
+        h.type("\x1bq");
+        ASSERT_EQ(run(h, argsFor(graphics)), 0);
+        ASSERT_FALSE(advice[0].empty());
+        EXPECT_TRUE(std::find_if(advice[0].begin(), advice[0].end(), [](const std::string& r) {
+                        return r.find("Your holding") != std::string::npos || r.find("EV") != std::string::npos;
+                    }) != advice[0].end());
+        EXPECT_EQ(advice[1], advice[0]);
     }
 }
