@@ -7,6 +7,7 @@
 #include "analysis/paytable.h"
 #include "console/panel.h"
 #include "console/screen.h"
+#include "engine/hand_text.h"
 #include "engine/payout.h"
 
 namespace advice {
@@ -17,19 +18,6 @@ std::string format(const char* f, double v) {
     char buf[64];
     std::snprintf(buf, sizeof buf, f, v);
     return buf;
-}
-
-// The cards of a hold as the tables label them, the suit as its symbol.
-std::string holdText(const engine::Card* five, unsigned mask) {
-    std::string text;
-    for (int p = 0; p < 5; ++p) {
-        if (!(mask >> p & 1)) continue;
-        std::string rank, suit;
-        engine::labelsOf(five[p], rank, suit);
-        if (!text.empty()) text += ' ';
-        text += rank + (five[p].rank == engine::kJokerRank ? "" : suit);
-    }
-    return text.empty() ? "nothing (draw five)" : text;
 }
 
 std::array<engine::Card, 5> cardsOf(const engine::Hand& hand, unsigned& heldMask) {
@@ -73,13 +61,15 @@ std::vector<std::string> HoldAdviceLines(const engine::Hand& hand, int coins, co
         if (!tied) rank = i + 1;
         char line[96];
         std::snprintf(line, sizeof line, "%2d%c %-26s %11.4f %13.2f", rank, tied ? '=' : ' ',
-                      holdText(five.data(), m).c_str(), a.value[m].perCoin, a.value[m].dollars);
+                      engine::holdText(five.data(), m, engine::CardNames::Table).c_str(), a.value[m].perCoin,
+                      a.value[m].dollars);
         lines.push_back(line);
     }
     lines.push_back("");
     char line[96];
-    std::snprintf(line, sizeof line, "Your hold: %-19s %11.4f %13.2f", holdText(five.data(), held).c_str(),
-                  a.value[held].perCoin, a.value[held].dollars);
+    std::snprintf(line, sizeof line, "Your hold: %-19s %11.4f %13.2f",
+                  engine::holdText(five.data(), held, engine::CardNames::Table).c_str(), a.value[held].perCoin,
+                  a.value[held].dollars);
     lines.push_back(line);
     int heldRank = a.rankOf(held);
     for (int i = 0; i < analysis::kHolds; ++i)
@@ -120,8 +110,8 @@ std::vector<std::string> ExactOddsLines(const engine::Hand& hand, int coins, con
         return format(v < 100 ? "%10.2f" : v < 10000 ? "%10.1f" : "%10.0f", v);
     };
     std::vector<std::string> lines;
-    lines.push_back("Held: " + holdText(five.data(), held) + "   (" + std::to_string(draws) +
-                    (draws == 1 ? " draw)" : " draws)"));
+    lines.push_back("Held: " + engine::holdText(five.data(), held, engine::CardNames::Table) + "   (" +
+                    std::to_string(draws) + (draws == 1 ? " draw)" : " draws)"));
     lines.push_back("");
     lines.push_back("                   Exact chance  Odds to 1    Counted");
     for (int cls = 2; cls <= 12; ++cls) {

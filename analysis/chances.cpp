@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "analysis/paytable.h"
+#include "engine/hand_text.h"
 #include "rules/rules.h"
 
 namespace analysis {
@@ -56,25 +57,14 @@ std::vector<PayingChance> payingChances(const OutcomeCounts& counts, unsigned ma
     return out;
 }
 
-std::string heldCardsText(const engine::Card* five, unsigned mask) {
-    std::string text;
-    for (int i = 0; i < 5; ++i) {
-        if (!(mask >> i & 1)) continue;
-        std::string rank, suit;
-        engine::labelsOf(five[i], rank, suit);
-        if (!text.empty()) text += ' ';
-        text += rank + suit;
-    }
-    return text.empty() ? "nothing (draw five)" : text;
-}
-
 std::vector<std::string> twoHoldsLines(const Advice& a, const Pays& pays, const engine::Card* five, unsigned played,
                                        unsigned best) {
     played &= 31;
     best &= 31;
     std::vector<std::string> lines;
     lines.push_back(row("", "Your hold", "Best hold"));
-    lines.push_back(row("Held", heldCardsText(five, played), heldCardsText(five, best)));
+    lines.push_back(row("Held", engine::holdText(five, played, engine::CardNames::Table),
+                        engine::holdText(five, best, engine::CardNames::Table)));
     char ev[2][40];
     std::snprintf(ev[0], sizeof ev[0], "%.4f", a.value[played].perCoin);
     std::snprintf(ev[1], sizeof ev[1], "%.4f", a.value[best].perCoin);

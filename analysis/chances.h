@@ -29,7 +29,4 @@ std::vector<PayingChance> payingChances(const OutcomeCounts& counts, unsigned ma
 std::vector<std::string> twoHoldsLines(const Advice& advice, const Pays& pays, const engine::Card* five,
                                        unsigned played, unsigned best);
 
-// The held cards as the table names them ("K\x03 JKR"); "nothing (draw five)".
-std::string heldCardsText(const engine::Card* five, unsigned mask);
-
 }  // namespace analysis

@@ -16,20 +16,6 @@ namespace {
 
 const char* const groupHeading[kResultGroups] = {"Lose",  "Pair",  "2Pair", "Trips", "Strt",  "Flush",
                                                  "FullH", "Fours", "StrFl", "Fives", "RoyJk", "Royal"};
-const char* const groupKey[kResultGroups] = {"lose",           "pair",  "two_pairs",   "trips",
-                                             "straight",       "flush", "full_house",  "fours",
-                                             "straight_flush", "fives", "royal_joker", "royal_flush"};
-
-std::string handText(const engine::Card* five, unsigned mask) {
-    std::string text;
-    for (int p = 0; p < 5; ++p) {
-        if (!(mask >> p & 1)) continue;
-        if (!text.empty()) text += ' ';
-        engine::appendCardText(text, five[p]);
-    }
-    return text.empty() ? "nothing" : text;
-}
-
 // printf into a string.
 template <typename... Args>
 void appendf(std::string& out, const char* format, Args... args) {
@@ -47,7 +33,7 @@ struct Settings {
 void appendHeading(std::string& out, const Settings& s) {
     if (!s.tsv) return;
     out += "hand\trank\thold\tdrawn\tev_per_coin\tev_per_bet_dollars";
-    for (const char* k : groupKey) appendf(out, "\t%s", k);
+    for (int g = 0; g < kResultGroups; ++g) appendf(out, "\t%s", resultGroupKey(g));
     out += '\n';
 }
 
@@ -56,7 +42,7 @@ void appendAdvice(std::string& out, const engine::Card* five, const Settings& s,
     using namespace analysis;
     const Pays pays = paysOf(s.rules, s.coins);
     const Advice a = adviseHand(five, pays);
-    const std::string hand = handText(five, 31);
+    const std::string hand = engine::holdText(five, 31, engine::CardNames::Typed);
     if (!s.tsv) {
         if (!first) out += '\n';
         appendf(out, "%s: %s\n", hand.c_str(), rulesLine(s.rules, s.coins).c_str());
@@ -70,7 +56,7 @@ void appendAdvice(std::string& out, const engine::Card* five, const Settings& s,
         if (i > 0 && a.tieGroup[m] != a.tieGroup[a.order[static_cast<size_t>(i - 1)]]) rank = i + 1;
         std::array<uint64_t, kResultGroups> group{};
         for (int o = 0; o < kOutcomes; ++o) group[static_cast<size_t>(resultGroupOf(o, pays))] += a.counts[m][o];
-        const std::string held = handText(five, m);
+        const std::string held = engine::holdText(five, m, engine::CardNames::Typed);
         if (s.tsv) {
             appendf(out, "%s\t%d\t%s\t%d\t%.12f\t%.10f", hand.c_str(), rank, held.c_str(), cardsDrawn(m),
                     a.value[m].perCoin, a.value[m].dollars);

@@ -14,6 +14,7 @@
 #include "analysis/tables.h"
 #include "commands/command_line.h"
 #include "commands/rules_text.h"
+#include "engine/evaluate.h"
 #include "platform/standard_input.h"
 
 namespace commands {
@@ -91,11 +92,13 @@ int analyze(const Settings& s) {
     // Rows: the classes from the top, the paying pairs, what does not win.
     struct Line {
         std::string name;
+        const char* key;  // for scripts
         double probability = 0, contribution = 0;
     };
     std::vector<Line> lines;
-    for (int c = kJackpot; c >= kTwoPairs; --c) lines.push_back({outcomeName(c), t.probability[c], t.contribution[c]});
-    Line pair{pairName(s.rules.minPairRank)}, lose{"No win"};
+    for (int c = kJackpot; c >= kTwoPairs; --c)
+        lines.push_back({outcomeName(c), resultGroupKey(resultGroupOf(c, main)), t.probability[c], t.contribution[c]});
+    Line pair{pairName(s.rules.minPairRank), engine::kPayingPairKey}, lose{"No win", engine::kNoWinKey};
     for (int c = kHighCard; c <= kPairOfAces; ++c) {
         Line& l = resultGroupOf(c, main) == 1 ? pair : lose;
         l.probability += t.probability[c];
@@ -116,7 +119,7 @@ int analyze(const Settings& s) {
         std::printf("seconds\t%.4f\ntable_seconds\t%.4f\nthreads\t%u\n", sweepSeconds, tableSeconds, threads);
         std::printf("class\tprobability\tone_in\tcontribution\tshare\n");
         for (const Line& l : lines)
-            std::printf("%s\t%.15g\t%s\t%.15g\t%.10f\n", l.name.c_str(), l.probability, oneIn(l.probability).c_str(),
+            std::printf("%s\t%.15g\t%s\t%.15g\t%.10f\n", l.key, l.probability, oneIn(l.probability).c_str(),
                         l.contribution, t.returnPerCoin != 0 ? l.contribution / t.returnPerCoin : 0.0);
     } else {
         std::printf("Rules: %s ($%s a hand)\n", rulesLine(s.rules, s.coins).c_str(),

@@ -33,7 +33,7 @@ bool evaluateLine(std::string_view text, std::string& line) {
         engine::appendCardText(line, cards[k]);
     }
     line += '\t';
-    line += engine::handClassIdentifier[static_cast<size_t>(e.handValue / 100)];
+    line += engine::handClassKey[static_cast<size_t>(e.handValue / 100)];
     line += "\t\"";
     line += e.handName;
     line += "\"\t\"";

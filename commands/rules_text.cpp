@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/evaluate.h"
+
 namespace commands {
 
 std::string moneyText(double dollars) {
@@ -31,6 +33,12 @@ int resultGroupOf(int outcome, const analysis::Pays& pays) {
     using namespace analysis;
     if (outcome >= kTwoPairs) return 2 + outcome - kTwoPairs;
     return outcome != kHighCard && outcome - kPairOfTwos + 1 >= pays.minPairRank ? 1 : 0;
+}
+
+const char* resultGroupKey(int group) {
+    if (group == 0) return engine::kNoWinKey;
+    if (group == 1) return engine::kPayingPairKey;
+    return engine::handClassKey[static_cast<size_t>(engine::TwoPairs + group - 2)];
 }
 
 }  // namespace commands

@@ -20,5 +20,7 @@ std::string rulesLine(const rules::TableRules& rules, int coins);
 // each class from two pairs up; an analysis outcome falls in one of them.
 constexpr int kResultGroups = 12;
 int resultGroupOf(int outcome, const analysis::Pays& pays);
+// "no_win", "paying_pair", "two_pairs" .. "royal_flush".
+const char* resultGroupKey(int group);
 
 }  // namespace commands

@@ -20,11 +20,6 @@ const std::array<const char*, 13> handClassName = {
     "Full House", " Fours    ", " Str Flush", " Fives    ", " Royal JKR", " JACKPOT! ",
 };
 
-const std::array<const char*, 13> handClassIdentifier = {
-    "",          "HighCard", "OnePair",       "TwoPairs", "Trips",      "Straight", "Flush",
-    "FullHouse", "Fours",    "StraightFlush", "Fives",    "RoyalJoker", "Jackpot",
-};
-
 Evaluation evaluation;
 
 namespace {

@@ -29,8 +29,17 @@ enum HandClass : int {
     Jackpot = 12,
 };
 
-extern const std::array<const char*, 13> handClassName;        // [1..12], the handName lines
-extern const std::array<const char*, 13> handClassIdentifier;  // [1..12]: "HighCard" .. "Jackpot"
+extern const std::array<const char*, 13> handClassName;  // [1..12], the handName lines
+// The one vocabulary of every machine-readable output (--evaluate, the
+// --tsv tables, the statistics file): a key per hand class, lower case,
+// words joined by '_' ("two_pairs"; [12] the natural royal flush,
+// "royal_flush"), and what a hand comes to where a pair may not pay.
+inline constexpr std::array<const char*, 13> handClassKey = {
+    "",           "high_card",      "one_pair",       "two_pairs",      "three_of_a_kind",  "straight",    "flush",
+    "full_house", "four_of_a_kind", "straight_flush", "five_of_a_kind", "royal_with_joker", "royal_flush",
+};
+constexpr const char* kPayingPairKey = "paying_pair";  // a pair of the lowest paying rank or better
+constexpr const char* kNoWinKey = "no_win";            // a hand that pays nothing
 
 struct Evaluation {
     int16_t handValue = 0;

@@ -48,6 +48,23 @@ void appendCardText(std::string& line, const Card& c) {
     line += suits[c.suit - 3];
 }
 
+std::string holdText(const Card* five, unsigned mask, CardNames names) {
+    std::string text;
+    for (int p = 0; p < 5; ++p) {
+        if (!(mask >> p & 1)) continue;
+        if (!text.empty()) text += ' ';
+        if (names == CardNames::Typed) {
+            appendCardText(text, five[p]);
+        } else {
+            std::string rank, suit;
+            labelsOf(five[p], rank, suit);
+            text += rank + suit;
+        }
+    }
+    if (text.empty()) return names == CardNames::Typed ? "nothing" : "nothing (draw five)";
+    return text;
+}
+
 std::string shownToken(std::string_view token) {
     std::string out;
     size_t fits = 0;  // how much of `out` stays when it has to be cut

@@ -15,6 +15,13 @@ bool parseCardText(std::string_view token, Card& out);
 // "TD", "AS", "JK", appended.
 void appendCardText(std::string& line, const Card& c);
 
+// How the cards of a hold are written: as they are typed on the command
+// line ("AS JK"; nothing held: "nothing"), or as the tables label them, the
+// suit as its symbol ("A\x06 JKR"; nothing held: "nothing (draw five)").
+enum class CardNames { Typed, Table };
+// The cards of the five whose bit is set in mask (bit p: five[p]), blanks between.
+std::string holdText(const Card* five, unsigned mask, CardNames names);
+
 // A token as it goes into a message: bytes outside printable ASCII as \xNN,
 // cut with "..." to at most 20 characters.
 std::string shownToken(std::string_view token);

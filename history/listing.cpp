@@ -13,18 +13,7 @@ namespace history {
 namespace {
 
 std::string cardsText(const engine::Card* cards, size_t n, bool forScreen) {
-    std::string text;
-    for (size_t i = 0; i < n; ++i) {
-        if (i > 0) text += ' ';
-        if (forScreen) {
-            std::string rank, suit;
-            engine::labelsOf(cards[i], rank, suit);
-            text += rank + suit;
-        } else {
-            engine::appendCardText(text, cards[i]);
-        }
-    }
-    return text;
+    return engine::holdText(cards, (1u << n) - 1, forScreen ? engine::CardNames::Table : engine::CardNames::Typed);
 }
 
 std::string trimmed(std::string s) {

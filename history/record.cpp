@@ -13,10 +13,11 @@ namespace history {
 
 namespace {
 
-// The hand made, by HandClass; index 0 is a hand given up.
-constexpr std::array<const char*, 13> kMadeKeys = {
-    "given-up",   "high-card",      "one-pair",       "two-pairs",      "three-of-a-kind",  "straight",   "flush",
-    "full-house", "four-of-a-kind", "straight-flush", "five-of-a-kind", "royal-with-joker", "royal-flush"};
+// The hand made: the one vocabulary's key of its class, or a hand given up.
+constexpr const char* kGivenUpKey = "given_up";
+const char* madeKey(int handClass) {
+    return handClass == 0 ? kGivenUpKey : engine::handClassKey[static_cast<size_t>(handClass)];
+}
 
 constexpr std::string_view kRanks = "23456789TJQKA";
 
@@ -130,7 +131,7 @@ std::string encodeRecord(const HandRecord& h) {
     if (drawn.empty()) line += '-';
     else appendCards(line, drawn.data(), drawn.size());
     line += " made=";
-    line += kMadeKeys[h.givenUp ? 0 : h.finalClass];
+    line += madeKey(h.givenUp ? 0 : h.finalClass);
     line += " paid=" + rules::amountText(h.paid) + " stake=" + rules::amountText(h.stakeAfter);
     return line;
 }
@@ -202,8 +203,8 @@ bool decodeRecord(std::string_view line, HandRecord& out, std::string& why) {
     constexpr double kSlack = 1e-9;
     if (h.evPlayed > h.evBest + kSlack || (isBestHold(h, h.heldMask) && h.evBest - h.evPlayed > kSlack)) return bad(10);
     size_t made = 0;
-    while (made < kMadeKeys.size() && value[13] != kMadeKeys[made]) ++made;
-    if (made == kMadeKeys.size()) return bad(13);
+    while (made < engine::handClassKey.size() && value[13] != madeKey(static_cast<int>(made))) ++made;
+    if (made == engine::handClassKey.size()) return bad(13);
     h.givenUp = made == 0;
     h.final = h.dealt;
     if (h.givenUp) {

@@ -4,14 +4,15 @@
 //   gemdraw-history 1
 //   hand=17 at=2026-01-05T10:25:03+01:00 pays=2,3,5,8,20,35,100,400,200,800 min-pair=K
 //     bonus=10000 coin=1 coins=5 dealt=KH,KS,9D,2C,JK held=HHDDH best=HHDDH
-//     ev-played=3.0185 ev-best=3.0185 drawn=4D,7C made=three-of-a-kind paid=15 stake=512.5
+//     ev-played=3.0185 ev-best=3.0185 drawn=4D,7C made=three_of_a_kind paid=15 stake=512.5
 //
 // (one line in the file; the fields always in this order, separated by one
 // blank). Holds are written place by place, H held and D drawn; best lists
 // the holds tied for the best, separated by commas. The EVs are per coin bet,
 // the bonus included (1 is an even game); amounts are dollars, written as the
-// shortest text that reads back as the same number. A hand given up has
-// drawn=- and made=given-up.
+// shortest text that reads back as the same number. The hand made is named
+// as every output for scripts names it (engine::handClassKey); a hand given
+// up has drawn=- and made=given_up.
 #pragma once
 
 #include <array>

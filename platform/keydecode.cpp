@@ -207,134 +207,138 @@ uint8_t altScanCode(uint8_t ch) {
 }
 
 KeyDecoder::Step KeyDecoder::decodeOne(size_t& used, std::deque<uint8_t>& keys, bool final) {
-    const auto* p = reinterpret_cast<const uint8_t*>(pending_.data());
-    const size_t n = pending_.size();
-    const uint8_t b = p[0];
-
-    if (b == kEsc) {
-        if (n == 1) {
-            if (!final) return Step::NeedMore;
-            keys.push_back(27);
-            used = 1;
-            return Step::Done;
-        }
-        const uint8_t next = p[1];
-        if (next == '[') {
-            if (n == 2) {
-                if (!final) return Step::NeedMore;
-                emitAlt('[', keys);
-                used = 2;
-                return Step::Done;
-            }
-            if (p[2] == '[') {  // the Linux console's F1..F5: ESC [ [ A..E
-                if (n == 3) {
-                    if (!final) return Step::NeedMore;
-                    used = 3;
-                    return Step::Done;
-                }
-                if (p[3] >= 'A' && p[3] <= 'E') emitNamed(static_cast<Named>(kF1 + (p[3] - 'A')), 1, keys);
-                used = 4;
-                return Step::Done;
-            }
-            // Count at most one parameter byte past the limit, so that the
-            // same bytes decide whether they arrive in one read or several.
-            size_t i = 2;
-            while (i < n && i - 2 <= kMaxSequence && p[i] >= 0x20 && p[i] <= 0x3F) ++i;
-            if (i - 2 > kMaxSequence) {
-                // Line noise, not a key: the rest of it is skipped as it comes.
-                skipping_ = true;
-                used = i;
-                return Step::Done;
-            }
-            if (i == n) {
-                if (!final) return Step::NeedMore;
-                used = n;  // cut off: nothing to make of it
-                return Step::Done;
-            }
-            if (i < n && p[i] >= 0x40 && p[i] <= 0x7E) {
-                emitCsi(std::string_view(pending_).substr(2, i - 2), p[i], keys);
-                used = i + 1;
-                return Step::Done;
-            }
-            used = i;  // malformed: drop what was read of it
-            return Step::Done;
-        }
-        if (next == 'O') {
-            if (n == 2) {
-                if (!final) return Step::NeedMore;
-                emitAlt('O', keys);
-                used = 2;
-                return Step::Done;
-            }
-            size_t i = 2;
-            int modifier = 1;
-            if (p[i] >= '1' && p[i] <= '9') {
-                modifier = p[i] - '0';
-                ++i;
-                if (i == n) {
-                    if (!final) return Step::NeedMore;
-                    used = n;
-                    return Step::Done;
-                }
-            }
-            if (p[i] >= 0x40 && p[i] <= 0x7E) {
-                emitSs3(modifier, p[i], keys);
-                used = i + 1;
-                return Step::Done;
-            }
-            emitAlt('O', keys);
-            used = 2;
-            return Step::Done;
-        }
-        switch (next) {
-            case 8:
-            case 127:
-                keys.push_back(0);
-                keys.push_back(14);  // Alt+Backspace
-                used = 2;
-                return Step::Done;
-            case 13:
-                keys.push_back(0);
-                keys.push_back(28);  // Alt+Enter
-                used = 2;
-                return Step::Done;
-            case 9:
-                keys.push_back(0);
-                keys.push_back(165);  // Alt+Tab
-                used = 2;
-                return Step::Done;
-            default: break;
-        }
-        if (next >= 0x20 && next <= 0x7E) {
-            emitAlt(next, keys);
-            used = 2;
-            return Step::Done;
-        }
-        keys.push_back(27);  // Esc, then whatever follows on its own
-        used = 1;
-        return Step::Done;
-    }
-
+    const auto b = static_cast<uint8_t>(pending_[0]);
+    if (b == kEsc) return decodeEscape(used, keys, final);
+    if (b >= 0x80) return decodeUtf8(used, keys, final);
+    used = 1;
     if (b == 0) {
         // Ctrl+Space or Ctrl+@: the PC gives 0 with scan code 3. A bare 0 would
         // swallow the next key as a scan code.
         keys.push_back(0);
         keys.push_back(3);
-        used = 1;
-        return Step::Done;
-    }
-    if (b == 127) {
+    } else if (b == 127) {
         keys.push_back(8);  // the Backspace key of most terminals
-        used = 1;
-        return Step::Done;
-    }
-    if (b < 0x80) {
+    } else {
         keys.push_back(b);
+    }
+    return Step::Done;
+}
+
+KeyDecoder::Step KeyDecoder::decodeEscape(size_t& used, std::deque<uint8_t>& keys, bool final) {
+    const auto* p = reinterpret_cast<const uint8_t*>(pending_.data());
+    if (pending_.size() == 1) {
+        if (!final) return Step::NeedMore;
+        keys.push_back(27);
         used = 1;
         return Step::Done;
     }
+    const uint8_t next = p[1];
+    if (next == '[') return decodeCsi(used, keys, final);
+    if (next == 'O') return decodeSs3(used, keys, final);
+    used = 2;
+    switch (next) {
+        case 8:
+        case 127:
+            keys.push_back(0);
+            keys.push_back(14);  // Alt+Backspace
+            return Step::Done;
+        case 13:
+            keys.push_back(0);
+            keys.push_back(28);  // Alt+Enter
+            return Step::Done;
+        case 9:
+            keys.push_back(0);
+            keys.push_back(165);  // Alt+Tab
+            return Step::Done;
+        default: break;
+    }
+    if (next >= 0x20 && next <= 0x7E) {
+        emitAlt(next, keys);
+        return Step::Done;
+    }
+    keys.push_back(27);  // Esc, then whatever follows on its own
+    used = 1;
+    return Step::Done;
+}
 
-    // UTF-8: keep the character when code page 437 has it.
+KeyDecoder::Step KeyDecoder::decodeCsi(size_t& used, std::deque<uint8_t>& keys, bool final) {
+    const auto* p = reinterpret_cast<const uint8_t*>(pending_.data());
+    const size_t n = pending_.size();
+    if (n == 2) {
+        if (!final) return Step::NeedMore;
+        emitAlt('[', keys);
+        used = 2;
+        return Step::Done;
+    }
+    if (p[2] == '[') {  // the Linux console's F1..F5: ESC [ [ A..E
+        if (n == 3) {
+            if (!final) return Step::NeedMore;
+            used = 3;
+            return Step::Done;
+        }
+        if (p[3] >= 'A' && p[3] <= 'E') emitNamed(static_cast<Named>(kF1 + (p[3] - 'A')), 1, keys);
+        used = 4;
+        return Step::Done;
+    }
+    // Count at most one parameter byte past the limit, so that the
+    // same bytes decide whether they arrive in one read or several.
+    size_t i = 2;
+    while (i < n && i - 2 <= kMaxSequence && p[i] >= 0x20 && p[i] <= 0x3F) ++i;
+    if (i - 2 > kMaxSequence) {
+        // Line noise, not a key: the rest of it is skipped as it comes.
+        skipping_ = true;
+        used = i;
+        return Step::Done;
+    }
+    if (i == n) {
+        if (!final) return Step::NeedMore;
+        used = n;  // cut off: nothing to make of it
+        return Step::Done;
+    }
+    if (p[i] >= 0x40 && p[i] <= 0x7E) {
+        emitCsi(std::string_view(pending_).substr(2, i - 2), p[i], keys);
+        used = i + 1;
+        return Step::Done;
+    }
+    used = i;  // malformed: drop what was read of it
+    return Step::Done;
+}
+
+KeyDecoder::Step KeyDecoder::decodeSs3(size_t& used, std::deque<uint8_t>& keys, bool final) {
+    const auto* p = reinterpret_cast<const uint8_t*>(pending_.data());
+    const size_t n = pending_.size();
+    if (n == 2) {
+        if (!final) return Step::NeedMore;
+        emitAlt('O', keys);
+        used = 2;
+        return Step::Done;
+    }
+    size_t i = 2;
+    int modifier = 1;
+    if (p[i] >= '1' && p[i] <= '9') {
+        modifier = p[i] - '0';
+        ++i;
+        if (i == n) {
+            if (!final) return Step::NeedMore;
+            used = n;
+            return Step::Done;
+        }
+    }
+    if (p[i] >= 0x40 && p[i] <= 0x7E) {
+        emitSs3(modifier, p[i], keys);
+        used = i + 1;
+        return Step::Done;
+    }
+    emitAlt('O', keys);
+    used = 2;
+    return Step::Done;
+}
+
+KeyDecoder::Step KeyDecoder::decodeUtf8(size_t& used, std::deque<uint8_t>& keys, bool final) {
+    // Keep the character when code page 437 has it.
+    const auto* p = reinterpret_cast<const uint8_t*>(pending_.data());
+    const size_t n = pending_.size();
+    const uint8_t b = p[0];
     size_t length = 0;
     char32_t cp = 0;
     if (b >= 0xC2 && b <= 0xDF) length = 2, cp = b & 0x1F;

@@ -24,8 +24,16 @@ public:
     bool pending() const { return !pending_.empty(); }
 
 private:
+    // Each decodes the key at the front of pending_: used is how many bytes
+    // it took; NeedMore when the bytes so far may be the start of a longer
+    // sequence and final is false. decodeOne looks at the first byte and
+    // hands the rest to the kind of sequence it starts.
     enum class Step { Done, NeedMore };
     Step decodeOne(size_t& used, std::deque<uint8_t>& keys, bool final);
+    Step decodeEscape(size_t& used, std::deque<uint8_t>& keys, bool final);  // Esc, then a key or a sequence
+    Step decodeCsi(size_t& used, std::deque<uint8_t>& keys, bool final);     // Esc [ ...
+    Step decodeSs3(size_t& used, std::deque<uint8_t>& keys, bool final);     // Esc O ...
+    Step decodeUtf8(size_t& used, std::deque<uint8_t>& keys, bool final);
     // Drops one byte of an overlong sequence; false when the sequence is over
     // and the byte is left to decode.
     bool skipOverlong();

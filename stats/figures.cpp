@@ -1,6 +1,7 @@
 // The statistics as rows of figures, for the F5 box and gemdraw --stats.
 #include <cstdio>
 
+#include "engine/evaluate.h"
 #include "rules/rules.h"
 #include "stats/stats.h"
 
@@ -37,13 +38,10 @@ std::vector<FigureRow> figureRows(const Figures& f, bool forScripts) {
         {"Misplays", "misplays", std::to_string(f.misplays)},
         {"Cost of misplays", "misplay-cost", money(f.misplayCost)},
     };
-    static const char* const kWinKeys[13] = {
-        "",           "",           "paying-pair",    "two-pairs",      "three-of-a-kind", "straight",
-        "flush",      "full-house", "four-of-a-kind", "straight-flush", "five-of-a-kind",  "royal-with-joker",
-        "royal-flush"};
     for (int c = 2; c <= 12; ++c) {
         const std::string label = c == 2 ? "Paying pair" : trimmed(rules::payoffRowName[static_cast<size_t>(c - 3)]);
-        rows.push_back({label, kWinKeys[c], std::to_string(f.wins[static_cast<size_t>(c)]), true});
+        rows.push_back({label, c == 2 ? engine::kPayingPairKey : engine::handClassKey[static_cast<size_t>(c)],
+                        std::to_string(f.wins[static_cast<size_t>(c)]), true});
     }
     return rows;
 }

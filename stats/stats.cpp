@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/evaluate.h"
 #include "platform/files.h"
 #include "platform/player_files.h"
 #include "platform/setaside.h"
@@ -35,7 +36,9 @@ struct CountingState {
 CountingState counting;
 
 // The file's keys in the order they are written. Counts are whole numbers;
-// amounts are dollars.
+// amounts are dollars. The paying hands are named as every output names
+// them; a file that spells them with '-' for '_' ("two-pairs"), as the
+// game once wrote them, is read as well.
 enum class Kind { Count, Amount };
 struct Key {
     const char* name;
@@ -51,18 +54,29 @@ constexpr std::array<Key, 19> kKeys = {{
     {"ev-best", Kind::Amount},
     {"misplays", Kind::Count},
     {"misplay-cost", Kind::Amount},
-    {"paying-pair", Kind::Count},      // HandClass 2
-    {"two-pairs", Kind::Count},        // 3
-    {"three-of-a-kind", Kind::Count},  // 4
-    {"straight", Kind::Count},
-    {"flush", Kind::Count},
-    {"full-house", Kind::Count},
-    {"four-of-a-kind", Kind::Count},
-    {"straight-flush", Kind::Count},
-    {"five-of-a-kind", Kind::Count},
-    {"royal-with-joker", Kind::Count},
-    {"royal-flush", Kind::Count},  // 12
+    {engine::kPayingPairKey, Kind::Count},  // HandClass 2
+    {engine::handClassKey[3], Kind::Count},
+    {engine::handClassKey[4], Kind::Count},
+    {engine::handClassKey[5], Kind::Count},
+    {engine::handClassKey[6], Kind::Count},
+    {engine::handClassKey[7], Kind::Count},
+    {engine::handClassKey[8], Kind::Count},
+    {engine::handClassKey[9], Kind::Count},
+    {engine::handClassKey[10], Kind::Count},
+    {engine::handClassKey[11], Kind::Count},
+    {engine::handClassKey[12], Kind::Count},
 }};
+
+// Whether a name read from the file is key k, in either spelling of a
+// paying hand's key.
+bool isKey(std::string_view name, size_t k) {
+    const std::string_view key = kKeys[k].name;
+    if (name == key) return true;
+    if (k < kWinKeyFirst || name.size() != key.size()) return false;
+    for (size_t i = 0; i < key.size(); ++i)
+        if (name[i] != key[i] && !(key[i] == '_' && name[i] == '-')) return false;
+    return true;
+}
 
 uint64_t* countOf(Figures& f, size_t key) {
     switch (key) {
@@ -177,7 +191,7 @@ bool decodeFile(const std::string& text, Figures& out, std::string& why) {
         const std::string_view name = line.substr(0, space);
         const std::string_view value = line.substr(space + 1);
         size_t k = 0;
-        while (k < kKeys.size() && name != kKeys[k].name) ++k;
+        while (k < kKeys.size() && !isKey(name, k)) ++k;
         if (k == kKeys.size()) return bad("unknown key '" + std::string(name.substr(0, 40)) + "'");
         if (seen[k]) {
             std::string twice(1, '\'');

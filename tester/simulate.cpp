@@ -31,7 +31,7 @@ int outcomeOfCards(const std::array<engine::Card, 6>& cards) {
 Counts& Counts::operator+=(const Counts& o) {
     hands += o.hands;
     won += o.won;
-    for (int i = 0; i < kOutcomes; ++i) outcomes[static_cast<size_t>(i)] += o.outcomes[static_cast<size_t>(i)];
+    for (int i = 0; i < kResults; ++i) outcomes[static_cast<size_t>(i)] += o.outcomes[static_cast<size_t>(i)];
     return *this;
 }
 
@@ -62,7 +62,7 @@ void prepareSimulation(Simulation& sim, const engine::Hand& hand, int coins) {
     const rules::Money savedPayout = engine::payout;
     const int16_t savedValue = engine::evaluation.handValue;
     engine::coinsPlayed = static_cast<int16_t>(coins);
-    for (int o = 2; o < kOutcomes; ++o) {
+    for (int o = 2; o < kResults; ++o) {
         engine::evaluation.handValue = static_cast<int16_t>(o == 2 ? 213 : o * 100 + 13);
         engine::ComputePayout();
         sim.payoutOf[static_cast<size_t>(o)] = engine::payout;
@@ -143,7 +143,7 @@ void dealTestHands(Simulation& sim, engine::RandomStream& stream, uint64_t count
         } else {
             for (uint32_t h = 0; h < n; ++h) ++tally[0][outcomeOfIndex(sim, stream.below(draws))];
         }
-        for (int o = 0; o < kOutcomes; ++o)
+        for (int o = 0; o < kResults; ++o)
             into.outcomes[static_cast<size_t>(o)] += uint64_t{tally[0][o]} + tally[1][o] + tally[2][o] + tally[3][o];
         left -= n;
     }
@@ -242,7 +242,7 @@ int testThreads() { return chosenThreads > 0 ? chosenThreads : coreCount(); }
 
 rules::Money gainOf(const Simulation& sim, const Counts& counts, rules::Money bet) {
     rules::Money gain = -static_cast<rules::Money>(counts.hands) * bet;
-    for (int o = 2; o < kOutcomes; ++o)
+    for (int o = 2; o < kResults; ++o)
         gain +=
             static_cast<rules::Money>(counts.outcomes[static_cast<size_t>(o)]) * sim.payoutOf[static_cast<size_t>(o)];
     return gain;

@@ -14,7 +14,7 @@ namespace tester {
 
 // What a test hand comes to: 0 does not pay (a high card or a pair below the
 // minimum), 2 a paying pair, 3..12 the hand classes from Two Pairs up.
-constexpr int kOutcomes = 13;
+constexpr int kResults = 13;
 
 struct Simulation {
     int drawCount = 0;                    // places to fill, 0..5
@@ -25,13 +25,13 @@ struct Simulation {
     // one set of drawCount cards); -1 until evaluated.
     std::vector<int8_t> outcomeOf;
     bool allKnown = false;
-    std::array<rules::Money, kOutcomes> payoutOf{};
+    std::array<rules::Money, kResults> payoutOf{};
 };
 
 struct Counts {
     uint64_t hands = 0;
     uint64_t won = 0;
-    std::array<uint64_t, kOutcomes> outcomes{};
+    std::array<uint64_t, kResults> outcomes{};
     Counts& operator+=(const Counts& o);
     bool operator==(const Counts&) const = default;
 };

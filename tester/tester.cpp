@@ -287,7 +287,7 @@ void runTest(uint64_t hands, Simulation& sim) {
     auto show = [&](const Counts& run) {
         current.testHands = before.testHands + run.hands;
         current.wonCount = before.wonCount + run.won;
-        for (int o = 2; o < kOutcomes; ++o)
+        for (int o = 2; o < kResults; ++o)
             current.occurrences[static_cast<size_t>(o)] =
                 before.occurrences[static_cast<size_t>(o)] + run.outcomes[static_cast<size_t>(o)];
         current.testStake = startStake + gainOf(sim, run, current.testBet);

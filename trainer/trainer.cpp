@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "console/screen.h"
 #include "engine/evaluate.h"
+#include "engine/hand_text.h"
 #include "engine/payout.h"
 #include "history/keeping.h"
 #include "rules/rules.h"
@@ -15,23 +16,6 @@
 namespace trainer {
 
 TrainerState state;
-
-namespace {
-
-// The cards of the places in mask as the table names them ("K\x06 JKR").
-std::string holdText(const std::array<engine::Card, 5>& cards, uint8_t mask) {
-    std::string text;
-    for (int i = 0; i < 5; ++i) {
-        if (!(mask & (1u << i))) continue;
-        std::string rank, suit;
-        engine::labelsOf(cards[static_cast<size_t>(i)], rank, suit);
-        if (!text.empty()) text += ' ';
-        text += rank + suit;
-    }
-    return text.empty() ? "nothing (draw five)" : text;
-}
-
-}  // namespace
 
 const Judgement& judgeHolds() {
     state.judged = Judgement{};
@@ -72,11 +56,11 @@ console::Panel trainerPanel(const Judgement& j) {
     const double costCoins = (j.bestPerBet - j.playedPerBet) * engine::coinsPlayed;
     char buf[200];
     std::vector<std::string> lines;
-    std::snprintf(buf, sizeof buf, "Best hold:  %-20s EV %.4f per bet", holdText(j.dealt, j.bestMask).c_str(),
-                  j.bestPerBet);
+    std::snprintf(buf, sizeof buf, "Best hold:  %-20s EV %.4f per bet",
+                  engine::holdText(j.dealt.data(), j.bestMask, engine::CardNames::Table).c_str(), j.bestPerBet);
     lines.push_back(buf);
-    std::snprintf(buf, sizeof buf, "Your hold:  %-20s EV %.4f per bet", holdText(j.dealt, j.heldMask).c_str(),
-                  j.playedPerBet);
+    std::snprintf(buf, sizeof buf, "Your hold:  %-20s EV %.4f per bet",
+                  engine::holdText(j.dealt.data(), j.heldMask, engine::CardNames::Table).c_str(), j.playedPerBet);
     lines.push_back(buf);
     std::snprintf(buf, sizeof buf, "On average your hold costs %.4f coins = $%.4f", costCoins,
                   costCoins * rules::tableRules.coinValue);

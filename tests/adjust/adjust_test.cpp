@@ -492,7 +492,8 @@ TEST_P(AdjustRandomKeys, LeaveEveryRuleInRange) {
     for (int i = 0; i < 20000; ++i) {
         const unsigned pick = gen() % 100;
         if (pick < 10) {
-            h.key(static_cast<uint8_t>(59 + gen() % 25));  // F1..F10 and the keypad
+            using namespace console::scan;
+            h.key(static_cast<uint8_t>(F1 + gen() % (Del - F1 + 1)));  // F1..F10 and the keypad
         } else if (pick < 35) {
             h.type(std::string(1, static_cast<char>(gen() % 256)));
         } else {

@@ -170,12 +170,19 @@ TEST(AdviceLines, ThePlayersFiguresStandUnderThoseOfTheBestHolds) {
         const char* what;
         std::array<engine::Card, 5> cards;
         unsigned held;
+        const char* shown;  // the hold, as the table labels the cards
     };
     using engine::Card;
     const Card joker{engine::kJokerRank, engine::kJokerSuit, 0};
     const Case cases[] = {
-        {"four Tens and the joker, the longest cards", {Card{9, 3}, Card{9, 4}, Card{9, 5}, Card{9, 6}, joker}, 31},
-        {"nothing worth keeping: draw five", {Card{9, 6}, Card{3, 4}, Card{8, 4}, Card{7, 3}, Card{4, 3}}, 0},
+        {"four Tens and the joker, the longest cards",
+         {Card{9, 3}, Card{9, 4}, Card{9, 5}, Card{9, 6}, joker},
+         31,
+         "10\x03 10\x04 10\x05 10\x06 JKR"},
+        {"nothing worth keeping: draw five",
+         {Card{9, 6}, Card{3, 4}, Card{8, 4}, Card{7, 3}, Card{4, 3}},
+         0,
+         "nothing (draw five)"},
     };
     rules::resetRules();
     rules::ApplyGenerous();
@@ -190,6 +197,7 @@ TEST(AdviceLines, ThePlayersFiguresStandUnderThoseOfTheBestHolds) {
         const std::string& best = lines[3];
         const std::string& yours = lines[10];
         ASSERT_EQ(yours.rfind("Your hold:", 0), 0u) << c.what;
+        EXPECT_EQ(yours.substr(11, std::string(c.shown).size() + 1), std::string(c.shown) + " ") << c.what;
         ASSERT_EQ(lines[11].find("Rank 1 of 32"), 0u) << c.what << ": the hold must be the best";
         // The two figures, EV a bet and dollars, at the ends of both lines.
         auto figures = [](const std::string& line) {

@@ -12,26 +12,16 @@
 #include "analysis/analysis.h"
 #include "analysis/paytable.h"
 #include "rules/rules.h"
+#include "tests/commands/tsv.h"
 #include "tests/support/harness.h"
 
 namespace {
 
 using Outcome = testing_support::CommandOutcome;
+using testing_support::tsvRows;
 
 Outcome run(const std::string& arguments) {
     return testing_support::runShell(std::string(GEM_BINARY) + " " + arguments + " 2>&1");
-}
-
-std::vector<std::vector<std::string>> tsvRows(const std::string& text) {
-    std::vector<std::vector<std::string>> rows;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        std::vector<std::string> fields;
-        std::istringstream f(line);
-        for (std::string field; std::getline(f, field, '\t');) fields.push_back(field);
-        rows.push_back(fields);
-    }
-    return rows;
 }
 
 std::string field(const std::string& tsv, const std::string& key) {

@@ -30,11 +30,11 @@ TEST(EvaluateCommand, PrintsWhatTheHandMakes) {
         const char* line;
     };
     const Case cases[] = {
-        {"AS KS QS JS JK", "AS KS QS JS JK\tRoyalJoker\t\" Royal JKR\"\t\" Ace      \"\t1113\tpays\n"},
-        {"ah 2h 3h 4h jk", "AH 2H 3H 4H JK\tStraightFlush\t\" Str Flush\"\t\" Five Hi  \"\t904\tpays\n"},
-        {"10s 10H td 2c 2D", "TS TH TD 2C 2D\tFullHouse\t\"Full House\"\t\" Tens Up  \"\t709\tpays\n"},
-        {"QS QH 9D 2C 5H", "QS QH 9D 2C 5H\tOnePair\t\" One Pair \"\t\" Queens   \"\t211\tdoes not pay\n"},
-        {"AS KH 9D 7C 2S", "AS KH 9D 7C 2S\tHighCard\t\" High Card\"\t\" Ace      \"\t113\tdoes not pay\n"},
+        {"AS KS QS JS JK", "AS KS QS JS JK\troyal_with_joker\t\" Royal JKR\"\t\" Ace      \"\t1113\tpays\n"},
+        {"ah 2h 3h 4h jk", "AH 2H 3H 4H JK\tstraight_flush\t\" Str Flush\"\t\" Five Hi  \"\t904\tpays\n"},
+        {"10s 10H td 2c 2D", "TS TH TD 2C 2D\tfull_house\t\"Full House\"\t\" Tens Up  \"\t709\tpays\n"},
+        {"QS QH 9D 2C 5H", "QS QH 9D 2C 5H\tone_pair\t\" One Pair \"\t\" Queens   \"\t211\tdoes not pay\n"},
+        {"AS KH 9D 7C 2S", "AS KH 9D 7C 2S\thigh_card\t\" High Card\"\t\" Ace      \"\t113\tdoes not pay\n"},
     };
     for (const auto& c : cases) {
         const Outcome o = evaluate(c.args);
@@ -75,14 +75,14 @@ TEST(EvaluateCommand, ReadsOneHandALineAndGoesOnAfterABadOne) {
                                             "2S 3D 4C 5H JK\r\n";
     const Outcome o = runShell(std::string(GEM_BINARY) + " --evaluate - < hands.txt 2>/dev/null");
     EXPECT_EQ(o.output,
-              "KS KH KD KC JK\tFives\t\" Fives    \"\t\" King     \"\t1012\tpays\n"
+              "KS KH KD KC JK\tfive_of_a_kind\t\" Fives    \"\t\" King     \"\t1012\tpays\n"
               "error: card given twice 'KC'\n"
-              "2S 3D 4C 5H JK\tStraight\t\" Straight \"\t\" Six Hi   \"\t505\tpays\n");
+              "2S 3D 4C 5H JK\tstraight\t\" Straight \"\t\" Six Hi   \"\t505\tpays\n");
     EXPECT_EQ(o.exitCode, 2);
 
     std::ofstream(dir.file("good.txt")) << "AS KS QS JS TS\n";
     const Outcome good = runShell(std::string(GEM_BINARY) + " --evaluate - < good.txt");
-    EXPECT_EQ(good.output, "AS KS QS JS TS\tJackpot\t\" JACKPOT! \"\t\" Ace      \"\t1213\tpays\n");
+    EXPECT_EQ(good.output, "AS KS QS JS TS\troyal_flush\t\" JACKPOT! \"\t\" Ace      \"\t1213\tpays\n");
     EXPECT_EQ(good.exitCode, 0);
 }
 
@@ -94,7 +94,7 @@ TEST(EvaluateCommand, PaysByTheRulesFileInTheCurrentDirectory) {
     r.minPairRank = 13;
     testing_support::writeRulesFile(r);
     const Outcome o = evaluate("KS KH 9D 2C 5H");
-    EXPECT_EQ(o.output, "KS KH 9D 2C 5H\tOnePair\t\" One Pair \"\t\" Kings    \"\t212\tdoes not pay\n");
+    EXPECT_EQ(o.output, "KS KH 9D 2C 5H\tone_pair\t\" One Pair \"\t\" Kings    \"\t212\tdoes not pay\n");
     EXPECT_TRUE(endsWith(evaluate("AS AH 9D 2C 5H").output, "\t213\tpays\n"));
 }
 
@@ -108,7 +108,7 @@ TEST(EvaluateCommand, ALineOverFourKilobytesIsRefusedAndTheNextOneRead) {
         f << std::string(70000, ' ') << hand << "\n";               // spans reads
         f << hand << "\n";
     }
-    const std::string good = "AS KS QS JS TS\tJackpot\t\" JACKPOT! \"\t\" Ace      \"\t1213\tpays\n";
+    const std::string good = "AS KS QS JS TS\troyal_flush\t\" JACKPOT! \"\t\" Ace      \"\t1213\tpays\n";
     const Outcome o = runShell(std::string(GEM_BINARY) + " --evaluate - < long.txt");
     EXPECT_EQ(o.output, good + "error: line too long\n" + "error: line too long\n" + good);
     EXPECT_EQ(o.exitCode, 2);
@@ -138,7 +138,7 @@ TEST(EvaluateCommand, AHugeLineDoesNotTakeMemory) {
         std::string(GEM_BINARY) + " --evaluate -) 2>&1");
     EXPECT_EQ(o.output,
               "error: line too long\n"
-              "AS KS QS JS TS\tJackpot\t\" JACKPOT! \"\t\" Ace      \"\t1213\tpays\n");
+              "AS KS QS JS TS\troyal_flush\t\" JACKPOT! \"\t\" Ace      \"\t1213\tpays\n");
     EXPECT_EQ(o.exitCode, 2);
 }
 #endif

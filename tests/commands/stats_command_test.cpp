@@ -63,7 +63,7 @@ TEST(StatsCommand, PrintsTheAllTimeFiguresForPeopleAndForScripts) {
     for (const char* line :
          {"figure\tvalue\n", "\nhands\t40\n", "\nabandoned\t2\n", "\nbet\t52.25\n", "\npaid\t47.50\n", "\nnet\t-4.75\n",
           "\nreturn-percent\t90.91\n", "\naccuracy-percent\t98.25\n", "\nmisplays\t4\n", "\nmisplay-cost\t0.88\n",
-          "\npaying-pair\t9\n", "\nfull-house\t1\n", "\nroyal-flush\t0\n"})
+          "\npaying_pair\t9\n", "\nfull_house\t1\n", "\nroyal_flush\t0\n"})
         EXPECT_NE(tsv.output.find(line), std::string::npos) << line << " in\n" << tsv.output;
 
     const Outcome people = gemdraw("--stats");

@@ -22,6 +22,8 @@ std::string ext(uint8_t scan) { return std::string{'\0', static_cast<char>(scan)
 }  // namespace
 
 TEST_F(ConsoleTest, ReadKeyCodeMapsExtendedKeysAndSharesCodesWithControlKeys) {
+    // The PC keyboard's scan codes as numbers: the names tests use elsewhere
+    // (console::scan) stand for these.
     const std::vector<KeyCase> cases = {{
         {"F1", ext(59), 201},     {"F10", ext(68), 210},  {"Home", ext(71), 23},  {"Up", ext(72), 5},
         {"PgUp", ext(73), 18},    {"Left", ext(75), 19},  {"Right", ext(77), 4},  {"End", ext(79), 26},
@@ -227,7 +229,7 @@ TEST_F(ConsoleTest, TextCards) {
 // PC's did; the rest are dropped with a beep instead of acting unseen later.
 TEST_F(ConsoleTest, TheKeyBufferHoldsFifteenKeysAndBeepsOnTheRest) {
     std::string burst;
-    for (int i = 0; i < 10; ++i) burst += ext(72);  // Up: two bytes, one key
+    for (int i = 0; i < 10; ++i) burst += ext(console::scan::Up);  // two bytes, one key
     burst += std::string(10, 'a');
     h.typeAfter(0, burst);
     console::delayMs(500);

@@ -139,7 +139,7 @@ TEST(AllHands, EvaluatorAgreesWithTheBruteForceReference) {
     EXPECT_EQ(tableMismatches, 0);
     std::printf("hands per class over all %ld hands:\n", hands);
     for (int c = 1; c <= 12; ++c) {
-        std::printf("  %-14s %8ld\n", handClassIdentifier[static_cast<size_t>(c)], perClass[static_cast<size_t>(c)]);
-        EXPECT_GT(perClass[static_cast<size_t>(c)], 0) << handClassIdentifier[static_cast<size_t>(c)];
+        std::printf("  %-14s %8ld\n", handClassKey[static_cast<size_t>(c)], perClass[static_cast<size_t>(c)]);
+        EXPECT_GT(perClass[static_cast<size_t>(c)], 0) << handClassKey[static_cast<size_t>(c)];
     }
 }

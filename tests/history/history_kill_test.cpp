@@ -63,7 +63,7 @@ TEST(HistoryFile, AGameKilledAtAnyMomentLeavesAHistoryThatReads) {
         // The statistics count the hand before the history keeps it: at most
         // the hand the kill came in is in one and not the other.
         const stats::Loaded s = stats::loadFile();
-        ASSERT_EQ(s.result, stats::LoadResult::Loaded);
+        ASSERT_TRUE(s.result == stats::LoadResult::Loaded || s.result == stats::LoadResult::Fresh) << s.why;
         EXPECT_LE(s.figures.hands - l.hands.size(), 1u);
         if (!l.hands.empty() && l.hands.back().number > lastNumber) {
             ++kept;

@@ -59,7 +59,7 @@ TEST(HistoryText, ALineSaysEveryFieldInWordsAPersonCanRead) {
     EXPECT_EQ(history::encodeRecord(h),
               "hand=17 at=2026-01-05T10:25:03+01:00 pays=2,3,5,8,20,35,100,400,200,800 min-pair=K bonus=10000 "
               "coin=0.25 coins=5 dealt=KH,KS,9D,2C,JK held=HHDDH best=HHDDH ev-played=3.5 ev-best=3.5 drawn=4D,7C "
-              "made=three-of-a-kind paid=3.75 stake=-12.5");
+              "made=three_of_a_kind paid=3.75 stake=-12.5");
 }
 
 TEST(HistoryText, DamagedAndForeignFilesAreRefusedWithTheirReason) {
@@ -67,7 +67,7 @@ TEST(HistoryText, DamagedAndForeignFilesAreRefusedWithTheirReason) {
     const std::string good =
         "hand=3 at=2026-01-05T10:25:03+01:00 pays=2,3,5,8,20,35,100,400,200,800 min-pair=K bonus=0 coin=1 "
         "coins=1 dealt=KH,KS,9D,2C,5H held=HHDDD best=HHDDD ev-played=1.5 ev-best=1.5 drawn=4D,7C,8S "
-        "made=one-pair paid=1 stake=500";
+        "made=one_pair paid=1 stake=500";
     history::DecodedHistory ok;
     std::string why;
     ASSERT_TRUE(history::decodeHistory(version + good + "\n", ok, why)) << why;
@@ -103,8 +103,8 @@ TEST(HistoryText, DamagedAndForeignFilesAreRefusedWithTheirReason) {
         {"a hold worth more than the best", version + with("ev-played=1.5", "ev-played=2") + "\n", "'ev-played'"},
         {"a best hold worth less than the best", version + with("ev-best=1.5", "ev-best=1.75") + "\n", "'ev-played'"},
         {"an EV that is no number", version + with("ev-best=1.5", "ev-best=nan") + "\n", "'ev-best'"},
-        {"a hand made that the cards do not make", version + with("one-pair", "flush") + "\n", "'made'"},
-        {"a hand given up that drew", version + with("one-pair", "given-up") + "\n", "'drawn'"},
+        {"a hand made that the cards do not make", version + with("one_pair", "flush") + "\n", "'made'"},
+        {"a hand given up that drew", version + with("one_pair", "given_up") + "\n", "'drawn'"},
         {"an amount with a plus", version + with("paid=1", "paid=+1") + "\n", "'paid'"},
         {"hands out of order", version + good + "\n" + with("hand=3", "hand=2") + "\n", "line 3: hands out of order"},
         {"a bad line before the last", version + with("hand=3", "hand=x") + "\n" + good + "\n", "line 2: "},

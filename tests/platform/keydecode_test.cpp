@@ -8,6 +8,7 @@
 
 #include "console/screen.h"
 #include "platform/termcolour.h"
+#include "tests/support/scan_codes.h"
 
 using platform::KeyDecoder;
 
@@ -26,7 +27,7 @@ std::vector<uint8_t> ext(uint8_t scan) { return {0, scan}; }
 }  // namespace
 
 TEST(KeyDecoder, TerminalSequencesBecomePcScanCodes) {
-    namespace scan = console::scan;
+    namespace scan = testing_support::scan;
     struct Case {
         const char* bytes;
         std::vector<uint8_t> want;
@@ -41,19 +42,22 @@ TEST(KeyDecoder, TerminalSequencesBecomePcScanCodes) {
         {"\x1b[7~", ext(scan::Home)},  {"\x1b[8~", ext(scan::End)},   {"\x1b[2~", ext(scan::Ins)},
         {"\x1b[3~", ext(scan::Del)},   {"\x1b[5~", ext(scan::PgUp)},  {"\x1b[6~", ext(scan::PgDn)},
         // F1..F10: SS3 for F1-F4, tilde codes, and the Linux console
-        {"\x1bOP", ext(59)},           {"\x1bOQ", ext(60)},           {"\x1bOR", ext(61)},
-        {"\x1bOS", ext(62)},           {"\x1b[11~", ext(59)},         {"\x1b[15~", ext(63)},
-        {"\x1b[17~", ext(64)},         {"\x1b[21~", ext(scan::F10)},  {"\x1b[[A", ext(59)},
-        {"\x1b[[E", ext(63)},
+        {"\x1bOP", ext(scan::F1)},     {"\x1bOQ", ext(scan::F2)},     {"\x1bOR", ext(scan::F3)},
+        {"\x1bOS", ext(scan::F4)},     {"\x1b[11~", ext(scan::F1)},   {"\x1b[15~", ext(scan::F5)},
+        {"\x1b[17~", ext(scan::F6)},   {"\x1b[21~", ext(scan::F10)},  {"\x1b[[A", ext(scan::F1)},
+        {"\x1b[[E", ext(scan::F5)},
         // modified keys get the PC's codes for them, outside the program's table
-        {"\x1b[1;2P", ext(84)},        {"\x1bO2P", ext(84)},          {"\x1b[15;2~", ext(88)},
-        {"\x1b[1;5P", ext(94)},        {"\x1b[1;3P", ext(104)},       {"\x1b[1;5D", ext(115)},
-        {"\x1b[1;5C", ext(116)},       {"\x1b[1;3A", ext(152)},       {"\x1b[1;2A", ext(scan::Up)},
-        {"\x1b[23~", ext(133)},        {"\x1b[24~", ext(134)},        {"\x1b[Z", ext(15)},
+        {"\x1b[1;2P", ext(scan::shiftF(1))},  {"\x1bO2P", ext(scan::shiftF(1))},
+        {"\x1b[15;2~", ext(scan::shiftF(5))}, {"\x1b[1;5P", ext(scan::ctrlF(1))},
+        {"\x1b[1;3P", ext(scan::altF(1))},    {"\x1b[1;5D", ext(scan::CtrlLeft)},
+        {"\x1b[1;5C", ext(scan::CtrlRight)},  {"\x1b[1;3A", ext(scan::AltUp)},
+        {"\x1b[1;2A", ext(scan::Up)},         {"\x1b[23~", ext(scan::F11)},
+        {"\x1b[24~", ext(scan::F12)},         {"\x1b[Z", ext(scan::ShiftTab)},
         // Alt with a key
-        {"\x1b" "a", ext(30)},         {"\x1bS", ext(31)},            {"\x1bq", ext(16)},
-        {"\x1bm", ext(50)},            {"\x1b" "1", ext(120)},        {"\x1b" "0", ext(129)},
-        {"\x1b\x7f", ext(14)},         {"\x1b\r", ext(28)},
+        {"\x1b" "a", ext(scan::AltA)},        {"\x1bS", ext(scan::AltS)},
+        {"\x1bq", ext(scan::AltQ)},           {"\x1bm", ext(scan::AltM)},
+        {"\x1b" "1", ext(scan::Alt1)},        {"\x1b" "0", ext(scan::Alt0)},
+        {"\x1b\x7f", ext(scan::AltBackspace)}, {"\x1b\r", ext(scan::AltEnter)},
         // the numeric keypad in application mode
         {"\x1bOM", {13}},              {"\x1bOk", {'+'}},             {"\x1bOm", {'-'}},
         {"\x1bOp", {'0'}},             {"\x1bOy", {'9'}},             {"\x1bOn", {'.'}},
@@ -68,14 +72,14 @@ TEST(KeyDecoder, TerminalSequencesBecomePcScanCodes) {
         {"\xc3", {}},                  {"\xc3" "a", {'a'}},
         // unknown or unfinished sequences vanish without eating later keys
         {"\x1b[99~x", {'x'}},          {"\x1b[<0;3;4Mx", {'x'}},      {"\x1b[1;5", {}},
-        {"\x1b[", ext(26)},            {"\x1bO", ext(24)},
+        {"\x1b[", ext(scan::AltLeftBracket)},  {"\x1bO", ext(scan::AltO)},
     };
     // clang-format on
     for (const auto& c : cases) {
         EXPECT_EQ(decode(c.bytes), c.want) << "bytes: " << testing::PrintToString(std::string(c.bytes));
     }
     // Ctrl+Space sends a 0 byte; alone it would take the next key as its scan code.
-    EXPECT_EQ(decode(std::string("\0x", 2)), (std::vector<uint8_t>{0, 3, 'x'}));
+    EXPECT_EQ(decode(std::string("\0x", 2)), (std::vector<uint8_t>{0, scan::CtrlSpace, 'x'}));
 }
 
 TEST(KeyDecoder, TheScreenToolkitSeesTheNamedKeys) {
@@ -105,7 +109,7 @@ TEST(KeyDecoder, WaitsForTheRestOfASequenceUntilFlushed) {
     d.feed("2", keys);
     EXPECT_TRUE(keys.empty());
     d.feed("4~", keys);
-    EXPECT_EQ(std::vector<uint8_t>(keys.begin(), keys.end()), ext(134));
+    EXPECT_EQ(std::vector<uint8_t>(keys.begin(), keys.end()), ext(testing_support::scan::F12));
     EXPECT_FALSE(d.pending());
 
     keys.clear();

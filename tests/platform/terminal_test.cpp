@@ -16,6 +16,8 @@
 #include <mutex>
 #include <thread>
 
+#include "tests/support/scan_codes.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -136,13 +138,17 @@ protected:
 }  // namespace
 
 TEST_F(TerminalOnPty, KeysArriveRawAsThePcKeyboardBufferHoldsThem) {
+    namespace scan = testing_support::scan;
     open();
+    // clang-format off
     const std::vector<std::pair<std::string, std::vector<uint8_t>>> cases = {
         // no signals, no flow control, no newline translation
-        {"\x03", {3}},         {"\x13", {19}},         {"\x11", {17}},       {"\x1a", {26}},      {"\x1c", {28}},
-        {"\r", {13}},          {"\x7f", {8}},          {"\t", {9}},          {"\x1b[A", {0, 72}}, {"\x1bOP", {0, 59}},
-        {"\x1b[21~", {0, 68}}, {"\x1b[1;2P", {0, 84}}, {"\xc3\xa9", {0x82}},
+        {"\x03", {3}},   {"\x13", {19}}, {"\x11", {17}}, {"\x1a", {26}}, {"\x1c", {28}},
+        {"\r", {13}},    {"\x7f", {8}},  {"\t", {9}},    {"\xc3\xa9", {0x82}},
+        {"\x1b[A", {0, scan::Up}},      {"\x1bOP", {0, scan::F1}},
+        {"\x1b[21~", {0, scan::F10}},   {"\x1b[1;2P", {0, scan::shiftF(1)}},
     };
+    // clang-format on
     for (const auto& [bytes, want] : cases) EXPECT_EQ(keysFor(bytes), want) << testing::PrintToString(bytes);
 }
 

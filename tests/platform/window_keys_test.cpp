@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "console/screen.h"
+#include "tests/support/scan_codes.h"
 
 #ifdef GEM_HAVE_SDL2
 #include <SDL.h>
 #endif
 
 using platform::textInputBytes;
+namespace scan = testing_support::scan;
 
 namespace {
 std::string ext(uint8_t scan) { return std::string{'\0', static_cast<char>(scan)}; }
@@ -36,39 +38,39 @@ TEST(WindowKeys, KeyPressesGiveThePcKeyboardBytes) {
         uint16_t mod;
         std::string bytes;
     } cases[] = {
-        {SDLK_F1, 0, ext(console::scan::F1)},
-        {SDLK_F10, 0, ext(console::scan::F10)},
-        {SDLK_F1, KMOD_LSHIFT, ext(84)},  // Shift+F1: outside the program's table
-        {SDLK_F2, KMOD_LCTRL, ext(95)},
-        {SDLK_F3, KMOD_LALT, ext(106)},
-        {SDLK_F12, 0, ext(134)},
-        {SDLK_UP, 0, ext(console::scan::Up)},
-        {SDLK_DOWN, 0, ext(console::scan::Down)},
-        {SDLK_LEFT, 0, ext(console::scan::Left)},
-        {SDLK_RIGHT, 0, ext(console::scan::Right)},
-        {SDLK_HOME, 0, ext(console::scan::Home)},
-        {SDLK_END, 0, ext(console::scan::End)},
-        {SDLK_PAGEUP, 0, ext(console::scan::PgUp)},
-        {SDLK_PAGEDOWN, 0, ext(console::scan::PgDn)},
-        {SDLK_INSERT, 0, ext(console::scan::Ins)},
-        {SDLK_DELETE, 0, ext(console::scan::Del)},
-        {SDLK_LEFT, KMOD_RCTRL, ext(115)},
-        {SDLK_KP_8, 0, ext(console::scan::Up)},  // keypad without Num Lock
-        {SDLK_KP_PERIOD, 0, ext(console::scan::Del)},
+        {SDLK_F1, 0, ext(scan::F1)},
+        {SDLK_F10, 0, ext(scan::F10)},
+        {SDLK_F1, KMOD_LSHIFT, ext(scan::shiftF(1))},  // Shift+F1: outside the program's table
+        {SDLK_F2, KMOD_LCTRL, ext(scan::ctrlF(2))},
+        {SDLK_F3, KMOD_LALT, ext(scan::altF(3))},
+        {SDLK_F12, 0, ext(scan::F12)},
+        {SDLK_UP, 0, ext(scan::Up)},
+        {SDLK_DOWN, 0, ext(scan::Down)},
+        {SDLK_LEFT, 0, ext(scan::Left)},
+        {SDLK_RIGHT, 0, ext(scan::Right)},
+        {SDLK_HOME, 0, ext(scan::Home)},
+        {SDLK_END, 0, ext(scan::End)},
+        {SDLK_PAGEUP, 0, ext(scan::PgUp)},
+        {SDLK_PAGEDOWN, 0, ext(scan::PgDn)},
+        {SDLK_INSERT, 0, ext(scan::Ins)},
+        {SDLK_DELETE, 0, ext(scan::Del)},
+        {SDLK_LEFT, KMOD_RCTRL, ext(scan::CtrlLeft)},
+        {SDLK_KP_8, 0, ext(scan::Up)},  // keypad without Num Lock
+        {SDLK_KP_PERIOD, 0, ext(scan::Del)},
         {SDLK_KP_8, KMOD_NUM, ""},  // with Num Lock: the digit comes as text
         {SDLK_RETURN, 0, "\r"},
         {SDLK_KP_ENTER, KMOD_NUM, "\r"},
         {SDLK_ESCAPE, 0, "\x1B"},
         {SDLK_BACKSPACE, 0, "\b"},
         {SDLK_TAB, 0, "\t"},
-        {SDLK_TAB, KMOD_LSHIFT, ext(15)},
+        {SDLK_TAB, KMOD_LSHIFT, ext(scan::ShiftTab)},
         {SDLK_a, KMOD_LCTRL, "\x01"},
         {SDLK_u, KMOD_RCTRL, "\x15"},
         {SDLK_y, KMOD_LCTRL | KMOD_CAPS, "\x19"},
         {SDLK_z, KMOD_LCTRL | KMOD_LSHIFT, "\x1A"},
-        {SDLK_q, KMOD_LALT, ext(16)},
-        {SDLK_m, KMOD_LALT, ext(50)},
-        {SDLK_1, KMOD_LALT, ext(120)},
+        {SDLK_q, KMOD_LALT, ext(scan::AltQ)},
+        {SDLK_m, KMOD_LALT, ext(scan::AltM)},
+        {SDLK_1, KMOD_LALT, ext(scan::Alt1)},
         {SDLK_q, 0, ""},  // letters come as text
         {SDLK_q, KMOD_LSHIFT, ""},
         {SDLK_SPACE, 0, ""},

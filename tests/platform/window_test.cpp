@@ -10,6 +10,7 @@
 #include <deque>
 #include <vector>
 
+#include "console/screen.h"
 #include "platform/render.h"
 
 #ifdef GEM_HAVE_SDL2
@@ -81,7 +82,7 @@ TEST(WindowBackend, KeyEventsBecomeTheKeyboardBufferBytes) {
     w->present(d);
 
     pushKey(SDLK_F1, 0);
-    EXPECT_EQ(waitKeys(*w, 0), (std::deque<uint8_t>{0, 59}));
+    EXPECT_EQ(waitKeys(*w, 0), (std::deque<uint8_t>{0, console::scan::F1}));
     pushKey(SDLK_q, 0, "q");
     pushKey(SDLK_q, KMOD_LSHIFT, "Q");
     EXPECT_EQ(waitKeys(*w, 0), (std::deque<uint8_t>{'q', 'Q'}));

@@ -73,7 +73,7 @@ fi
 mkdir -p "$work/elsewhere"
 cd "$work/elsewhere" || exit 1
 check "--version" [ "$("$game" --version)" = "gemdraw (Marsh Gem video poker) Release 1.0" ]
-check "--evaluate" [ "$("$game" --evaluate AS KS QS JS JK | cut -f2)" = RoyalJoker ]
+check "--evaluate" [ "$("$game" --evaluate AS KS QS JS JK | cut -f2)" = royal_with_joker ]
 check "--help finds the packed documents" grep -qx "Documents: $work/root/usr/share/gemdraw" <(env -u GEMDRAW_DATA "$game" --help)
 
 if [ "$failures" -gt 0 ]; then

@@ -83,16 +83,21 @@ TEST(MainMenu, NavigationMovesTheBarAndWraps) {
         std::string keys;  // one key, or 0 + scan code
         int row;
     };
-    const std::string up{'\0', 72}, down{'\0', 80}, home{'\0', 71}, end{'\0', 79}, pgup{'\0', 73}, pgdn{'\0', 81};
+    using namespace console::scan;
+    auto ext = [](uint8_t scan) { return std::string{'\0', static_cast<char>(scan)}; };
+    const std::string up = ext(Up), down = ext(Down), home = ext(Home), end = ext(End), pgup = ext(PgUp),
+                      pgdn = ext(PgDn);
+    // clang-format off
     const std::vector<Step> steps = {
         {up, 12},     {up, 10},     {up, 21},
         {down, 10},   {down, 12},   {end, 21},
         {home, 10},   {pgdn, 21},   {pgup, 10},
-        {"\x18", 12},                                             // Ctrl+X acts as Down
-        {"\x05", 10},                                             // Ctrl+E acts as Up
-        {"\x03", 21},                                             // Ctrl+C acts as PgDn
-        {"1", 21},    {"\x1b", 21}, {std::string{'\0', 59}, 21},  // beeps, nothing moves
+        {"\x18", 12},                               // Ctrl+X acts as Down
+        {"\x05", 10},                               // Ctrl+E acts as Up
+        {"\x03", 21},                               // Ctrl+C acts as PgDn
+        {"1", 21},    {"\x1b", 21}, {ext(F1), 21},  // beeps, nothing moves
     };
+    // clang-format on
     int checked = 0;
     h.then([&] { EXPECT_EQ(barRow(h), 14); });
     for (const auto& s : steps) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/screen.h"
 #include "engine/cards.h"
 #include "engine/evaluate.h"
 #include "graphics/bgi.h"
@@ -94,12 +95,12 @@ TEST_P(MoneyTest, RandomHandsAddUpToTheCent) {
                                                "D",
                                                "t",
                                                "r",
-                                               std::string{'\0', 75},
-                                               std::string{'\0', 77},
-                                               std::string{'\0', 72},
-                                               std::string{'\0', 80},
-                                               std::string{'\0', 82},
-                                               std::string{'\0', 83},
+                                               std::string{'\0', console::scan::Left},
+                                               std::string{'\0', console::scan::Right},
+                                               std::string{'\0', console::scan::Up},
+                                               std::string{'\0', console::scan::Down},
+                                               std::string{'\0', console::scan::Ins},
+                                               std::string{'\0', console::scan::Del},
                                                "z"};
     const double start = rules::tableRules.stake;
     double bets = 0;  // every bet that went into a dealt hand

@@ -48,7 +48,7 @@ TEST(StatsFile, WhatIsSavedReadsBackExactlyAndAPersonCanReadIt) {
     EXPECT_NE(text.find("\nhands 5000000123\n"), std::string::npos);
     EXPECT_NE(text.find("\nbet 1234567.1\n"), std::string::npos);
     EXPECT_NE(text.find("\nmisplay-cost 0.3\n"), std::string::npos);
-    EXPECT_NE(text.find("\nroyal-flush 12001\n"), std::string::npos);
+    EXPECT_NE(text.find("\nroyal_flush 12001\n"), std::string::npos);
 
     const stats::Loaded l = stats::loadFile();
     EXPECT_EQ(l.result, stats::LoadResult::Loaded);
@@ -67,6 +67,48 @@ TEST(StatsFile, WhatIsSavedReadsBackExactlyAndAPersonCanReadIt) {
     std::string why;
     EXPECT_TRUE(stats::decodeFile(shuffled, back, why)) << why;
     EXPECT_TRUE(back == f);
+}
+
+TEST(StatsFile, AFileWithThePayingHandsSpelledTheOldWayStillLoads) {
+    // As the game wrote it before every output named the hands alike.
+    const std::string old =
+        "gemdraw-statistics 1\nhands 40\nabandoned 2\nbet 52.25\npaid 47.5\nev-played 49.125\nev-best 50\n"
+        "misplays 4\nmisplay-cost 0.875\npaying-pair 9\ntwo-pairs 3\nthree-of-a-kind 2\nstraight 1\nflush 0\n"
+        "full-house 1\nfour-of-a-kind 0\nstraight-flush 0\nfive-of-a-kind 0\nroyal-with-joker 0\nroyal-flush 0\n";
+    stats::Figures f;
+    std::string why;
+    ASSERT_TRUE(stats::decodeFile(old, f, why)) << why;
+    EXPECT_EQ(f.hands, 40u);
+    EXPECT_EQ(f.wins[2], 9u);
+    EXPECT_EQ(f.wins[3], 3u);
+    EXPECT_EQ(f.wins[4], 2u);
+    EXPECT_EQ(f.wins[5], 1u);
+    EXPECT_EQ(f.wins[7], 1u);
+    EXPECT_EQ(f.misplayCost, 0.875);
+    // Written again, in the new spelling, the rest as it was.
+    std::string renewed = old;
+    for (const auto& [from, to] :
+         std::vector<std::pair<std::string, std::string>>{{"paying-pair", "paying_pair"},
+                                                          {"two-pairs", "two_pairs"},
+                                                          {"three-of-a-kind", "three_of_a_kind"},
+                                                          {"full-house", "full_house"},
+                                                          {"four-of-a-kind", "four_of_a_kind"},
+                                                          {"straight-flush", "straight_flush"},
+                                                          {"five-of-a-kind", "five_of_a_kind"},
+                                                          {"royal-with-joker", "royal_with_joker"},
+                                                          {"royal-flush", "royal_flush"}})
+        renewed.replace(renewed.find(from), from.size(), to);
+    EXPECT_EQ(stats::encodeFile(f), renewed);
+
+    // One count in both spellings is one key given twice; the other keys
+    // keep their one spelling.
+    stats::Figures g;
+    EXPECT_FALSE(stats::decodeFile(renewed + "two-pairs 3\n", g, why));
+    EXPECT_EQ(why, "line 21: 'two-pairs' given twice");
+    std::string underscored = renewed;
+    underscored.replace(underscored.find("ev-played"), 9, "ev_played");
+    EXPECT_FALSE(stats::decodeFile(underscored, g, why));
+    EXPECT_EQ(why, "line 6: unknown key 'ev_played'");
 }
 
 TEST(StatsFile, NoFileMeansFreshFiguresAndNothingIsCreated) {

@@ -112,7 +112,7 @@ void playVisit(platform::Headless& h, Ledger& ledger, const std::vector<int>& be
         *shown = h.cells();
         *pixels = frame();
     });
-    h.key(63);  // F5
+    h.key(console::scan::F5);
     h.then([&h, graphics, shown, pixels, atBox] {
         if (graphics) EXPECT_TRUE(frame() != *pixels);
         else EXPECT_NE(h.cells(), *shown);
@@ -223,7 +223,7 @@ TEST(StatsGame, TheBoxKeepsLargeAllTimeAmountsApartFromTheSessions) {
     ASSERT_TRUE(stats::saveFile(ever));
     platform::Headless h;
     h.type("g\r");
-    h.key(63);  // F5
+    h.key(console::scan::F5);
     h.then([&] {
         EXPECT_EQ(boxFigure(h, "Hands played"), std::make_pair(std::string("0"), std::string("4000000")));
         EXPECT_EQ(boxFigure(h, "Dollars bet"), std::make_pair(std::string("0.00"), std::string("12345678.50")));

@@ -16,8 +16,8 @@ namespace {
 engine::Card card(uint8_t rank, uint8_t suit, uint8_t held) { return {rank, suit, held}; }
 
 // Every possible draw for the holding, counted by outcome.
-std::array<uint64_t, tester::kOutcomes> exactCounts(const tester::Simulation& sim) {
-    std::array<uint64_t, tester::kOutcomes> counts{};
+std::array<uint64_t, tester::kResults> exactCounts(const tester::Simulation& sim) {
+    std::array<uint64_t, tester::kResults> counts{};
     std::array<engine::Card, 6> cards = sim.held;
     const int k = sim.drawCount;
     std::array<int, 5> idx{};
@@ -82,7 +82,7 @@ TEST_F(TestHands, FrequenciesMatchTheExactOddsOfEveryDraw) {
             else got = tester::runTestHands(sim, c.hands, engine::randomWord(), threads, nullptr);
             SCOPED_TRACE(std::string(c.name) + (threads == 1 ? ", one thread" : ", three threads"));
             EXPECT_EQ(got.hands, c.hands);
-            for (int o = 0; o < tester::kOutcomes; ++o) {
+            for (int o = 0; o < tester::kResults; ++o) {
                 const double p = static_cast<double>(exact[static_cast<size_t>(o)]) / static_cast<double>(total);
                 const double mean = p * static_cast<double>(c.hands);
                 const double sd = std::sqrt(mean * (1 - p));

@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "console/screen.h"
 #include "engine/cards.h"
 #include "rules/rules.h"
 #include "tests/support/harness.h"
 
 using testing_support::run;
 using testing_support::TempDir;
+namespace scan = console::scan;
 
 namespace {
 
@@ -35,11 +37,11 @@ AfterDraw playOneHand(bool openTester) {
     h.type("d d");
     if (openTester) {
         h.then([&] { beforeTester = h.dump(); });
-        h.key(60);  // F2: the tester
+        h.key(scan::F2);  // the tester
         h.then([&] { EXPECT_EQ(h.text(21, 25, 40), "Esc=Exit  F1=Help  F2=Run Test  F9=Clear"); });
-        h.key(60).type("3000\r");
+        h.key(scan::F2).type("3000\r");
         h.then([&] { EXPECT_EQ(h.text(22, 19, 10), "      3000"); });
-        h.key(59);  // F1 into the help at the tester's topic, and back
+        h.key(scan::F1);  // into the help at the tester's topic, and back
         h.then([&] {
             EXPECT_EQ(h.text(1, 1, 5), " Help");
             bool found = false;
@@ -93,9 +95,9 @@ TEST(TesterInTheGame, ThePreviousTestLastsUntilTheTableIsOpenedAgain) {
     platform::Headless h;
     h.type("g3\r");
     h.type("d d");  // cards 1 and 3 to be drawn
-    h.key(60).key(60).type("100\r");
+    h.key(scan::F2).key(scan::F2).type("100\r");
     h.type("\x1b");
-    h.key(60);  // open again: the current test starts afresh, the previous stays
+    h.key(scan::F2);  // open again: the current test starts afresh, the previous stays
     h.then([&] {
         EXPECT_EQ(h.text(22, 19, 10), "         0");
         EXPECT_EQ(h.text(58, 19, 10), "       100");
@@ -106,7 +108,7 @@ TEST(TesterInTheGame, ThePreviousTestLastsUntilTheTableIsOpenedAgain) {
     h.type("\x1b");
     h.type("\x1b");  // leave the table from the hold phase
     h.type("g\r");
-    h.key(60);
+    h.key(scan::F2);
     h.then([&] {
         EXPECT_EQ(h.text(47, 18, 19), "Previous Test .....");
         EXPECT_EQ(h.text(58, 19, 10), "         0");

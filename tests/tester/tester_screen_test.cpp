@@ -108,14 +108,14 @@ TEST_F(Tester, ClosingPutsScreenHandPackAndEvaluationBack) {
     const auto hand = engine::hand;
     const auto deck = engine::deck;
     const int16_t value = engine::evaluation.handValue;
-    h.key(console::scan::F1 + 1).type("20000\r");
+    h.key(console::scan::F2).type("20000\r");
     // A run keeps the table's pack and the tester's copy of it.
     h.then([&] {
         EXPECT_EQ(engine::deck.cards, deck.cards);
         EXPECT_EQ(engine::savedDeck.cards, deck.cards);
         EXPECT_EQ(engine::savedDeck.nextCard, deck.nextCard);
     });
-    h.key(console::scan::F1 + 8).type("\x1b");
+    h.key(console::scan::F9).type("\x1b");
     tester::OpenTester();
     EXPECT_EQ(console::videoMemory, screen);
     EXPECT_EQ(engine::hand.place, hand.place);
@@ -126,7 +126,7 @@ TEST_F(Tester, ClosingPutsScreenHandPackAndEvaluationBack) {
 
 TEST_F(Tester, ATestWithoutWinsIsAllLossAndBecomesThePreviousTest) {
     holdNothingPaying();
-    h.key(console::scan::F1 + 1).type("250\r");
+    h.key(console::scan::F2).type("250\r");
     h.then([&] {
         EXPECT_EQ(row(19, 22, 10), "       250");
         EXPECT_EQ(row(21, 22, 10), "       250");
@@ -143,9 +143,9 @@ TEST_F(Tester, ATestWithoutWinsIsAllLossAndBecomesThePreviousTest) {
 
 TEST_F(Tester, BadCountsAreRefusedWithoutARun) {
     const char* bad[] = {"0\r", "-5\r", "abc\r", "1000000001\r", "\r", "12x\r"};
-    for (const char* text : bad) h.key(console::scan::F1 + 1).type(text);
+    for (const char* text : bad) h.key(console::scan::F2).type(text);
     h.then([&] { EXPECT_EQ(row(19, 22, 10), "         0"); });
-    h.key(console::scan::F1 + 1).type("7\x1b");  // Esc abandons the prompt
+    h.key(console::scan::F2).type("7\x1b");  // Esc abandons the prompt
     h.then([&] { EXPECT_EQ(row(19, 22, 10), "         0"); });
     h.type("\x1b");
     tester::OpenTester();
@@ -153,7 +153,7 @@ TEST_F(Tester, BadCountsAreRefusedWithoutARun) {
 }
 
 TEST_F(Tester, F9ClearsTheCurrentTest) {
-    h.key(console::scan::F1 + 1).type("1000\r").key(console::scan::F1 + 8);
+    h.key(console::scan::F2).type("1000\r").key(console::scan::F9);
     h.then([&] {
         EXPECT_EQ(row(19, 22, 10), "         0");
         EXPECT_EQ(row(22, 20, 12), "      500.00");
@@ -169,7 +169,7 @@ TEST_F(Tester, EscStopsARunAfterTheHandsDealtSoFar) {
     for (const int threads : {1, 4}) {
         SCOPED_TRACE(threads);
         tester::setTestThreads(threads);
-        h.key(console::scan::F1 + 1).type("1000000000\r");
+        h.key(console::scan::F2).type("1000000000\r");
         h.typeAfter(0, "\x1b");
         h.then([&] {
             const std::string dealt = row(19, 22, 10);
@@ -191,7 +191,7 @@ TEST_F(Tester, ASeededRunShowsTheSameFiguresOnOneThreadOrFour) {
         engine::reseedRandom();
         tester::ClearPreviousTest();
         tester::setTestThreads(i == 0 ? 1 : 4);
-        h.key(console::scan::F1 + 1).type("1000000\r");
+        h.key(console::scan::F2).type("1000000\r");
         h.then([&, i] {
             for (int r = 1; r <= 24; ++r) shown[i].push_back(h.row(r));
         });
@@ -215,14 +215,14 @@ TEST_F(Tester, ShorterAmountsLeaveNoStaleDigits) {
     for (int i = 1; i <= 4; ++i) engine::hand.place[static_cast<size_t>(i)] = {13, suits[i - 1], 1};
     engine::hand.place[5] = {12, 3, 1};
     // Every hand pays 99999 x 500.00 on a bet of 500.00: 21 hands gain 1,049,979,000.00.
-    h.key(console::scan::F1 + 1).type("21\r");
+    h.key(console::scan::F2).type("21\r");
     h.then([&] {
         EXPECT_EQ(row(22, 20, 20), "1149978999.99       ");
         EXPECT_EQ(row(22, 48, 29), "Gain $  1049979000.00        ");
     });
-    h.key(console::scan::F1 + 8);
+    h.key(console::scan::F9);
     h.then([&] { EXPECT_EQ(row(22, 20, 20), " 99999999.99        "); });
-    h.key(console::scan::F1 + 1).type("1\r");
+    h.key(console::scan::F2).type("1\r");
     h.then([&] { EXPECT_EQ(row(22, 48, 29), "Gain $   49999000.00         "); });
     h.type("\x1b");
     tester::OpenTester();

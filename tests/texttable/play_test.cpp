@@ -9,6 +9,7 @@
 using testing_support::card;
 using testing_support::TableTest;
 using namespace texttable;
+namespace scan = console::scan;
 
 namespace {
 
@@ -74,7 +75,7 @@ TEST_F(PlayTest, EveryBettingKey) {
         {"- with nothing to take away beeps", 1, "-\r", 0, 0, 1, 0, 1},
         {"- with one in and a bet of one beeps", 1, "+-\r", 1, 1, 1, 1, 1},
         {"5 then 1", 2, "51\r", 1, 1, 2, 6, 0},
-        {"F1 does not deal", 1, std::string("2") + ext(59) + "\x1b\r", 2, 2, 1, 2, 0},
+        {"F1 does not deal", 1, std::string("2") + ext(scan::F1) + "\x1b\r", 2, 2, 1, 2, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -99,7 +100,8 @@ TEST_F(PlayTest, EveryBettingKey) {
 }
 
 TEST_F(PlayTest, EveryOtherKeyDealsAndEscGivesTheCoinsBack) {
-    for (const std::string& deal : {std::string(" "), std::string("x"), std::string("\r"), ext(75), ext(61), ext(72)}) {
+    for (const std::string& deal :
+         {std::string(" "), std::string("x"), std::string("\r"), ext(scan::Left), ext(scan::F3), ext(scan::Up)}) {
         keys("2" + deal);
         const uint8_t got = TakeBet(console::hiddenCursor);
         EXPECT_EQ(got, deal.size() == 2 ? console::keyCodeForScan(static_cast<uint8_t>(deal[1]))
@@ -163,9 +165,9 @@ TEST_F(PlayTest, HoldKeysShadeLabelAndMoveTheBuck) {
     auto noteBuck = [&] { h.then([&] { buckAt.push_back(marks.buckShownAt); }); };
     // Left from 1 wraps to 5; Down marks 5 and wraps to 1; Space moves on.
     noteBuck();
-    keys(ext(75));
+    keys(ext(scan::Left));
     noteBuck();
-    keys(ext(80));
+    keys(ext(scan::Down));
     noteBuck();
     h.then([&] {
         EXPECT_EQ(h.text(62, 12, 8), "│A♦░░░░│");
@@ -182,12 +184,12 @@ TEST_F(PlayTest, HoldKeysShadeLabelAndMoveTheBuck) {
         EXPECT_EQ(h.text(23, 13, 8), "│░░░░░░│");  // the shading covers the words
         EXPECT_EQ(h.attr(24, 13), kNormal);
     });
-    keys(ext(77));
+    keys(ext(scan::Right));
     noteBuck();
-    keys(ext(75));  // back to 3
+    keys(ext(scan::Left));  // back to 3
     noteBuck();
-    keys(ext(75));  // 2
-    keys("h");      // held again: plain face and its words, buck to 3
+    keys(ext(scan::Left));  // 2
+    keys("h");              // held again: plain face and its words, buck to 3
     h.then([&] {
         EXPECT_EQ(h.text(23, 12, 8), "│10♥   │");
         EXPECT_EQ(h.text(24, 13, 6), "Ten   ");
@@ -222,7 +224,7 @@ TEST_F(PlayTest, HoldAllAndDrawingNothing) {
         }
         engine::hand.place[4].held = 0;
     });
-    keys(ext(83));  // Del holds all too
+    keys(ext(scan::Del));  // Del holds all too
     keys("\r");
     HoldAndDraw();
     EXPECT_EQ(engine::deck.nextCard, 6);  // no card dealt

@@ -13,6 +13,7 @@
 #include "platform/cp437.h"
 #include "rules/rules.h"
 #include "tests/support/harness.h"
+#include "tests/support/scan_codes.h"
 #include "tests/texttable/table_fixture.h"
 #include "texttable/layout.h"
 
@@ -123,7 +124,10 @@ TEST(RandomKeys, NeverCrashAndTheMoneyAddsUpAtEveryKey) {
         plain += static_cast<char>(c);
     }
     const std::string common = "g\r\r\r  hdHDt+++-12345iI\x1b";
-    const uint8_t scans[] = {59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 75, 77, 82, 83, 84, 45, 71 + 100};
+    namespace scan = testing_support::scan;
+    const uint8_t scans[] = {scan::F1,  scan::F2,  scan::F3,        scan::F4,   scan::F5,   scan::F6,
+                             scan::F7,  scan::F8,  scan::F9,        scan::F10,  scan::Left, scan::Right,
+                             scan::Ins, scan::Del, scan::shiftF(1), scan::AltX, 171 /* no key */};
     for (int k = 0; k < kKeys; ++k) {
         h.then(check);
         const int kind = pick(10);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "console/screen.h"
 #include "rules/money.h"
 #include "rules/rules.h"
 #include "tests/support/harness.h"
@@ -174,7 +175,7 @@ TEST(TextTableGame, CardTextWithTheVSwitch) {
     });
     h.type("d");
     h.then([&] { EXPECT_EQ(h.text(11, 13, 6), "░░░░░░"); });
-    h.key(75);  // back to card 1
+    h.key(console::scan::Left);  // back to card 1
     h.type("h");
     h.then([&] {
         const std::string line = h.text(11, 14, 3);
@@ -201,13 +202,13 @@ TEST(TextTableGame, HelpOpensAtThePhasesTopicAndGivesTheScreenBack) {
         h.type("\x1b");
     };
     h.type("g");
-    h.key(59);  // F1 at the bet
+    h.key(console::scan::F1);  // at the bet
     helpAt("PLAYING");
     h.type("\r");
     h.then([&] {
         for (int r = 1; r <= 25; ++r) before.push_back(h.row(r));
     });
-    h.key(59);  // F1 in the hold phase
+    h.key(console::scan::F1);  // in the hold phase
     helpAt("BUCK");
     h.then([&] {
         for (int r = 1; r <= 25; ++r) EXPECT_EQ(h.row(r), before[static_cast<size_t>(r - 1)]) << r;

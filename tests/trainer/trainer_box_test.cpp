@@ -276,7 +276,7 @@ TEST(TrainerBox, TheBestHoldDrawsAtOnceAndWithoutTheTrainerAMisplayIsOnlyCounted
         });
         // The next hand is dealt; F5 shows the play figures of the first.
         h.type(" ");
-        h.key(63);
+        h.key(console::scan::F5);
         h.then([&] {
             const double played = ev[c.mask] * 1.5, bestEv = ev[best] * 1.5;
             const std::string one = std::to_string(c.misplays);

@@ -17,6 +17,7 @@
 #include "stats/stats.h"
 #include "tests/stats/stats_box.h"
 #include "tests/support/harness.h"
+#include "tests/support/screen_text.h"
 #include "texttable/layout.h"
 #include "trainer/trainer.h"
 
@@ -47,17 +48,12 @@ std::vector<std::string> argsFor(bool graphics, std::vector<std::string> more = 
 // The text table's key line, as the screen shows it.
 std::string keyLine(const platform::Headless& h) { return h.text(11, 25, 60); }
 
-constexpr uint8_t F3 = 61, F5 = 63;
+using console::scan::F3;
+using console::scan::F5;
 
 std::vector<uint8_t> frame() {
     const auto fb = graphics::framebuffer();
     return {fb.pixels, fb.pixels + fb.width * fb.height};
-}
-
-bool textShows(const platform::Headless& h, const std::string& what) {
-    for (int r = 1; r <= 25; ++r)
-        if (h.row(r).find(what) != std::string::npos) return true;
-    return false;
 }
 
 // The stake the rules file holds; nullopt when there is no whole file.
@@ -83,7 +79,7 @@ TEST(TrainerGame, F4TurnsTheTrainerOnAndOffWithANoticeOnTheKeyLine) {
         const std::string holdLine = platform::cp437ToUtf8(texttable::kHoldStatus);
         h.type("g\r");
         h.then([&] { EXPECT_EQ(trainer::state.on, startOn); });
-        h.key(62);  // F4
+        h.key(console::scan::F4);
         h.then([&] {
             EXPECT_EQ(trainer::state.on, !startOn);
             EXPECT_EQ(h.inGraphics(), graphics);
@@ -97,7 +93,7 @@ TEST(TrainerGame, F4TurnsTheTrainerOnAndOffWithANoticeOnTheKeyLine) {
                 EXPECT_EQ(keyLine(h), holdLine);
             }
         });
-        h.key(62);
+        h.key(console::scan::F4);
         h.then([&] { EXPECT_EQ(trainer::state.on, startOn); });
         // The setting is kept for the run: the table opened again has it.
         h.type("\x1bg\r");
@@ -111,7 +107,7 @@ TEST(TrainerGame, F4TurnsTheTrainerOnAndOffWithANoticeOnTheKeyLine) {
 TEST(TrainerGame, F4AndF5WhileBettingDealAsAnyOtherKey) {
     for (const bool graphics : {false, true}) {
         SCOPED_TRACE(graphics ? "graphics table" : "text table");
-        for (const uint8_t scan : {uint8_t{62}, uint8_t{63}}) {
+        for (const uint8_t scan : {console::scan::F4, console::scan::F5}) {
             TempDir dir;
             writeRules(graphics);
             platform::Headless h;
@@ -205,7 +201,7 @@ TEST(TrainerGame, TheTrainerAndTheBoxesNeverChangeTheCardsThePayOrTheFigures) {
                 // is up (F3 and F5 do nothing there) until Enter.
                 if (trainer && i < off.size() && off[i].misplays > (i == 0 ? 0 : off[i - 1].misplays)) {
                     h.then([&h, &boxes, before, graphics] {
-                        const bool up = graphics ? frame() != *before : textShows(h, " Trainer ");
+                        const bool up = graphics ? frame() != *before : testing_support::screenShows(h, " Trainer ");
                         EXPECT_TRUE(up);
                         boxes += up;
                     });

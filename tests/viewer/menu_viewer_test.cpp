@@ -3,6 +3,7 @@
 
 #include <fstream>
 
+#include "console/screen.h"
 #include "platform/printer.h"
 #include "platform/textfile.h"
 #include "tests/support/harness.h"
@@ -10,6 +11,7 @@
 
 using testing_support::run;
 using testing_support::TempDir;
+namespace scan = console::scan;
 
 namespace {
 
@@ -97,7 +99,7 @@ TEST(MenuViewer, PrinterOptionNamesTheFile) {
     writeFile(dir, "GEMDRAW.INF", "Info\r\n");
     platform::Headless h;
     h.type("r");
-    h.key(68);  // F10: the order form
+    h.key(scan::F10);  // the order form
     h.type("\x1b");
     h.type("q");
     EXPECT_EQ(run(h, {"-T", "-N", "--printer=out.prn"}), 0);
@@ -115,12 +117,12 @@ TEST(MenuViewer, HelpFromTheAdjustScreenOpensAtItsTopicAndPutsTheScreenBack) {
     std::string adjustScreen;
     h.type("a");
     h.then([&] { adjustScreen = h.dump(); });
-    h.key(59);  // F1
+    h.key(scan::F1);
     h.then([&] {
         EXPECT_EQ(h.row(1), padded(" Help"));
         EXPECT_NE(h.row(2).find("ADJUST THE PAYOFFS AND TABLE RULES"), std::string::npos) << h.row(2);
     });
-    h.key(81);  // PgDn
+    h.key(scan::PgDn);
     h.type("\x1b");
     h.then([&] { EXPECT_EQ(h.dump(), adjustScreen); });
     h.type("\x1b");
@@ -137,13 +139,13 @@ TEST(MenuViewer, HelpFromThePlayScreenPrintsAndPutsTheTableBackWhole) {
     std::string table;
     h.type("g");
     h.then([&] { table = h.dump(); });
-    h.key(59);  // F1 at the first bet
+    h.key(scan::F1);  // at the first bet
     h.then([&] {
         EXPECT_EQ(h.row(1), padded(" Help"));
         EXPECT_NE(h.row(2).find("3. PLAYING"), std::string::npos) << h.row(2);
     });
-    h.key(67);  // F9: the printing box opens over rows 14 to 17 of the help
-    h.key(81);  // PgDn
+    h.key(scan::F9);  // the printing box opens over rows 14 to 17 of the help
+    h.key(scan::PgDn);
     h.type("\x1b");
     h.then([&] {
         EXPECT_EQ(h.dump(), table);
@@ -167,7 +169,7 @@ TEST(MenuViewer, AMissingHelpFromTheBetPromptLeavesTheCursorAfterThePrompt) {
         EXPECT_EQ(h.cursorCol(), 26);
         EXPECT_EQ(h.cursorRow(), 14);
     });
-    h.key(59);  // F1
+    h.key(scan::F1);
     h.then([&] { EXPECT_EQ(h.text(11, 7, 39), "Can't find or load file ( GEMDRAW.HLP )"); });
     h.type("x");
     h.then([&] { EXPECT_EQ(h.text(2, 8, 51), "Press 'F10' to print out order form, 'Esc' to exit."); });

@@ -21,11 +21,11 @@
 namespace viewer_testing {
 
 using console::scan::Down;
+using console::scan::F10;
+using console::scan::F9;
 using console::scan::PgDn;
 using console::scan::PgUp;
 using console::scan::Up;
-constexpr uint8_t F9 = console::scan::F1 + 8;
-constexpr uint8_t F10 = console::scan::F10;
 inline const std::string Esc = "\x1b";
 
 class ViewerTest : public ::testing::Test {
