@@ -72,6 +72,14 @@ void flashNotice(const std::string& text) {
     ShowStatus(holdStatus());
 }
 
+// F3 in the trainer's box: the exact advice on the text screen, then the
+// table again under the box.
+void adviceFromTheTrainer() {
+    ShowAdvice(holdStatus());
+    RedrawHint();
+    play.shownAt = 0;
+}
+
 // The hand history on the text screen, then the table again.
 void showHistory(std::string_view statusText) {
     RestoreCrtMode();
@@ -228,14 +236,21 @@ uint8_t TakeBet(uint16_t cursorShape) {
         if (move == engine::BetMove::Help || move == engine::BetMove::History) {
             if (move == engine::BetMove::Help) ShowHelp("PLAYING", betStatus());
             else showHistory(betStatus());
+            ShowStatus(betStatus());  // a hand chosen to deal again shows there
             if (!play.firstHand) {
                 RedrawHint();
                 ShowResult();
             }
         }
-        if (move == engine::BetMove::Drills) {
-            history::drillKey(graphics::showPanel);
-            ShowStatus(betStatus());
+        switch (move) {
+            case engine::BetMove::Advice: graphics::showPanel(history::lastHandPanel()); break;
+            case engine::BetMove::Trainer: trainer::settingsKey(graphics::showPanel); break;
+            case engine::BetMove::Statistics: graphics::showPanel(stats::statisticsPanel()); break;
+            case engine::BetMove::Drills:
+                history::drillKey(graphics::showPanel);
+                ShowStatus(betStatus());
+                break;
+            default: break;
         }
     } while (engine::BettingGoesOn(move));
     return key;
@@ -285,7 +300,7 @@ void HoldAndDraw() {
                     history::drawPractice(graphics::showPanel, drawAndPay);
                     return;
                 }
-                if (trainer::drawJudged(graphics::showPanel, drawAndPay)) return;
+                if (trainer::drawJudged(graphics::showPanel, drawAndPay, adviceFromTheTrainer)) return;
                 break;  // back to holding
             case HoldMove::Leave:
                 if (history::inPracticeHand()) history::abandonPractice();

@@ -34,6 +34,9 @@ void keepHand(const std::array<engine::Card, 5>& dealt, uint8_t heldMask, const 
     }
     h.stakeAfter = rules::tableRules.stake;
     const Added a = addHand(h);
+    h.number = a.number;
+    practice.lastHand = h;
+    practice.haveLastHand = true;
     if (!a.keptAs.empty()) practice.notice = "History unreadable, kept as " + a.keptAs + "; it starts afresh";
     if (!a.result && !practice.historySaveTold) {
         practice.historySaveTold = true;

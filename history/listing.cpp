@@ -102,29 +102,28 @@ std::vector<std::string> handLines(const HandRecord& h) {
     const size_t or_ = rulesText.find(" or better");
     rulesText.insert(or_, h.minPairRank == 5 ? "es" : "s");
     lines.push_back(rulesText);
-    lines.push_back("");
     lines.push_back("Dealt               " + cardsText(h.dealt.data(), 5, true));
     const analysis::Advice a = analysis::adviseHand(h.dealt.data(), pays);
     const uint8_t best = isBestHold(h, h.heldMask) ? h.heldMask : firstBestMask(h);
     for (const std::string& l : analysis::twoHoldsLines(a, pays, h.dealt.data(), h.heldMask, best)) lines.push_back(l);
     lines.push_back("");
     if (h.givenUp) {
-        lines.push_back("Given up before the draw: the bet was lost.");
-    } else {
-        const std::vector<engine::Card> drawn = drawnCards(h);
-        std::string draw = drawn.empty() ? "nothing (stood pat)" : cardsText(drawn.data(), drawn.size(), true);
-        std::snprintf(buf, sizeof buf, "Drawn               %s: %s, paid $%s", draw.c_str(), madeText(h).c_str(),
-                      rules::FormatMoney(h.paid, 0).c_str());
+        std::snprintf(buf, sizeof buf, "Given up before the draw: the bet was lost; stake $%s",
+                      rules::FormatMoney(h.stakeAfter, 0).c_str());
         lines.push_back(buf);
-        if (isMisplay(h)) {
-            std::snprintf(buf, sizeof buf, "A misplay: it cost %.4f per bet on average ($%.4f on this bet)",
-                          costPerCoin(h), costDollars(h));
-        } else {
-            std::snprintf(buf, sizeof buf, "Your hold was the best.");
-        }
-        lines.push_back(buf);
+        return lines;
     }
-    std::snprintf(buf, sizeof buf, "Stake after the hand $%s", rules::FormatMoney(h.stakeAfter, 0).c_str());
+    const std::vector<engine::Card> drawn = drawnCards(h);
+    const std::string draw = drawn.empty() ? "nothing (stood pat)" : cardsText(drawn.data(), drawn.size(), true);
+    std::snprintf(buf, sizeof buf, "Drawn               %s: %s, paid $%s, stake $%s", draw.c_str(), madeText(h).c_str(),
+                  rules::FormatMoney(h.paid, 0).c_str(), rules::FormatMoney(h.stakeAfter, 0).c_str());
+    lines.push_back(buf);
+    if (isMisplay(h)) {
+        std::snprintf(buf, sizeof buf, "A misplay: it cost %.4f per bet on average ($%.4f on this bet)", costPerCoin(h),
+                      costDollars(h));
+    } else {
+        std::snprintf(buf, sizeof buf, "Your hold was the best.");
+    }
     lines.push_back(buf);
     return lines;
 }

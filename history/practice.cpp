@@ -5,8 +5,11 @@
 
 #include "analysis/chances.h"
 #include "console/screen.h"
+#include "engine/evaluate.h"
 #include "engine/payout.h"
+#include "history/listing.h"
 #include "history/store.h"
+#include "platform/local_time.h"
 #include "rules/rules.h"
 
 namespace history {
@@ -236,6 +239,20 @@ void drawPractice(BoxShower show, void (*draw)()) {
     show(box(practice.handIsReplay ? "Practice hand" : "Drill", lines, "Enter=Draw", kEnterOrEsc, true));
     draw();
     rules::tableRules.stake = practice.stake;
+    {
+        // The hand for F3 between hands, as the history would show it.
+        HandRecord& h = practice.lastHand;
+        h = HandRecord{};
+        h.at = platform::localDateTime();
+        setRules(h, pays);
+        h.dealt = dealt;
+        h.heldMask = held;
+        setJudgement(h, a);
+        h.final = handCards();
+        h.finalClass = static_cast<uint8_t>(engine::evaluation.handValue / 100);
+        h.stakeAfter = practice.stake;
+        practice.haveLastHand = true;
+    }
 
     DrillFigures& f = practice.figures;
     if (!practice.handIsReplay) {
@@ -329,6 +346,19 @@ void drillKey(BoxShower show) {
                                         : DrillKind::None;
     if (kind == DrillKind::None) return;
     if (!startDrill(kind)) show(box("Drills", {takeNotice()}, "Esc=Back", kEnterOrEsc, false));
+}
+
+console::Panel lastHandPanel() {
+    std::vector<std::string> lines = {"No hand has been played at the table yet."};
+    std::string title = "Last hand";
+    if (practice.haveLastHand) {
+        lines = handLines(practice.lastHand);
+        if (practice.lastHand.number == 0) {
+            lines[0] = "A practice hand: nothing was bet or paid";
+            title = "Last hand (practice)";
+        }
+    }
+    return box(title, lines, "Esc or F3 closes", {console::keyEsc, console::keyF3}, false);
 }
 
 void resetPractice() { practice = PracticeState{}; }

@@ -54,7 +54,7 @@ struct PracticeState {
     bool replayNext = false;    // the next deal is a hand of the history
     std::array<engine::Card, 5> replayCards{};
     uint64_t replayNumber = 0;
-    uint8_t replayCoins = 1;  // the hand is bet as it was
+    uint8_t replayCoins = 1;      // the hand is bet as it was
     bool handIsPractice = false;  // the hand on the table
     DrillDeal deal;               // its cards, class and queue item
     bool handIsReplay = false;
@@ -65,7 +65,9 @@ struct PracticeState {
     bool queueSaving = true;  // off when a bad queue file could not be moved aside
     bool queueSaveTold = false;
     bool historySaveTold = false;
-    std::string notice;  // for the key line: a file set aside
+    std::string notice;   // for the key line: a file set aside
+    HandRecord lastHand;  // the last hand on the table, real or practice (number 0), for F3 between hands
+    bool haveLastHand = false;
 };
 extern PracticeState practice;
 
@@ -106,6 +108,10 @@ std::string keyLine(std::string_view tableLine, bool holding);
 // A notice of the history's for the key line: a file set aside, a file
 // that could not be written ("" when there is none, or it was taken).
 std::string takeNotice();
+
+// F3 between hands: the last hand as the history shows it (the holds side
+// by side, the draw as it fell); Esc or F3 closes it.
+console::Panel lastHandPanel();
 
 // The box of the drill key (F8): the drills to choose from, or the end of the
 // one under way.

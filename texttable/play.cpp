@@ -127,10 +127,19 @@ uint8_t TakeBet(uint16_t cursorShape) {
         move = engine::PressBetKey(play.bet, key);
         showBetMove(move);
         if (move == engine::BetMove::Help) viewer::viewDocument("GEMDRAW.HLP", "PLAYING", false, true);
-        if (move == engine::BetMove::History) history::ShowHistory();
-        if (move == engine::BetMove::Drills) history::drillKey(console::showPanel);
-        if (move == engine::BetMove::History || move == engine::BetMove::Drills)
-            ShowStatus(history::keyLine(kBetStatus, false));
+        switch (move) {
+            case engine::BetMove::Advice: console::showPanel(history::lastHandPanel()); break;
+            case engine::BetMove::Trainer: trainer::settingsKey(console::showPanel); break;
+            case engine::BetMove::Statistics: console::showPanel(stats::statisticsPanel()); break;
+            case engine::BetMove::History:
+            case engine::BetMove::Drills:
+                // A hand chosen to deal again, or a drill, shows on the key line.
+                if (move == engine::BetMove::History) history::ShowHistory();
+                else history::drillKey(console::showPanel);
+                ShowStatus(history::keyLine(kBetStatus, false));
+                break;
+            default: break;
+        }
     } while (engine::BettingGoesOn(move));
     return key;
 }
@@ -164,7 +173,7 @@ void HoldAndDraw() {
                     history::drawPractice(console::showPanel, drawAndPay);
                     return;
                 }
-                if (trainer::drawJudged(console::showPanel, drawAndPay)) return;
+                if (trainer::drawJudged(console::showPanel, drawAndPay, advice::ShowHoldAdvice)) return;
                 break;  // back to holding
             case HoldMove::Leave:
                 if (history::inPracticeHand()) history::abandonPractice();

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "analysis/analysis.h"
+#include "analysis/chances.h"
 #include "console/console.h"
 #include "console/screen.h"
 #include "engine/evaluate.h"
@@ -39,20 +40,26 @@ const Judgement& judgeHolds() {
     return state.judged;
 }
 
-bool approveDraw(PanelShower show) {
+bool approveDraw(PanelShower show, void (*openAdvice)()) {
     const Judgement& j = judgeHolds();
-    if (!state.on || !j.known || !j.misplay) return true;
-    return show(trainerPanel(j)) == console::keyEnter;
+    if (!state.on || !j.known || !j.misplay || state.afterDraw) return true;
+    for (;;) {
+        const uint8_t key = show(trainerPanel(j));
+        if (key != console::keyF3) return key == console::keyEnter;
+        if (openAdvice) openAdvice();
+    }
 }
 
-bool drawJudged(PanelShower show, void (*draw)()) {
-    if (!approveDraw(show)) return false;
+bool drawJudged(PanelShower show, void (*draw)(), void (*openAdvice)()) {
+    if (!approveDraw(show, openAdvice)) return false;
     draw();
+    if (state.on && state.afterDraw && state.judged.known && state.judged.misplay)
+        show(trainerPanel(state.judged, true));
     countDrawnHand();
     return true;
 }
 
-console::Panel trainerPanel(const Judgement& j) {
+console::Panel trainerPanel(const Judgement& j, bool afterTheDraw) {
     const double costCoins = (j.bestPerBet - j.playedPerBet) * engine::coinsPlayed;
     char buf[200];
     std::vector<std::string> lines;
@@ -65,17 +72,53 @@ console::Panel trainerPanel(const Judgement& j) {
     std::snprintf(buf, sizeof buf, "On average your hold costs %.4f coins = $%.4f", costCoins,
                   costCoins * rules::tableRules.coinValue);
     lines.push_back(buf);
+    // Where each return comes from: the chance of every paying hand, for the
+    // best hold beside the player's (the cards and returns are named above).
+    const analysis::Pays pays = analysis::paysOf(rules::tableRules, engine::coinsPlayed);
+    const std::vector<std::string> both =
+        analysis::twoHoldsLines(state.advice, pays, j.dealt.data(), j.heldMask, j.bestMask);
+    lines.push_back("");
+    lines.push_back(both[0]);
+    lines.insert(lines.end(), both.begin() + 3, both.end());
+    if (afterTheDraw) {
+        console::Panel panel{"Trainer", std::move(lines), "Enter or Esc closes", {console::keyEnter, console::keyEsc}};
+        panel.atTop = true;
+        return panel;
+    }
     console::Panel panel{"Trainer",
                          std::move(lines),
-                         "Enter=Draw with your hold anyway    Esc=Back to holding",
-                         {console::keyEnter, console::keyEsc}};
+                         "Enter=Draw with your hold anyway  Esc=Back to holding  F3=All holds",
+                         {console::keyEnter, console::keyEsc, console::keyF3}};
     panel.atTop = true;  // over the payoffs: the cards stay in sight
     return panel;
 }
 
+console::Panel settingsPanel() {
+    std::vector<std::string> lines = {
+        std::string("T  The trainer is ") + (state.on ? "on: it judges every hold at the draw" : "off"),
+        std::string("A  Its box comes ") +
+            (state.afterDraw ? "after the draw, to play at speed and review" : "before the draw, to hold again"),
+    };
+    return console::Panel{"Trainer",
+                          std::move(lines),
+                          "T or A changes it   Esc or F4 closes",
+                          {'T', 'A', console::keyEsc, console::keyF4}};
+}
+
+void settingsKey(PanelShower show) {
+    for (;;) {
+        const uint8_t key = show(settingsPanel());
+        if (key == 'T') state.on = !state.on;
+        else if (key == 'A') state.afterDraw = !state.afterDraw;
+        else return;
+    }
+}
+
 std::string toggleTrainer() {
     state.on = !state.on;
-    return state.on ? "Trainer on: a misplay is shown before the draw" : "Trainer off";
+    if (!state.on) return "Trainer off";
+    return state.afterDraw ? "Trainer on: a misplay is shown after the draw"
+                           : "Trainer on: a misplay is shown before the draw";
 }
 
 void countDrawnHand() {

@@ -82,13 +82,14 @@ TEST(HistoryListing, AHandOpenedShowsTheHoldsSideBySideAndTheDraw) {
     ASSERT_GE(lines.size(), 12u);
     EXPECT_EQ(lines[0], "Hand 42, 2026-01-05 22:07:31: 2 coins of $0.50");
     EXPECT_EQ(lines[1], "Pays 1,2,3,5,7,20,50,200,100,800; Kings or better; bonus $0.00");
-    EXPECT_EQ(lines[3], "Dealt               K\x03 Q\x03 J\x03 10\x03 3\x05");
-    EXPECT_EQ(lines[4].substr(20), "Your hold                   Best hold");
-    EXPECT_EQ(lines[5], "Held                K\x03 Q\x03                       K\x03 Q\x03 J\x03 10\x03");
+    EXPECT_EQ(lines[2], "Dealt               K\x03 Q\x03 J\x03 10\x03 3\x05");
+    EXPECT_EQ(lines[3].substr(20), "Your hold                   Best hold");
+    EXPECT_EQ(lines[4], "Held                K\x03 Q\x03                       K\x03 Q\x03 J\x03 10\x03");
     const size_t n = lines.size();
-    EXPECT_EQ(lines[n - 3], "Drawn               2\x06 3\x06 4\x06: High Card, paid $0.00");
-    EXPECT_EQ(lines[n - 2].substr(0, 19), "A misplay: it cost ");
+    EXPECT_EQ(lines[n - 2], "Drawn               2\x06 3\x06 4\x06: High Card, paid $0.00, stake $499.00");
+    EXPECT_EQ(lines[n - 1].substr(0, 19), "A misplay: it cost ");
     const std::string listed = history::listLine(h, false);
-    EXPECT_NE(lines[n - 2].find(listed.substr(history::listHeading().find("Cost") - 2, 6)), std::string::npos);
-    EXPECT_EQ(lines[n - 1], "Stake after the hand $499.00");
+    EXPECT_NE(lines[n - 1].find(listed.substr(history::listHeading().find("Cost") - 2, 6)), std::string::npos);
+    // A box holds it without scrolling, whatever the hand: at most 21 lines.
+    for (const auto& any : history_test::playedHands(50, 23)) EXPECT_LE(history::handLines(any).size(), 21u);
 }

@@ -67,8 +67,10 @@ TEST(RandomKeys, NeverCrashAndTheMoneyAddsUpAtEveryKey) {
     int hands = 0, paidHands = 0, checks = 0;
     auto phaseNow = [&] {
         const std::string bottom = h.row(25);
-        if (bottom == betRow) return Phase::Bet;
-        if (bottom == holdRow && h.text(11, 25, 8) == "Esc=Exit") return Phase::Hold;
+        // A box over the table (F3, F4 or F5 while betting) may hide its money row.
+        const bool tableInView = h.row(24).find("Stake $") != std::string::npos;
+        if (bottom == betRow) return tableInView ? Phase::Bet : Phase::Other;
+        if (bottom == holdRow && h.text(11, 25, 8) == "Esc=Exit") return tableInView ? Phase::Hold : Phase::Other;
         if (h.text(23, 14, 26) == "Get on with the Poker Game") return Phase::Menu;
         return Phase::Other;  // help, tester and whatever they show
     };
