@@ -74,7 +74,6 @@ constexpr std::array<Note, 6> kNotes = {{
 
 constexpr const char* kRankLetters = "23456789TJQKA";
 constexpr double kMostMoney = 9999999.99;
-constexpr std::array<double, 6> kCoins = {0.25, 0.50, 1, 5, 10, 100};
 
 struct Cell {
     int col = 0;
@@ -245,7 +244,7 @@ void ApplyRuleText(int line, const std::string& text) {
         }
         case kCoinLine: {
             const double v = parseAmount(text).value_or(0);
-            setMoney(r.coinValue, v, std::find(kCoins.begin(), kCoins.end(), v) != kCoins.end());
+            setMoney(r.coinValue, v, rules::isCoinValue(v));
             return;
         }
         case kMinPairLine: {

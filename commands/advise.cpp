@@ -28,6 +28,7 @@ struct Settings {
     rules::TableRules rules;
     int coins = 5;
     bool tsv = false;
+    bool counts = false;  // the draws ending in each hand, as columns (always in the TSV)
 };
 
 void appendHeading(std::string& out, const Settings& s) {
@@ -44,10 +45,12 @@ void appendAdvice(std::string& out, const engine::Card* five, const Settings& s,
     const Advice a = adviseHand(five, pays);
     const std::string hand = engine::holdText(five, 31, engine::CardNames::Typed);
     if (!s.tsv) {
+        // Two lines, so that the largest payoffs still fit 80 columns.
         if (!first) out += '\n';
-        appendf(out, "%s: %s\n", hand.c_str(), rulesLine(s.rules, s.coins).c_str());
-        appendf(out, "rank  %-14s  drawn  %10s  %12s", "hold", "EV/coin", "EV/bet $");
-        for (const char* h : groupHeading) appendf(out, " %7s", h);
+        appendf(out, "%s: %s\n%s\n", hand.c_str(), paysText(s.rules).c_str(), termsText(s.rules, s.coins).c_str());
+        appendf(out, "rank  %-14s  drawn  %10s  %12s  %6s", "hold", "EV/coin", "EV/bet $", "Win %");
+        if (s.counts)
+            for (const char* h : groupHeading) appendf(out, " %7s", h);
         out += '\n';
     }
     int rank = 1;
@@ -62,9 +65,14 @@ void appendAdvice(std::string& out, const engine::Card* five, const Settings& s,
                     a.value[m].perCoin, a.value[m].dollars);
             for (uint64_t g : group) appendf(out, "\t%llu", static_cast<unsigned long long>(g));
         } else {
-            appendf(out, "%4d  %-14s  %5d  %10.6f  %12.4f", rank, held.c_str(), cardsDrawn(m), a.value[m].perCoin,
-                    a.value[m].dollars);
-            for (uint64_t g : group) appendf(out, " %7llu", static_cast<unsigned long long>(g));
+            // A winning hand: the paying pair or better, whatever it pays.
+            uint64_t draws = 0;
+            for (uint64_t g : group) draws += g;
+            const double win = draws ? 100.0 * static_cast<double>(draws - group[0]) / static_cast<double>(draws) : 0;
+            appendf(out, "%4d  %-14s  %5d  %10.6f  %12.4f  %6.2f", rank, held.c_str(), cardsDrawn(m),
+                    a.value[m].perCoin, a.value[m].dollars, win);
+            if (s.counts)
+                for (uint64_t g : group) appendf(out, " %7llu", static_cast<unsigned long long>(g));
         }
         out += '\n';
     }
@@ -73,7 +81,7 @@ void appendAdvice(std::string& out, const engine::Card* five, const Settings& s,
 }  // namespace
 
 int runAdvise(const CommandLine& command) {
-    const Settings s{readRulesInForce(command), command.coins, command.tsv};
+    const Settings s{readRulesInForce(command), command.coins, command.tsv, command.counts};
     std::array<engine::Card, 5> five;
     std::string error, out;
     if (readsStandardInput(command)) {

@@ -32,6 +32,7 @@ struct CommandLine {
     std::optional<rules::Money> coinValue;
     int coins = 5;  // --coins: the coins bet on a hand
     bool tsv = false;
+    bool counts = false;                   // --advise: the draws ending in each hand, as columns
     std::optional<rules::Money> bankroll;  // --analyze: the risk of losing it
     long hands = 10000;                    // ... within this many hands
     bool reset = false;                    // --stats --reset
@@ -49,8 +50,8 @@ int runStats(const CommandLine& line);
 int runHistory(const CommandLine& line);
 
 // The rules in force, read once for a command as the game starts with them
-// (the Generous preset, the defaults, then GEMDRAW.PKR in the current
-// directory), with the command line's overrides put in; left in
+// (the Generous preset, the defaults, then GEMDRAW.PKR in the player's
+// folder), with the command line's overrides put in; left in
 // rules::tableRules too, which the evaluation reads.
 const rules::TableRules& readRulesInForce(const CommandLine& line);
 

@@ -19,14 +19,22 @@ std::string pairName(int minPairRank) {
     return name + " or better";
 }
 
-std::string rulesLine(const rules::TableRules& rules, int coins) {
+std::string paysText(const rules::TableRules& rules) {
     std::string pays;
     for (int32_t p : rules.payoffs) {
         if (!pays.empty()) pays += ',';
         pays += std::to_string(p);
     }
-    return "pays " + pays + "; bonus $" + moneyText(rules.jackpotBonus) + "; " + pairName(rules.minPairRank) + "; " +
+    return "pays " + pays;
+}
+
+std::string termsText(const rules::TableRules& rules, int coins) {
+    return "bonus $" + moneyText(rules.jackpotBonus) + "; " + pairName(rules.minPairRank) + "; " +
            std::to_string(coins) + (coins == 1 ? " coin" : " coins") + " of $" + moneyText(rules.coinValue);
+}
+
+std::string rulesLine(const rules::TableRules& rules, int coins) {
+    return paysText(rules) + "; " + termsText(rules, coins);
 }
 
 int resultGroupOf(int outcome, const analysis::Pays& pays) {

@@ -13,8 +13,11 @@ namespace commands {
 std::string moneyText(double dollars);
 // "Kings or better".
 std::string pairName(int minPairRank);
-// "pays 2,3,5,...; bonus $10000.00; Kings or better; 5 coins of $1.00".
+// "pays 2,3,5,...; bonus $10000.00; Kings or better; 5 coins of $1.00":
+// the pays, then the terms.
 std::string rulesLine(const rules::TableRules& rules, int coins);
+std::string paysText(const rules::TableRules& rules);              // "pays 2,3,5,..."
+std::string termsText(const rules::TableRules& rules, int coins);  // "bonus $10000.00; Kings ...; 5 coins of $1.00"
 
 // The results shown for a hold: what does not win, the paying pairs, then
 // each class from two pairs up; an analysis outcome falls in one of them.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "commands/command_line.h"
+#include "platform/journal.h"
 #include "platform/player_files.h"
 #include "platform/setaside.h"
 
@@ -13,11 +14,18 @@ namespace commands {
 
 namespace {
 
+// The file as the player finds it: the folder in use, absolute.
+std::string shownPath() { return platform::playerFolderInUse() + "/" + stats::kStatsFileName; }
+
 int startAfresh() {
     using stats::kStatsFileName;
     const std::string file = platform::playerFilePath(kStatsFileName);
+    // No game writes the file while it moves; the journal first lets go of
+    // what it held for it, so that the old figures do not come back.
+    platform::FileStep step;
+    step.commit();
     if (!platform::pathExists(file)) {
-        std::printf("No statistics kept yet: nothing to start afresh.\n");
+        std::printf("No statistics kept yet (no %s): nothing to start afresh.\n", shownPath().c_str());
         return 0;
     }
     const std::string keptAs = platform::setAside(file, file + "." + platform::localDateStamp());
@@ -45,8 +53,17 @@ int runStats(const CommandLine& command) {
         return 1;
     }
     const bool tsv = command.tsv;
+    if (l.result == stats::LoadResult::Fresh && !platform::pathExists(platform::playerFilePath(kStatsFileName))) {
+        // For people, no page of zeros; scripts still get every figure.
+        const std::string none = "no statistics yet: there is no " + shownPath();
+        if (!tsv) {
+            std::printf("No statistics yet: there is no %s.\n", shownPath().c_str());
+            return 0;
+        }
+        std::fprintf(stderr, "gemdraw: %s\n", none.c_str());
+    }
     if (tsv) std::printf("figure\tvalue\n");
-    else std::printf("All-time statistics (%s)\n\n", kStatsFileName);
+    else std::printf("All-time statistics (%s)\n\n", shownPath().c_str());
     bool payingSeen = false;
     for (const stats::FigureRow& r : stats::figureRows(l.figures, tsv)) {
         if (tsv) {

@@ -1,7 +1,10 @@
 #include "history/keeping.h"
 
+#include <algorithm>
+
 #include "engine/evaluate.h"
 #include "engine/payout.h"
+#include "history/deals.h"
 #include "history/practice.h"
 #include "history/store.h"
 #include "platform/local_time.h"
@@ -9,8 +12,16 @@
 
 namespace history {
 
-void keepHand(const std::array<engine::Card, 5>& dealt, uint8_t heldMask, const analysis::Advice* advice,
-              bool givenUp) {
+namespace {
+
+// Hands waiting for a step that kept nothing (another game held the folder
+// too long) are kept by the next; a run that can keep none does not hoard.
+constexpr size_t kMostWaiting = 1000;
+
+}  // namespace
+
+void prepareHand(const std::array<engine::Card, 5>& dealt, uint8_t heldMask, const analysis::Advice* advice,
+                 bool givenUp) {
     if (!analysis::isValidHand(dealt.data())) return;
     const analysis::Pays pays = analysis::paysOf(rules::tableRules, engine::coinsPlayed);
     analysis::Advice worked;
@@ -33,16 +44,40 @@ void keepHand(const std::array<engine::Card, 5>& dealt, uint8_t heldMask, const 
         h.paid = engine::evaluation.winner ? engine::payout : 0;
     }
     h.stakeAfter = rules::tableRules.stake;
-    const Added a = addHand(h);
-    h.number = a.number;
     practice.lastHand = h;
+    practice.lastHandPractice = false;
     practice.haveLastHand = true;
+    practice.waiting.push_back(std::move(h));
+    if (practice.waiting.size() > kMostWaiting) practice.waiting.erase(practice.waiting.begin());
+}
+
+void keepInStep(platform::FileStep& step, size_t hands) {
+    std::vector<HandRecord>& waiting = practice.waiting;
+    if (waiting.size() > hands) waiting.erase(waiting.begin(), waiting.end() - static_cast<std::ptrdiff_t>(hands));
+    if (waiting.empty()) return;
+    std::vector<HandRecord> kept = waiting;
+    const Added a = addHands(step, kept, practice.lastNumber);
     if (!a.keptAs.empty()) practice.notice = "History unreadable, kept as " + a.keptAs + "; it starts afresh";
-    if (!a.result && !practice.historySaveTold) {
-        practice.historySaveTold = true;
-        practice.notice = std::string("The history could not be saved in ") + kHistoryFileName + ": " + a.result.reason;
+    if (!a.result) {
+        if (!practice.historySaveTold) {
+            practice.historySaveTold = true;
+            practice.notice =
+                std::string("The history could not be saved in ") + kHistoryFileName + ": " + a.result.reason;
+        }
+    } else {
+        practice.lastNumber = a.number;
+        practice.lastHand.number = a.number;
     }
-    if (isMisplay(h)) queueMisplay(h.dealt, h.heldMask, firstBestMask(h), costPerCoin(h));
+    // The misplays, into the queue as it stands in this step.
+    if (std::none_of(kept.begin(), kept.end(), [](const HandRecord& h) { return isMisplay(h); })) return;
+    LoadedQueue q = loadQueue(step);
+    if (q.result == Load::SetAside)
+        practice.notice = "Review queue unreadable, kept as " + q.keptAs + "; it starts afresh";
+    if (q.result == Load::Unreadable) return;  // the file stays as it is, not written over
+    for (const HandRecord& h : kept)
+        if (isMisplay(h)) addMisplay(q.queue, reviewItemOf(h.dealt, h.heldMask, firstBestMask(h), costPerCoin(h)));
+    saveQueue(step, q.queue);
+    practice.queueLoaded = false;  // read again when next wanted, as the step left it
 }
 
 }  // namespace history

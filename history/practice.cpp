@@ -9,6 +9,7 @@
 #include "engine/payout.h"
 #include "history/listing.h"
 #include "history/store.h"
+#include "platform/journal.h"
 #include "platform/local_time.h"
 #include "rules/rules.h"
 
@@ -26,16 +27,34 @@ ReviewQueue& freshQueue() {
     return reviewQueue();
 }
 
-void saveTheQueue() {
-    if (!practice.queueSaving) return;
-    const platform::FileResult r = saveQueue(practice.queue);
-    if (!r && !practice.queueSaveTold) {
-        practice.queueSaveTold = true;
-        practice.notice = std::string("The review queue could not be saved in ") + kQueueFileName + ": " + r.reason;
+// A change to the queue as the file has it now (another game in this folder
+// may have changed it), read and written in one step of the player's files.
+template <typename Change>
+void changeQueue(Change change) {
+    platform::FileStep step;
+    LoadedQueue l = loadQueue(step);
+    if (l.result == Load::SetAside)
+        practice.notice = "Review queue unreadable, kept as " + l.keptAs + "; it starts afresh";
+    if (l.result == Load::Unreadable) {
+        practice.notice = std::string(kQueueFileName) + " is unreadable; the review queue is not kept";
+        return;  // the file stays, and is not written over
     }
+    if (change(l.queue)) {
+        saveQueue(step, l.queue);
+        platform::FileResult r = step.commit();
+        if (r) r = step.filesWritten();
+        if (!r && !practice.queueSaveTold) {
+            practice.queueSaveTold = true;
+            practice.notice = std::string("The review queue could not be saved in ") + kQueueFileName + ": " + r.reason;
+        }
+    }
+    practice.queue = std::move(l.queue);
+    practice.queueLoaded = true;
 }
 
-ReviewItem itemOfHand(const std::array<engine::Card, 5>& dealt, uint8_t played, uint8_t best, double costPerCoin) {
+}  // namespace
+
+ReviewItem reviewItemOf(const std::array<engine::Card, 5>& dealt, uint8_t played, uint8_t best, double costPerCoin) {
     const DealInClass d = classOfDeal(dealt);
     ReviewItem it;
     it.classIndex = d.index;
@@ -45,6 +64,8 @@ ReviewItem itemOfHand(const std::array<engine::Card, 5>& dealt, uint8_t played, 
     if (chart.linesOf) chart.linesOf(it.classIndex, it.played, it.best, it.linePlayed, it.lineBest);
     return it;
 }
+
+namespace {
 
 std::array<engine::Card, 5> handCards() {
     std::array<engine::Card, 5> five{};
@@ -120,17 +141,9 @@ ReviewQueue& reviewQueue() {
     if (l.result == Load::SetAside) {
         practice.notice = "Review queue unreadable, kept as " + l.keptAs + "; it starts afresh";
     } else if (l.result == Load::Unreadable) {
-        practice.queueSaving = false;  // the bad file stays, and is not written over
         practice.notice = std::string(kQueueFileName) + " is unreadable; the review queue is not kept";
     }
     return practice.queue;
-}
-
-void queueMisplay(const std::array<engine::Card, 5>& dealt, uint8_t played, uint8_t best, double costPerCoin) {
-    const ReviewItem it = itemOfHand(dealt, played, best, costPerCoin);
-    if (it.classIndex == kNoClass || costPerCoin <= 0) return;
-    addMisplay(freshQueue(), it);
-    saveTheQueue();
 }
 
 std::string drillName(DrillKind kind) {
@@ -252,6 +265,7 @@ void drawPractice(BoxShower show, void (*draw)()) {
         h.finalClass = static_cast<uint8_t>(engine::evaluation.handValue / 100);
         h.stakeAfter = practice.stake;
         practice.haveLastHand = true;
+        practice.lastHandPractice = true;
     }
 
     DrillFigures& f = practice.figures;
@@ -269,21 +283,22 @@ void drawPractice(BoxShower show, void (*draw)()) {
         practice.deal.item >= 0 && practice.deal.item < static_cast<int>(reviewQueue().items.size())
             ? reviewQueue().items[static_cast<size_t>(practice.deal.item)]
             : ReviewItem{};
-    ReviewQueue& q = freshQueue();
-    bool itemAnswered = false;
-    if (practice.kind == DrillKind::Review && practice.deal.item >= 0 && !practice.handIsReplay) {
-        for (size_t i = 0; i < q.items.size(); ++i) {
-            if (!sameItem(q.items[i], asked)) continue;
-            answerItem(q, i, right);
-            itemAnswered = true;
-            break;
+    const bool reviewed = practice.kind == DrillKind::Review && practice.deal.item >= 0 && !practice.handIsReplay;
+    changeQueue([&](ReviewQueue& q) {
+        bool itemAnswered = false;
+        if (reviewed) {
+            for (size_t i = 0; i < q.items.size() && !itemAnswered; ++i) {
+                if (!sameItem(q.items[i], asked)) continue;
+                answerItem(q, i, right);
+                itemAnswered = true;
+            }
         }
-    }
-    const bool ownClass = itemAnswered && asked.classIndex == practice.deal.where.index;
-    if (!right && !ownClass) addMisplay(q, itemOfHand(dealt, held, static_cast<uint8_t>(a.best()), cost));
-    if (itemAnswered || !right) saveTheQueue();
+        const bool ownClass = itemAnswered && asked.classIndex == practice.deal.where.index;
+        if (!right && !ownClass) addMisplay(q, reviewItemOf(dealt, held, static_cast<uint8_t>(a.best()), cost));
+        return itemAnswered || !right;
+    });
     practice.handIsPractice = practice.handIsReplay = false;
-    if (practice.kind == DrillKind::Review && q.items.empty())
+    if (practice.kind == DrillKind::Review && practice.queue.items.empty())
         show(box("Drill", endDrill(), "Enter=Go on", kEnterOrEsc, true));
 }
 
@@ -353,7 +368,7 @@ console::Panel lastHandPanel() {
     std::string title = "Last hand";
     if (practice.haveLastHand) {
         lines = handLines(practice.lastHand);
-        if (practice.lastHand.number == 0) {
+        if (practice.lastHandPractice) {
             lines[0] = "A practice hand: nothing was bet or paid";
             title = "Last hand (practice)";
         }

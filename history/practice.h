@@ -62,19 +62,22 @@ struct PracticeState {
     DrillFigures figures;
     ReviewQueue queue;
     bool queueLoaded = false;
-    bool queueSaving = true;  // off when a bad queue file could not be moved aside
     bool queueSaveTold = false;
     bool historySaveTold = false;
     std::string notice;   // for the key line: a file set aside
-    HandRecord lastHand;  // the last hand on the table, real or practice (number 0), for F3 between hands
+    HandRecord lastHand;  // the last hand on the table, for F3 between hands
     bool haveLastHand = false;
+    bool lastHandPractice = false;
+    std::vector<HandRecord> waiting;  // hands of real play for the statistics' next step
+    uint64_t lastNumber = 0;          // the last number this run gave a hand
 };
 extern PracticeState practice;
 
 // The queue as the game keeps it: read on first use, a bad file set aside.
 ReviewQueue& reviewQueue();
-// A misplay in play: into the queue, and the queue saved.
-void queueMisplay(const std::array<engine::Card, 5>& dealt, uint8_t played, uint8_t best, double costPerCoin);
+// A misplay of a hand (holds of its places) as an item of the queue, its
+// lines named where the rules have a chart.
+ReviewItem reviewItemOf(const std::array<engine::Card, 5>& dealt, uint8_t played, uint8_t best, double costPerCoin);
 
 // Starts a drill from the next deal (a drill under way ends first). False,
 // with why in practice.notice, when it has nothing to deal (an empty queue,

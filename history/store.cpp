@@ -1,11 +1,13 @@
 #include "history/store.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <optional>
 #include <span>
 #include <string_view>
 
 #include "platform/append.h"
+#include "platform/journal.h"
 #include "platform/player_files.h"
 #include "platform/setaside.h"
 
@@ -94,13 +96,19 @@ bool firstNumber(uint64_t& first, std::string& why) {
 LoadedHistory loadHistory() {
     LoadedHistory l;
     std::vector<uint8_t> bytes;
-    const platform::FileResult read = platform::readFilePrefix(pathOf(kHistoryFileName), kMaxFileBytes + 1, bytes);
+    // Through a step, so that a hand the journal holds and the file has not
+    // taken yet is there too.
+    platform::FileStep step;
+    const platform::FileResult read = step.read(kHistoryFileName, kMaxFileBytes + 1, bytes);
     if (!read && read.error == ENOENT) return l;
+    if (!read) {
+        // Left where it is, and not written over.
+        l.result = Load::Unreadable;
+        l.why = "it cannot be read (" + read.reason + ")";
+        return l;
+    }
     DecodedHistory d;
-    bool ok = static_cast<bool>(read);
-    if (ok) ok = decodeHistory(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), d, l.why);
-    else l.why = "it cannot be read (" + read.reason + ")";
-    if (ok) {
+    if (decodeHistory(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), d, l.why)) {
         l.result = Load::Loaded;
         l.hands = std::move(d.hands);
         return l;
@@ -110,8 +118,9 @@ LoadedHistory loadHistory() {
     return l;
 }
 
-Added addHand(HandRecord hand) {
+Added addHands(platform::FileStep& step, std::vector<HandRecord>& hands, uint64_t after) {
     Added a;
+    if (hands.empty()) return a;
     bool missing = false;
     platform::FileResult failure;
     FileEnd end = readEnd(failure, missing);
@@ -131,42 +140,68 @@ Added addHand(HandRecord hand) {
         }
         end = FileEnd{};
         missing = true;
+        after = 0;
     }
-    hand.number = end.last + 1;
-    a.number = hand.number;
-    if (end.last > 0 && handsToDrop(end.last - first + 1) > 0) {
-        // Full: the whole file again without its oldest block.
+    // Numbered on from the file's last hand (or from the last this game gave
+    // out, should the journal still hold it).
+    uint64_t number = std::max(end.last, after);
+    for (HandRecord& h : hands) h.number = ++number;
+    a.number = number;
+    if (end.last > 0 && handsToDrop(end.last - first + hands.size()) > 0) {
+        // Full: the oldest block goes first, by itself. The file is whole
+        // before and after, so this needs no journal of its own.
         LoadedHistory all = loadHistory();
-        if (all.result == Load::SetAside || all.result == Load::Unreadable) {
-            a.keptAs = all.keptAs;
-            a.why = all.why;
-            all.hands.clear();
-            hand.number = a.number = 1;
-        }
         std::vector<HandRecord> kept;
         for (HandRecord& h : all.hands)
-            if (h.number + kKeepHands > hand.number) kept.push_back(std::move(h));
-        kept.push_back(std::move(hand));
-        a.result = platform::writeFileAtomically(pathOf(kHistoryFileName), bytesOf(encodeHistory(kept)));
-        return a;
+            if (h.number + kKeepHands > number) kept.push_back(std::move(h));
+        if (all.result == Load::Loaded) {
+            a.result = platform::writeFileAtomically(pathOf(kHistoryFileName), bytesOf(encodeHistory(kept)));
+            if (!a.result) return a;
+            end = FileEnd{};
+            end.size = 1;  // the version line is there
+        } else {
+            a.keptAs = all.keptAs;
+            a.why = all.why;
+            end = FileEnd{};
+            missing = true;
+        }
+    } else if (end.cutTo && *end.cutTo > 0) {
+        // The torn end of a write that was cut off goes before the hands come.
+        a.result = platform::appendToFile(pathOf(kHistoryFileName), {}, end.cutTo);
+        if (!a.result) return a;
     }
     const bool startsFile = missing || end.size == 0 || end.cutTo == uint64_t{0};
     std::string bytes = startsFile ? std::string(kHistoryVersionLine) + "\n" : std::string();
-    bytes += encodeRecord(hand) + "\n";
-    a.result = platform::appendToFile(pathOf(kHistoryFileName), bytesOf(bytes), end.cutTo);
+    if (startsFile && end.cutTo == uint64_t{0}) {
+        a.result = platform::appendToFile(pathOf(kHistoryFileName), {}, uint64_t{0});
+        if (!a.result) return a;
+    }
+    for (const HandRecord& h : hands) bytes += encodeRecord(h) + "\n";
+    step.append(kHistoryFileName, bytesOf(bytes));
     return a;
 }
 
-LoadedQueue loadQueue() {
+Added addHand(HandRecord hand) {
+    platform::FileStep step;
+    std::vector<HandRecord> one = {std::move(hand)};
+    Added a = addHands(step, one, 0);
+    if (!a.result) return a;
+    a.result = step.commit();
+    if (a.result) a.result = step.filesWritten();
+    return a;
+}
+
+LoadedQueue loadQueue(platform::FileStep& step) {
     LoadedQueue l;
     std::vector<uint8_t> bytes;
-    const platform::FileResult read = platform::readFilePrefix(pathOf(kQueueFileName), kMaxQueueBytes + 1, bytes);
+    const platform::FileResult read = step.read(kQueueFileName, kMaxQueueBytes + 1, bytes);
     if (!read && read.error == ENOENT) return l;
-    bool ok = static_cast<bool>(read);
-    if (ok)
-        ok = decodeQueue(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), l.queue, l.why);
-    else l.why = "it cannot be read (" + read.reason + ")";
-    if (ok) {
+    if (!read) {
+        l.result = Load::Unreadable;
+        l.why = "it cannot be read (" + read.reason + ")";
+        return l;
+    }
+    if (decodeQueue(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), l.queue, l.why)) {
         l.result = Load::Loaded;
         return l;
     }
@@ -176,8 +211,20 @@ LoadedQueue loadQueue() {
     return l;
 }
 
+LoadedQueue loadQueue() {
+    platform::FileStep step;
+    return loadQueue(step);
+}
+
+void saveQueue(platform::FileStep& step, const ReviewQueue& q) {
+    step.replace(kQueueFileName, bytesOf(encodeQueue(q)));
+}
+
 platform::FileResult saveQueue(const ReviewQueue& q) {
-    return platform::writeFileAtomically(pathOf(kQueueFileName), bytesOf(encodeQueue(q)));
+    platform::FileStep step;
+    saveQueue(step, q);
+    platform::FileResult r = step.commit();
+    return r ? step.filesWritten() : r;
 }
 
 }  // namespace history

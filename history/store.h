@@ -1,7 +1,9 @@
-// The history's files in the current directory: GEMDRAW.HIS, a hand added at
-// its end after every hand, and GEMDRAW.REV, the review queue, written again
-// (atomically) when it changes. A file that is damaged or not ours is never
-// written over: it is renamed NAME.bad (or .bad-2 ...) and started afresh.
+// The history's files among the player's files: GEMDRAW.HIS, the hands added
+// at its end after every hand, and GEMDRAW.REV, the review queue, written
+// again when it changes; both in the steps of the player's files
+// (platform/journal.h), with the statistics. A file that is damaged or not
+// ours is never written over: it is renamed NAME.bad (or .bad-2 ...) and
+// started afresh; one that cannot be read stays as it is.
 #pragma once
 
 #include <string>
@@ -10,6 +12,7 @@
 #include "history/queue.h"
 #include "history/record.h"
 #include "platform/files.h"
+#include "platform/journal.h"
 
 namespace history {
 
@@ -30,9 +33,15 @@ struct Added {
     std::string keptAs;   // a bad file found on the way, set aside
     std::string why;
 };
-// Adds a hand to the file: numbered after the file's last hand, after the
-// torn end of a write that was cut off; when the file is full, its oldest
-// block of hands goes (the file written again whole, atomically).
+// Adds hands to the file in a step of the player's files (under the
+// folder's lock, through the journal, with whatever else the step keeps):
+// numbered after the file's last hand (and after `after`, the last number
+// this game gave), after the torn end of a write that was cut off; when the
+// file is full, its oldest block of hands goes first (the file written again
+// whole, atomically: whole before and after). The numbers given are in
+// hands.
+Added addHands(platform::FileStep& step, std::vector<HandRecord>& hands, uint64_t after);
+// One hand in a step of its own.
 Added addHand(HandRecord hand);
 
 struct LoadedQueue {
@@ -40,7 +49,11 @@ struct LoadedQueue {
     ReviewQueue queue;
     std::string keptAs, why;
 };
+// The queue as it stands in a step, to be changed in the same step; and in
+// a step of its own.
+LoadedQueue loadQueue(platform::FileStep& step);
 LoadedQueue loadQueue();
+void saveQueue(platform::FileStep& step, const ReviewQueue& q);
 platform::FileResult saveQueue(const ReviewQueue& q);
 
 }  // namespace history

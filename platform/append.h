@@ -15,7 +15,8 @@ namespace platform {
 // as a new file is), first cutting it to cutTo bytes when given (the torn end
 // of an earlier write), and flushes it to the disk before returning, so that
 // what it added outlives a power cut. Anything but a regular file, or a link
-// someone else planted in a shared folder such as /tmp, is left alone.
+// someone else planted in a shared folder such as /tmp, is left alone (as
+// openRegularFile has it).
 FileResult appendToFile(const std::string& path, std::span<const uint8_t> bytes,
                         std::optional<uint64_t> cutTo = std::nullopt);
 

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -44,22 +45,8 @@ bool plantedInSharedDirectory(const std::string& link, const struct stat& linkSt
     return shared && linkStat.st_uid != ::geteuid() && linkStat.st_uid != dir.st_uid;
 }
 
-// The file a path finally names, through any symbolic links (a link whose
-// target does not exist yet names that target).
-FileResult resolveLinks(std::string& path) {
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat st {};
-        if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT ? FileResult{} : fileFailure(errno);
-        if (!S_ISLNK(st.st_mode)) return {};
-        if (plantedInSharedDirectory(path, st)) return fileFailure(EACCES);
-        std::string target(static_cast<size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
-        const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
-        if (n < 0) return fileFailure(errno);
-        target.resize(static_cast<size_t>(n));
-        path = target.front() == '/' ? target : join(split(path).dir, target);
-    }
-    return fileFailure(ELOOP);
-}
+// Why what stands at a path cannot be taken as a file of ours.
+FileResult kindFailure(mode_t mode) { return S_ISDIR(mode) ? fileFailure(EISDIR) : notRegularFile(); }
 
 bool writeAll(int fd, std::span<const uint8_t> bytes) {
     size_t done = 0;
@@ -125,15 +112,67 @@ FileResult fileFailure(int error) {
     return r;
 }
 
+FileResult notRegularFile() {
+    FileResult r = fileFailure(EINVAL);
+    r.reason = "not a regular file";
+    return r;
+}
+
+FileResult followLinks(std::string& path) {
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT ? FileResult{} : fileFailure(errno);
+        if (!S_ISLNK(st.st_mode)) return {};
+        if (plantedInSharedDirectory(path, st)) return fileFailure(EACCES);
+        std::string target(static_cast<size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
+        const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+        if (n < 0) return fileFailure(errno);
+        target.resize(static_cast<size_t>(n));
+        path = target.front() == '/' ? target : join(split(path).dir, target);
+    }
+    return fileFailure(ELOOP);
+}
+
+int openRegularFile(const std::string& path, int flags, FileResult& why) {
+    std::string target = path;
+    if (why = followLinks(target); !why) return -1;
+    // Looked at before it is opened: opening a device can act on it (a tape
+    // rewinds), and a named pipe without a writer would wait.
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        why = kindFailure(st.st_mode);
+        return -1;
+    }
+    const int fd = ::open(target.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        why = fileFailure(errno == ELOOP ? EACCES : errno);  // a link put there meanwhile
+        return -1;
+    }
+    // And again once open, should something else have been put in its place.
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        why = kindFailure(st.st_mode);
+        ::close(fd);
+        return -1;
+    }
+    why = {};
+    return fd;
+}
+
 FileResult readFilePrefix(const std::string& path, size_t maxBytes, std::vector<uint8_t>& out) {
     out.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return fileFailure(errno);
-    std::vector<uint8_t> bytes(maxBytes, 0);
+    FileResult opened;
+    const int fd = openRegularFile(path, O_RDONLY, opened);
+    if (fd < 0) return opened;
+    // Room as the file's size says (a byte more, to see it grow), not the
+    // bound: a bound of megabytes is not cleared for a file of a few bytes.
+    struct stat st {};
+    const size_t sized = ::fstat(fd, &st) == 0 ? static_cast<size_t>(st.st_size) + 1 : 4096;
+    std::vector<uint8_t> bytes;
     size_t got = 0;
     int error = 0;
     while (got < maxBytes) {
-        const ssize_t n = ::read(fd, bytes.data() + got, maxBytes - got);
+        if (got == bytes.size()) bytes.resize(std::min(maxBytes, std::max(sized, 2 * got)));
+        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             error = errno;
@@ -151,7 +190,7 @@ FileResult readFilePrefix(const std::string& path, size_t maxBytes, std::vector<
 
 FileResult writeFileAtomically(const std::string& path, std::span<const uint8_t> bytes) {
     std::string target = path;
-    if (FileResult r = resolveLinks(target); !r) return r;
+    if (FileResult r = followLinks(target); !r) return r;
     const Place place = split(target);
     const std::string stem = join(place.dir, place.name + kTempMark);
 
@@ -159,7 +198,9 @@ FileResult writeFileAtomically(const std::string& path, std::span<const uint8_t>
     struct stat old {};
     const bool exists = ::stat(target.c_str(), &old) == 0;
     if (exists) {
-        if (S_ISDIR(old.st_mode)) return fileFailure(EISDIR);
+        // A device or a named pipe under the name is left as it is: renamed
+        // over, /dev/null itself would become a file.
+        if (!S_ISREG(old.st_mode)) return kindFailure(old.st_mode);
         mode = old.st_mode & 07777;
     }
 
@@ -170,7 +211,11 @@ FileResult writeFileAtomically(const std::string& path, std::span<const uint8_t>
         std::string name;
         int fd = -1;
         if (unnamed) {
+#if defined(O_TMPFILE) && !defined(__EMSCRIPTEN__)
             fd = ::open(place.dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+#else
+            continue;  // no unnamed files (nor links to give them a name) here
+#endif
         } else {
             name = stem + std::string(kTempLetters, 'X');
             fd = ::mkostemp(name.data(), O_CLOEXEC);
@@ -219,7 +264,7 @@ FileResult writeFileAtomically(const std::string& path, std::span<const uint8_t>
 
 int removeStaleTemporaries(const std::string& path, int olderThanSeconds) {
     std::string target = path;
-    if (!resolveLinks(target)) return 0;
+    if (!followLinks(target)) return 0;
     const Place place = split(target);
     DIR* dir = ::opendir(place.dir.c_str());
     if (!dir) return 0;

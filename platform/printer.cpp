@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/files.h"
 
 extern char** environ;
 
@@ -221,9 +222,16 @@ bool spoolerAvailable() {
 }
 
 // Opened without waiting: a named pipe that nobody reads, or a device that
-// does not answer, is a printer that is off-line.
-int openPrinterFile(const std::string& path) {
-    return ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
+// does not answer, is a printer that is off-line. The file the game picks
+// by itself (LPT1.TXT) must be a regular file, or a link to one; a device
+// or a pipe is printed to only when named with --printer. Neither follows a
+// link that someone else planted in a shared folder.
+int openPrinterFile(const std::string& path, bool named) {
+    FileResult why;
+    if (!named) return openRegularFile(path, O_WRONLY | O_APPEND | O_CREAT, why);
+    std::string target = path;
+    if (!followLinks(target)) return -1;
+    return ::open(target.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW, 0644);
 }
 
 // Writes in pieces, the hook running whenever the destination makes the
@@ -276,7 +284,7 @@ uint8_t printerStatus() {
     } else if (!printer.file.empty() || !spoolerAvailable()) {
         // The file is held open to the end of the printout: a reader at a
         // named pipe must not see it end before it starts.
-        printer.fd = openPrinterFile(fileName());
+        printer.fd = openPrinterFile(fileName(), !printer.file.empty());
         if (printer.fd >= 0) printer.destination = Destination::File;
     } else {
         printer.destination = Destination::Spooler;
@@ -305,7 +313,7 @@ PrintResult printerFinish() {
             if (rc == 0) return PrintResult::Printed;
             if (rc == kRunStopped) return PrintResult::Stopped;
             // Should lp refuse the job, the printout is kept in the file instead of lost.
-            printer.fd = openPrinterFile(fileName());
+            printer.fd = openPrinterFile(fileName(), !printer.file.empty());
             if (printer.fd < 0) return PrintResult::Failed;
             const PrintResult r = writeToPrinterFile(printer.fd, text);
             return r != PrintResult::Stopped && ::close(std::exchange(printer.fd, -1)) != 0 ? PrintResult::Failed : r;

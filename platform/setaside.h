@@ -10,6 +10,10 @@ namespace platform {
 // "" when it could not be moved (the file stays where it was).
 std::string setAside(const std::string& path, const std::string& base);
 
+// Where the file system has no hard links (always in the browser build):
+// a look, then a plain rename. Tests turn it on to try that way here.
+void setAsideWithoutHardLinks(bool without);
+
 // Whether anything (a file, a directory, a dangling link) has this name.
 bool pathExists(const std::string& path);
 

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "platform/files.h"
+
 namespace platform {
 
 namespace {
@@ -49,9 +51,16 @@ std::vector<std::string> dataDirs = defaultDataDirs();
 
 constexpr int kEndOfFile = -1;
 constexpr int kReadFailed = -2;
+constexpr int kStopped = -3;
 
 int nextByte(TextFile& f, bool consume) {
     if (f.pos == f.len) {
+        // A file that grows while it is read ends at the bound.
+        if (f.bytesRead >= kMaxDocumentBytes) return kEndOfFile;
+        if (f.keepGoing && f.bytesRead >= f.nextAsk) {
+            f.nextAsk = f.bytesRead + kDocumentPieceBytes;
+            if (!f.keepGoing()) return kStopped;
+        }
         for (;;) {
             ssize_t n = ::read(f.fd, f.buffer.data(), f.buffer.size());
             if (n < 0 && errno == EINTR) continue;
@@ -59,6 +68,7 @@ int nextByte(TextFile& f, bool consume) {
             if (n == 0) return kEndOfFile;
             f.pos = 0;
             f.len = static_cast<size_t>(n);
+            f.bytesRead += static_cast<uint64_t>(n);
             break;
         }
     }
@@ -67,17 +77,22 @@ int nextByte(TextFile& f, bool consume) {
     return b;
 }
 
-bool exists(const std::string& path) {
+bool isRegularFile(const std::string& path) {
     struct stat st {};
-    return ::stat(path.c_str(), &st) == 0;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 }  // namespace
 
 bool openTextFile(TextFile& file, const std::string& path) {
     file = TextFile{};
-    file.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    return file.fd >= 0;
+    FileResult why;
+    file.fd = openRegularFile(path, O_RDONLY, why);
+    // Not there, or not ours to read: not found. Something else under the name: an error in the file.
+    if (file.fd < 0) return why.error == EISDIR || why.error == notRegularFile().error;
+    struct stat st {};
+    if (::fstat(file.fd, &st) != 0 || static_cast<uint64_t>(st.st_size) > kMaxDocumentBytes) closeTextFile(file);
+    return true;
 }
 
 LineRead readTextLine(TextFile& f, std::string& line, size_t maxLength) {
@@ -88,6 +103,7 @@ LineRead readTextLine(TextFile& f, std::string& line, size_t maxLength) {
     for (;;) {
         int c = nextByte(f, true);
         if (c == kReadFailed) return LineRead::Error;
+        if (c == kStopped) return LineRead::Stopped;
         if (c == kEndOfFile || c == 26) {
             f.atEnd = true;
             return any ? LineRead::Line : LineRead::End;
@@ -113,7 +129,7 @@ std::string findDataFile(const std::string& name) {
     for (const auto& dir : dataDirs) {
         if (dir.empty()) continue;
         std::string path = dir + "/" + name;
-        if (exists(path)) return path;
+        if (isRegularFile(path)) return path;
     }
     return name;  // the current directory, last
 }

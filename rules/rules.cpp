@@ -9,13 +9,36 @@
 #include "console/flags.h"
 #include "console/screen.h"
 #include "platform/files.h"
+#include "platform/journal.h"
 #include "platform/player_files.h"
+#include "platform/setaside.h"
 
 namespace rules {
 
 TableRules tableRules{};
 std::string rulesFileUnreadable;
+std::string damagedRulesFileKeptAs;
 bool delaysOn = true;
+
+namespace {
+
+// What GEMDRAW.PKR held when this game last read or wrote it (its first
+// bytes), so that "Q" can tell a save another game made since.
+struct RulesFileSeen {
+    bool there = false;
+    std::vector<uint8_t> bytes;
+    bool operator==(const RulesFileSeen&) const = default;
+};
+RulesFileSeen seen;
+
+RulesFileSeen rulesFileNow() {
+    RulesFileSeen now;
+    now.there =
+        static_cast<bool>(platform::readFilePrefix(platform::playerFilePath(kRulesFileName), kRecordSize, now.bytes));
+    return now;
+}
+
+}  // namespace
 
 const std::array<const char*, 10> payoffRowName = {
     "Two Pairs      ", "Three of a kind", "Straight       ", "Flush          ", "Full House     ",
@@ -134,16 +157,31 @@ bool decodeRecord(const uint8_t* bytes, size_t size, TableRules& out) {
     return true;
 }
 
+std::string SetAsideDamagedRulesFile() {
+    std::string target = platform::playerFilePath(kRulesFileName);
+    std::vector<uint8_t> bytes;
+    if (!platform::followLinks(target) || !platform::readFilePrefix(target, kRecordSize, bytes)) return "";
+    if (bytes.empty() || bytes.size() >= kRecordSize) return "";
+    // Beside the file itself, when GEMDRAW.PKR is a link to it.
+    const std::string keptAs = platform::setAside(target, target + ".bad");
+    if (!keptAs.empty()) damagedRulesFileKeptAs = keptAs;
+    return keptAs;
+}
+
 platform::FileResult WriteRulesFile() {
+    SetAsideDamagedRulesFile();
     const auto rec = encodeRecord(tableRules);
-    return platform::writeFileAtomically(platform::playerFilePath(kRulesFileName), rec);
+    platform::FileResult r = platform::writeFileAtomically(platform::playerFilePath(kRulesFileName), rec);
+    if (r) seen = {true, {rec.begin(), rec.end()}};
+    return r;
 }
 
 void ReadRulesFile() {
     std::vector<uint8_t> bytes;
-    if (const platform::FileResult r =
-            platform::readFilePrefix(platform::playerFilePath(kRulesFileName), kRecordSize, bytes);
-        !r) {
+    const platform::FileResult r =
+        platform::readFilePrefix(platform::playerFilePath(kRulesFileName), kRecordSize, bytes);
+    seen = {static_cast<bool>(r), bytes};
+    if (!r) {
         // A file that is there but cannot be read still holds a stake: keep it.
         if (r.error != ENOENT && r.error != ENOTDIR) rulesFileUnreadable = r.reason;
         return;
@@ -152,10 +190,52 @@ void ReadRulesFile() {
     decodeRecord(bytes.data(), bytes.size(), tableRules);
 }
 
+RulesSave SaveRulesForTheNight(bool overAnother) {
+    RulesSave s;
+    // One step: no other game saves between the look and the write.
+    platform::FileStep step;
+    const RulesFileSeen now = rulesFileNow();
+    if (now != seen && now.there && !overAnother) {
+        s.savedByAnother = true;
+        TableRules theirs;
+        if (decodeRecord(now.bytes.data(), now.bytes.size(), theirs)) s.theirStake = theirs.stake;
+        return s;
+    }
+    s.written = WriteRulesFile();
+    if (s.written && step.status()) {
+        step.dropGameRecords();
+        step.commit();
+    }
+    return s;
+}
+
+platform::FileResult JournalRulesInForce() {
+    platform::FileStep step;
+    step.setGameRecord(encodeRecord(tableRules));
+    return step.commit();
+}
+
+platform::FileResult ForgetRulesInForce() {
+    platform::FileStep step;
+    step.dropGameRecords();
+    return step.commit();
+}
+
+bool TakeOverRulesInForce(const std::vector<uint8_t>& record) {
+    TableRules taken = tableRules;
+    if (!decodeRecord(record.data(), record.size(), taken)) return false;
+    taken.soundEffects = tableRules.soundEffects;
+    const bool differs = encodeRecord(taken) != encodeRecord(tableRules);
+    tableRules = taken;
+    return differs;
+}
+
 void resetRules() {
     tableRules = TableRules{};
     delaysOn = true;
     rulesFileUnreadable.clear();
+    damagedRulesFileKeptAs.clear();
+    seen = RulesFileSeen{};
 }
 
 }  // namespace rules

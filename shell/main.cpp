@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/player_files.h"
 #include "platform/terminal.h"
 #include "platform/window.h"
 #include "shell/options.h"
@@ -19,13 +20,18 @@ int main(int argc, char** argv) {
         return 2;
     }
     const shell::LaunchOptions& o = arguments.launch;
+    const platform::PlayerFolder folder = platform::findPlayerFolder(o.playerDir, o.userData);
     if (o.help) {
-        std::fputs(shell::usageText().c_str(), stdout);
+        std::fputs(shell::usageText(folder).c_str(), stdout);
         return 0;
     }
     if (o.version) {
         std::fputs(shell::versionText().c_str(), stdout);
         return 0;
+    }
+    if (std::string why; !platform::usePlayerFolder(folder, why)) {
+        std::fprintf(stderr, "gemdraw: %s\n", why.c_str());
+        return 2;
     }
     // The one command given, instead of the game.
     if (arguments.command) return arguments.command(arguments.forCommand);

@@ -7,6 +7,7 @@
 
 #include "console/boxes.h"
 #include "console/screen.h"
+#include "rules/money.h"
 #include "shell/titles.h"
 
 namespace shell {
@@ -163,6 +164,22 @@ bool AskQuitWithoutSaving(const std::string& why) {
         const uint8_t k = readKeyCode();
         if (k == keyEnter) return true;
         if (k == keyEsc) return false;
+        beep();
+    }
+}
+
+char AskSaveOverAnotherGame(double theirStake, double ourStake) {
+    using namespace console;
+    beep();
+    MenuBox box({"Another game in this folder saved its stake in GEMDRAW.PKR since this",
+                 "one started: $" + rules::FormatMoney(theirStake, 0) + ". Save this game's stake of $" +
+                     rules::FormatMoney(ourStake, 0) + " over it?",
+                 "", "Y = save over it    N = quit without saving    Esc = back to the menu"});
+    for (;;) {
+        const uint8_t k = upperKey(readKeyCode());
+        if (k == 'Y' || k == 'N' || k == keyEsc) return static_cast<char>(k);
+        // The player has gone: nothing is written over the other game's stake.
+        if (hungUp()) return 'N';
         beep();
     }
 }

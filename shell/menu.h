@@ -20,4 +20,9 @@ char MainMenu();
 // without saving (true) or Esc = back to the menu (false).
 bool AskQuitWithoutSaving(const std::string& why);
 
+// The box over the menu when "Q" finds that another game saved its stake
+// since this one started: 'Y' = save this game's over it, 'N' = quit
+// without saving, Esc = back to the menu.
+char AskSaveOverAnotherGame(double theirStake, double ourStake);
+
 }  // namespace shell

@@ -51,6 +51,11 @@ bool readDrill(std::string_view v, Arguments& a) {
     return true;
 }
 
+bool readPlayerDir(std::string_view v, Arguments& a) {
+    a.launch.playerDir = std::string(v);
+    return true;
+}
+
 bool readRenderer(std::string_view v, Arguments& a) {
     if (v == "software") a.launch.renderer = platform::WindowRenderer::Software;
     else if (v == "accelerated") a.launch.renderer = platform::WindowRenderer::Accelerated;
@@ -73,6 +78,14 @@ bool readPositiveDollars(std::string_view v, Arguments& a) {
     const auto value = commands::parseDollars(v);
     if (!value || !(*value > 0)) return false;
     a.forCommand.*into = *value;
+    return true;
+}
+
+// One of the coins the adjust screen takes.
+bool readCoin(std::string_view v, Arguments& a) {
+    const auto value = commands::parseDollars(v);
+    if (!value || !rules::isCoinValue(*value)) return false;
+    a.forCommand.coinValue = *value;
     return true;
 }
 
@@ -127,6 +140,20 @@ const LongOption table[] = {
      .help = "how the window draws: accelerated (the graphics card)\n"
              "or software; by default the card's, or software where\n"
              "the only OpenGL runs on the processor"},
+    {.name = "player-dir",
+     .takes = OptionTakes::Value,
+     .read = readPlayerDir,
+     .shape = "--player-dir=DIR",
+     .help = "keep the player's files (rules and stake, statistics)\n"
+             "in the folder DIR, which must be there (also: the\n"
+             "environment variable GEMDRAW_PLAYER_DIR); by default the\n"
+             "current directory"},
+    {.name = "user-data",
+     .read = setFlag<&Arguments::launch, &LaunchOptions::userData>,
+     .shape = "--user-data",
+     .help = "keep them in the per-user data folder,\n"
+             "$XDG_DATA_HOME/gemdraw (~/.local/share/gemdraw), made\n"
+             "when missing (the desktop entry's way)"},
     {.name = "evaluate",
      .takes = OptionTakes::Words,
      .shape = "--evaluate CARDS|-",
@@ -177,10 +204,10 @@ const LongOption table[] = {
      .with = "advise analyze"},
     {.name = "coin",
      .takes = OptionTakes::Value,
-     .read = readPositiveDollars<&CommandLine::coinValue>,
-     .allowed = "DOLLARS is an amount above 0, such as 0.25",
+     .read = readCoin,
+     .allowed = "DOLLARS is one of the game's coins: 0.25, 0.50, 1, 5, 10 or 100",
      .shape = "--coin=DOLLARS",
-     .help = "... the value of one coin",
+     .help = "... the coin: 0.25, 0.50, 1, 5, 10 or 100",
      .with = "advise analyze"},
     {.name = "tsv",
      .read = setFlag<&Arguments::forCommand, &CommandLine::tsv>,
@@ -188,6 +215,12 @@ const LongOption table[] = {
      .help = "... tab-separated fields for scripts (also with --stats\n"
              "and --history)",
      .with = "advise analyze stats history"},
+    {.name = "counts",
+     .read = setFlag<&Arguments::forCommand, &CommandLine::counts>,
+     .shape = "--counts",
+     .help = "with --advise: how many draws end in each hand, as\n"
+             "columns (the TSV always has them)",
+     .with = "advise"},
     {.name = "bankroll",
      .takes = OptionTakes::Value,
      .read = readPositiveDollars<&CommandLine::bankroll>,

@@ -30,6 +30,9 @@ struct LaunchOptions {
     bool forceWindow = false;
     bool textOnly = false;  // "-T": also means: do not open a window
     platform::WindowRenderer renderer = platform::WindowRenderer::Automatic;
+    // The folder of the player's files (platform::findPlayerFolder).
+    std::optional<std::string> playerDir;  // --player-dir=DIR
+    bool userData = false;                 // --user-data
 };
 
 // What the program puts in place as it starts.

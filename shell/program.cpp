@@ -11,6 +11,7 @@
 #include "engine/cards.h"
 #include "graphics/play.h"
 #include "history/practice.h"
+#include "platform/journal.h"
 #include "platform/player_files.h"
 #include "platform/printer.h"
 #include "platform/textfile.h"
@@ -63,6 +64,48 @@ void resetProgramState() {
     tester::resetTester();
     viewer::resetViewer();
     platform::setPrinterFile("");
+    // A place a run before this one kept (it ended by an exception) is given up.
+    platform::leaveFolder();
+}
+
+// Adds a paragraph to the notice shown over the menu at start-up.
+void addNotice(const std::string& text) {
+    if (!menu.notice.empty()) menu.notice += "\n\n";
+    menu.notice += text;
+}
+
+// Start-up in the player's folder: last night's rules, then what the
+// journal kept of a game that ended without "Q" (a kill, a power cut), and
+// whether another game plays here now; each told once over the menu.
+void ArriveInFolder() {
+    const std::string file = rules::kRulesFileName;
+    // Temporary files a killed save left go; a file that cannot be read is told once.
+    platform::removeStaleTemporaries(platform::playerFilePath(file));
+    platform::removeStaleTemporaries(platform::playerFilePath(platform::kJournalFileName));
+    rules::ReadRulesFile();
+    if (!rules::rulesFileUnreadable.empty())
+        addNotice(file + " could not be read: " + rules::rulesFileUnreadable +
+                  "\nIt is kept as it is: \"Q\" will not write over it.");
+    else if (const std::string keptAs = rules::SetAsideDamagedRulesFile(); !keptAs.empty())
+        addNotice(file + " is damaged (cut short): its rules could not be used.\nIt is kept as " + keptAs +
+                  "; the game starts from the usual rules.");
+    const platform::Arrival arrival = platform::enterFolder();
+    if (!arrival.keptAs.empty()) addNotice("The journal was damaged; it is kept as " + arrival.keptAs + ".");
+    if (!arrival.recovered.empty() && rules::TakeOverRulesInForce(arrival.recovered))
+        addNotice(
+            "The last game here did not end with \"Q\": its stake of $" +
+            rules::FormatMoney(rules::tableRules.stake, 0) +
+            " and its rules are back\nas they were after its last hand. \"U\" brings back those of the last \"Q\".");
+    if (arrival.othersPlaying)
+        addNotice(
+            "Another game is playing in this folder. Both count their hands in GEMDRAW.STA;\n\"Q\" saves this "
+            "game's stake in " +
+            file + ", and asks first should the other\ngame have saved its own there since this one started.");
+}
+
+// The journal keeps the rules in force when an action changed them.
+void KeepRulesInForce(const rules::TableRules& before) {
+    if (rules::encodeRecord(before) != rules::encodeRecord(rules::tableRules)) rules::JournalRulesInForce();
 }
 
 // The long options the program acts on while it runs.
@@ -85,9 +128,16 @@ std::string documentsLine() {
     return "Documents: not found (set GEMDRAW_DATA to the directory of GEMDRAW.HLP)\n";
 }
 
+// Which folder the player's files are in, and what named it.
+std::string playerFolderLine(const platform::PlayerFolder& f) {
+    std::string line = "Player's files: " + f.path;
+    if (!f.problem.empty()) return line + " (cannot be used: " + f.problem + ")\n";
+    return line + (f.namedBy.empty() ? " (the current directory)" : " (" + f.namedBy + ")") + "\n";
+}
+
 }  // namespace
 
-std::string usageText() {
+std::string usageText(const platform::PlayerFolder& folder) {
     return "Usage: gemdraw [switches] [options]\n"
            "Marsh Gem video poker: five card draw with one joker wild.\n"
            "\n"
@@ -100,18 +150,24 @@ std::string usageText() {
            "\n" +
            optionsHelp() +
            "\n"
-           "Files (in the current directory):\n"
+           "Files (in the player's folder: the current directory unless --player-dir,\n"
+           "--user-data or GEMDRAW_PLAYER_DIR names another):\n"
            "  GEMDRAW.PKR          the table rules and your stake: read at start and on U,\n"
            "                       written on Q (and when the terminal or window is closed)\n"
            "  GEMDRAW.STA          your statistics (gemdraw --stats), added to after every hand\n"
-           "  LPT1.TXT             printouts, when there is no print spooler\n"
+           "  GEMDRAW.JNL          the journal: the stake and rules in force after every hand,\n"
+           "                       brought back at the next start after a kill or a power cut\n"
+           "  GEMDRAW.LCK          the lock by which two games in one folder take turns\n"
+           "  LPT1.TXT             printouts, when there is no print spooler (in the current\n"
+           "                       directory)\n"
            "\n"
            "Environment:\n"
            "  GEMDRAW_DATA         the directory of GEMDRAW.HLP and GEMDRAW.INF\n"
+           "  GEMDRAW_PLAYER_DIR   the folder of the player's files (as --player-dir)\n"
            "  GEMDRAW_STDERR       a file for standard error while the terminal shows the game\n"
            "\n"
            "Keys: the help (S on the menu, F1 on every screen) and the manual page gemdraw(6).\n" +
-           documentsLine();
+           documentsLine() + playerFolderLine(folder);
 }
 
 std::string versionText() { return "gemdraw (Marsh Gem video poker) Release 1.0\n"; }
@@ -151,15 +207,43 @@ void DetectTextAdapter() {
 void QuitForTheNight() {
     const std::string file = rules::kRulesFileName;
     if (!rules::rulesFileUnreadable.empty()) {
-        // Told at start-up: the file that could not be read is kept as it is.
+        // Told at start-up: the file that could not be read is kept as it is
+        // (and the rules in force stay in the journal for the next start).
         if (console::hungUp())
             quit.report = file + " was kept as it was: it could not be read (" + rules::rulesFileUnreadable + ")";
-    } else if (const platform::FileResult r = rules::WriteRulesFile(); !r) {
-        const std::string why = file + " could not be written: " + r.reason;
+        console::exitHandler();
+        return;
+    }
+    const std::string damagedBefore = rules::damagedRulesFileKeptAs;
+    rules::RulesSave saved = rules::SaveRulesForTheNight(false);
+    if (saved.savedByAnother) {
+        if (console::hungUp()) {
+            // Nobody is there to say yes: the other game's save stays, this
+            // game's stake waits in the journal for the next start.
+            quit.report = file + " was kept: another game saved its stake there since this one started; this " +
+                          "game's stake ($" + rules::FormatMoney(rules::tableRules.stake, 0) +
+                          ") comes back at the next start";
+            console::exitHandler();
+            return;
+        }
+        switch (AskSaveOverAnotherGame(saved.theirStake, rules::tableRules.stake)) {
+            case 'Y': saved = rules::SaveRulesForTheNight(true); break;
+            case 'N':
+                // The player's word: the other game's stake stays, this one's goes.
+                rules::ForgetRulesInForce();
+                console::exitHandler();
+                return;
+            default: return;  // back to the menu
+        }
+    }
+    if (!saved.written) {
+        const std::string why = file + " could not be written: " + saved.written.reason;
         // Nobody is there to answer: say it once the screen is put back.
         if (console::hungUp()) quit.report = why;
         else if (!AskQuitWithoutSaving(why)) return;  // back to the menu
         quit.status = 1;
+    } else if (rules::damagedRulesFileKeptAs != damagedBefore) {
+        quit.report = file + " was damaged; it is kept as " + rules::damagedRulesFileKeptAs;
     }
     console::exitHandler();
 }
@@ -167,7 +251,9 @@ void QuitForTheNight() {
 const std::string& exitReport() { return quit.report; }
 
 void UseLastNightsRules() {
+    const rules::TableRules before = rules::tableRules;
     rules::ReadRulesFile();
+    KeepRulesInForce(before);
     adjust::ShowLastNightsRules();
     if (console::graphicsAvailable) console::displayMode = rules::tableRules.graphicsOn;
 }
@@ -203,12 +289,8 @@ int RunProgram(const Arguments& arguments) {
         rules::tableRules.graphicsOn = 1;  // a new player's choice, wherever this run plays
         rules::ApplyDefaults();
         tester::ClearOccurrenceTotals();
-        // Temporary files a killed save left go; a file that cannot be read is told once.
-        platform::removeStaleTemporaries(platform::playerFilePath(rules::kRulesFileName));
-        rules::ReadRulesFile();
-        if (!rules::rulesFileUnreadable.empty())
-            menu.notice = std::string(rules::kRulesFileName) + " could not be read: " + rules::rulesFileUnreadable +
-                          "\nIt is kept as it is: \"Q\" will not write over it.";
+        // Last night's rules, and what the journal kept since.
+        ArriveInFolder();
         // The player's statistics, kept beside the rules file.
         stats::startCounting();
         // The stored sound setting only counts through "U".
@@ -234,7 +316,12 @@ int RunProgram(const Arguments& arguments) {
                     if (console::displayMode == 1) graphics::PlayGraphicsTable();
                     else texttable::PlayTextTable();
                     break;
-                case 'A': adjust::AdjustRules(); break;
+                case 'A': {
+                    const rules::TableRules before = rules::tableRules;
+                    adjust::AdjustRules();
+                    KeepRulesInForce(before);
+                    break;
+                }
                 case 'R': viewer::viewDocument("GEMDRAW.INF", "", false, false); break;
                 case 'Q': QuitForTheNight(); break;
                 default: break;
@@ -246,10 +333,12 @@ int RunProgram(const Arguments& arguments) {
         // A run-time error: the exit chain still puts the cursor back.
         console::runTerminationHook();
         console::present();
+        platform::leaveFolder();
         throw;
     }
     console::runTerminationHook();
     console::present();
+    platform::leaveFolder();
     return exitCode != 0 ? exitCode : quit.status;
 }
 

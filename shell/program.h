@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/player_files.h"
 #include "shell/options.h"
 
 namespace shell {
@@ -17,7 +18,7 @@ int RunProgram(const std::vector<std::string>& args);
 // back (a save that failed after a hangup); empty when nothing.
 const std::string& exitReport();
 
-std::string usageText();
+std::string usageText(const platform::PlayerFolder& folder);
 std::string versionText();
 
 void ParseSwitches(const std::vector<std::string>& args);

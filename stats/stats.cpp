@@ -9,8 +9,10 @@
 
 #include "engine/evaluate.h"
 #include "platform/files.h"
+#include "platform/journal.h"
 #include "platform/player_files.h"
 #include "platform/setaside.h"
+#include "rules/rules.h"
 
 namespace stats {
 
@@ -28,10 +30,10 @@ struct CountingState {
     // (screens run on their own, as in tests, keep their counts in memory).
     bool saving = false;
     bool started = false;
-    bool saveFailed = false;    // told once per run
-    bool unsaved = false;       // the last save failed: the figures in memory are ahead of the file
-    uint64_t unsavedHands = 0;  // hands counted since the last save that worked
-    std::string saveFailure;    // why the last save failed
+    bool saveFailed = false;          // told once per run
+    std::vector<HandResult> unsaved;  // hands counted and not yet kept (a save failed)
+    uint64_t notInFile = 0;           // hands since the file last took one (kept or not)
+    std::string saveFailure;          // why the last save failed
 };
 CountingState counting;
 
@@ -108,7 +110,7 @@ bool parseCount(std::string_view s, uint64_t& out) {
     if (s.empty() || s.size() > 19) return false;
     for (char c : s)
         if (c < '0' || c > '9') return false;
-    return std::from_chars(s.data(), s.data() + s.size(), out).ec == std::errc{};
+    return std::from_chars(s.data(), s.data() + s.size(), out).ec == std::errc{} && out <= kMaxCount;
 }
 
 bool parseAmount(std::string_view s, double& out) {
@@ -120,6 +122,8 @@ bool parseAmount(std::string_view s, double& out) {
 }  // namespace
 
 void addHand(Figures& f, const HandResult& h) {
+    // Every other count is at most the hands: at the bound nothing more is counted.
+    if (f.hands >= kMaxCount) return;
     ++f.hands;
     f.bet += h.bet;
     f.paid += h.paid;
@@ -225,11 +229,23 @@ bool decodeFile(const std::string& text, Figures& out, std::string& why) {
     return true;
 }
 
-Loaded loadFile() {
+namespace {
+
+std::span<const uint8_t> bytesOf(const std::string& text) {
+    return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
+}
+
+// The file as it stands in the step; a damaged one is set aside.
+Loaded loadFrom(platform::FileStep& step) {
     Loaded r;
+    if (!step.status()) {
+        // The folder is busy, not the file bad: nothing is moved.
+        r.result = LoadResult::Unreadable;
+        r.why = "it cannot be read now (" + step.status().reason + ")";
+        return r;
+    }
     std::vector<uint8_t> bytes;
-    const platform::FileResult read =
-        platform::readFilePrefix(platform::playerFilePath(kStatsFileName), kMaxFileBytes + 1, bytes);
+    const platform::FileResult read = step.read(kStatsFileName, kMaxFileBytes + 1, bytes);
     if (!read && read.error == ENOENT) return r;  // none yet (or a link to none): fresh
     bool ok = static_cast<bool>(read);
     if (ok) ok = decodeFile(std::string(bytes.begin(), bytes.end()), r.figures, r.why);
@@ -239,29 +255,34 @@ Loaded loadFile() {
         return r;
     }
     r.figures = Figures{};
-    r.keptAs =
-        platform::setAside(platform::playerFilePath(kStatsFileName), platform::playerFilePath(kStatsFileName) + ".bad");
+    const std::string file = platform::playerFilePath(kStatsFileName);
+    r.keptAs = platform::setAside(file, file + ".bad");
     r.result = r.keptAs.empty() ? LoadResult::Unreadable : LoadResult::SetAside;
     return r;
 }
 
-namespace {
-
-platform::FileResult writeFigures(const Figures& f) {
-    const std::string text = encodeFile(f);
-    return platform::writeFileAtomically(platform::playerFilePath(kStatsFileName),
-                                         std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
-}
-
 }  // namespace
 
-bool saveFile(const Figures& f) { return static_cast<bool>(writeFigures(f)); }
+Loaded loadFile() {
+    platform::FileStep step;
+    return loadFrom(step);
+}
+
+bool saveFile(const Figures& f) {
+    platform::FileStep step;
+    step.replace(kStatsFileName, bytesOf(encodeFile(f)));
+    return step.commit() && step.filesWritten();
+}
+
+HandStepHook handStepHook = nullptr;
 
 namespace {
 
-// The figures of the file as it is now; a bad one is set aside and told.
-Figures fromFile() {
-    const Loaded l = loadFile();
+// The figures of the file as it stands in the step; a bad one is set aside
+// and told. False when the folder could not be had: nothing was read.
+bool fromFile(platform::FileStep& step, Figures& out) {
+    const Loaded l = loadFrom(step);
+    if (!step.status()) return false;
     if (l.result == LoadResult::SetAside) {
         counting.notice = "Statistics unreadable, kept as " + l.keptAs + "; counting afresh";
         counting.noticeGiven = false;
@@ -271,7 +292,51 @@ Figures fromFile() {
         counting.notice = std::string(kStatsFileName) + " is unreadable; statistics not kept";
         counting.noticeGiven = false;
     }
-    return l.figures;
+    out = l.figures;
+    return true;
+}
+
+void tellSaveFailure(const platform::FileResult& why) {
+    counting.saveFailure = why.reason;
+    if (counting.saveFailed) return;
+    counting.saveFailed = true;
+    counting.notice = std::string("Statistics could not be saved in ") + kStatsFileName + ": " + counting.saveFailure;
+    counting.noticeGiven = false;
+}
+
+// The hands not yet kept go onto what the file holds now (another game in
+// this directory, or gemdraw --stats --reset, may have changed it since),
+// in one step with the rules in force and whatever else keeps a hand:
+// under the folder's lock, so that no hand is lost however games
+// interleave, and through the journal, so that after a kill or a power
+// cut the statistics and the stake agree hand for hand.
+void keepHands() {
+    platform::FileStep step;
+    Figures figures;
+    if (counting.saving && fromFile(step, figures) && counting.saving) {
+        for (const HandResult& h : counting.unsaved) addHand(figures, h);
+        step.replace(kStatsFileName, bytesOf(encodeFile(figures)));
+        allTime = figures;
+    } else {
+        addHand(allTime, counting.unsaved.back());
+    }
+    platform::FileResult kept = step.status();
+    if (kept) {
+        step.setGameRecord(rules::encodeRecord(rules::tableRules));
+        if (handStepHook) handStepHook(step, counting.unsaved);
+        kept = step.commit();
+    }
+    // Kept in the journal, the hands are safe even when the file could not
+    // take them yet: a later step writes them.
+    if (kept || !counting.saving) counting.unsaved.clear();
+    if (const std::string keptAs = platform::takeJournalSetAside(); !keptAs.empty()) {
+        counting.notice = "Journal damaged, kept as " + keptAs;
+        counting.noticeGiven = false;
+    }
+    if (!counting.saving) return;
+    const platform::FileResult filed = kept ? step.filesWritten() : kept;
+    counting.notInFile = filed ? 0 : counting.notInFile + 1;
+    if (!filed) tellSaveFailure(filed);
 }
 
 }  // namespace
@@ -282,35 +347,30 @@ void startCounting() {
     platform::removeStaleTemporaries(platform::playerFilePath(kStatsFileName));
     counting.started = true;
     counting.saving = true;
-    allTime = fromFile();
+    platform::FileStep step;
+    fromFile(step, allTime);
 }
 
 void countHand(const HandResult& hand) {
     addHand(session, hand);
-    // The hand goes onto what the file holds now: another game in this
-    // directory, or gemdraw --stats --reset, may have changed it meanwhile.
-    if (counting.saving && !counting.unsaved) allTime = fromFile();
-    addHand(allTime, hand);
-    if (!counting.saving) return;
-    const platform::FileResult saved = writeFigures(allTime);
-    counting.unsaved = !saved;
-    counting.unsavedHands = counting.unsaved ? counting.unsavedHands + 1 : 0;
-    if (!counting.unsaved) return;
-    counting.saveFailure = saved.reason;
-    if (!counting.saveFailed) {
-        counting.saveFailed = true;
-        counting.notice =
-            std::string("Statistics could not be saved in ") + kStatsFileName + ": " + counting.saveFailure;
-        counting.noticeGiven = false;
+    // A screen run on its own (as in tests) keeps its counts in memory.
+    if (!counting.started) {
+        addHand(allTime, hand);
+        return;
     }
+    counting.unsaved.push_back(hand);
+    keepHands();
 }
 
 std::string unsavedReport() {
-    if (counting.unsavedHands == 0) return "";
-    const std::string hands = counting.unsavedHands == 1
-                                  ? "the last hand is"
-                                  : "the last " + std::to_string(counting.unsavedHands) + " hands are";
-    return std::string(kStatsFileName) + " could not be written: " + counting.saveFailure + "; " + hands + " not in it";
+    if (counting.notInFile == 0) return "";
+    const bool one = counting.notInFile == 1;
+    const std::string last = one ? "the last hand" : "the last " + std::to_string(counting.notInFile) + " hands";
+    const std::string why = std::string(kStatsFileName) + " could not be written: " + counting.saveFailure + "; ";
+    // Kept in the journal, they go into the file at the next game's first hand.
+    if (counting.unsaved.empty())
+        return why + last + (one ? " waits" : " wait") + " in " + platform::kJournalFileName + " for the next game";
+    return why + last + (one ? " is" : " are") + " not in it";
 }
 
 std::string takeNotice() {

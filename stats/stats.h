@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console/panel.h"
+#include "platform/journal.h"
 #include "rules/money.h"
 
 namespace stats {
@@ -54,6 +55,10 @@ double accuracyPercent(const Figures& f);
 constexpr const char* kStatsFileName = "GEMDRAW.STA";
 constexpr const char* kVersionLine = "gemdraw-statistics 1";
 constexpr size_t kMaxFileBytes = 64 * 1024;
+// The largest count the file holds: every count up to it is exact also as
+// a double (the percentages), and a file at the bound takes no more hands,
+// so that every count read can be written and read again.
+constexpr uint64_t kMaxCount = (uint64_t{1} << 53) - 1;
 
 std::string encodeFile(const Figures& f);
 // False (with why, e.g. "line 4: unknown key 'foo'") for anything but a whole
@@ -67,11 +72,18 @@ struct Loaded {
     std::string keptAs;  // SetAside: the damaged file's new name
     std::string why;     // SetAside, Unreadable: what was wrong
 };
-// Reads the file in the current directory. A missing file gives fresh
-// figures; a damaged or foreign one is moved aside under a new name (never
-// over another file) and the figures start afresh.
+// Reads the file (with what the journal holds for it, under the folder's
+// lock). A missing file gives fresh figures; a damaged or foreign one is
+// moved aside under a new name (never over another file) and the figures
+// start afresh.
 Loaded loadFile();
 bool saveFile(const Figures& f);
+
+// Whatever else keeps a hand with the statistics (the hand history) adds
+// its part to the step that keeps them: hands are the hands not kept yet,
+// the last one being the hand just counted.
+using HandStepHook = void (*)(platform::FileStep& step, const std::vector<HandResult>& hands);
+extern HandStepHook handStepHook;
 
 // --- The figures of the running program ---
 extern Figures session;

@@ -132,8 +132,10 @@ void countDrawnHand() {
         h.evBest = state.judged.bestPerBet * h.bet;
         h.misplay = state.judged.misplay;
     }
+    // Kept in the history in the step that keeps the statistics.
+    if (state.judged.known && stats::countingStarted())
+        history::prepareHand(state.judged.dealt, state.judged.heldMask, &state.advice, false);
     stats::countHand(h);
-    if (state.judged.known) history::keepHand(state.judged.dealt, state.judged.heldMask, &state.advice, false);
     state.judged = Judgement{};
 }
 
@@ -141,7 +143,6 @@ void countAbandonedHand() {
     stats::HandResult h;
     h.bet = engine::coinsPlayed * rules::tableRules.coinValue;
     h.abandoned = true;
-    stats::countHand(h);
     // The hand as it was when it was given up, judged for the history.
     if (stats::countingStarted()) {
         std::array<engine::Card, 5> dealt{};
@@ -151,11 +152,24 @@ void countAbandonedHand() {
             dealt[p] = engine::Card{c.rank, c.suit, 0};
             if (c.held) held = static_cast<uint8_t>(held | 1u << p);
         }
-        history::keepHand(dealt, held, nullptr, true);
+        history::prepareHand(dealt, held, nullptr, true);
     }
+    stats::countHand(h);
     state.judged = Judgement{};
 }
 
-void resetTrainer() { state = TrainerState{}; }
+namespace {
+
+// The history's part of the step that keeps the statistics.
+void keepTheHistory(platform::FileStep& step, const std::vector<stats::HandResult>& hands) {
+    history::keepInStep(step, hands.size());
+}
+
+}  // namespace
+
+void resetTrainer() {
+    state = TrainerState{};
+    stats::handStepHook = keepTheHistory;
+}
 
 }  // namespace trainer

@@ -217,7 +217,28 @@ void releaseDocument() {
     view.documentComplete = false;
 }
 
+namespace {
+
+// Loading answers Esc, a signal and a hangup as every wait does: between
+// pieces of the file it looks at the keyboard. Any other key stays for the
+// viewer.
+bool loadingGoesOn() {
+    if (!keyWaiting()) return true;
+    const uint8_t k = readRawKey();
+    if (k == keyEsc || k == 21) return false;  // Ctrl+U acts as Esc
+    if (k == 0 && keyWaiting()) {
+        const char extended[2] = {0, static_cast<char>(readRawKey())};
+        pushKeys(std::string_view(extended, 2));
+    } else {
+        pushKeys(std::string_view(reinterpret_cast<const char*>(&k), 1));
+    }
+    return true;
+}
+
+}  // namespace
+
 bool loadDocument(const std::string& fileName) {
+    view.loadStopped = false;
     std::string errorText = "Can't find or load file ( " + fileName + " )";
     view.loadCursorShape = getCursorShape();
     setCursorShape(hiddenCursor);
@@ -228,6 +249,7 @@ bool loadDocument(const std::string& fileName) {
         errorScreen(errorText);
         return false;
     }
+    file.keepGoing = loadingGoesOn;
     errorText = "Error in file ( " + fileName + " )";
     textAttr = static_cast<uint8_t>(colours.tableText | 0x8F);
     writeAt(2, 2, "Loading...");
@@ -238,6 +260,13 @@ bool loadDocument(const std::string& fileName) {
     for (;;) {
         const platform::LineRead r = platform::readTextLine(file, text, 255);
         if (r == platform::LineRead::End) break;
+        if (r == platform::LineRead::Stopped) {
+            platform::closeTextFile(file);
+            releaseDocument();
+            view.loadStopped = true;
+            setCursorShape(view.loadCursorShape);
+            return false;
+        }
         if (r == platform::LineRead::Error) {
             errorScreen(errorText);
             platform::closeTextFile(file);
@@ -284,7 +313,7 @@ void viewDocument(const std::string& fileName, const std::string& startText, boo
     if (goingOn) {
         if (view.documentLoaded || loadDocument(view.currentDocName)) {
             browse();
-        } else {
+        } else if (!view.loadStopped) {
             orderScreen();
             releaseDocument();
             setCursorShape(hiddenCursor);

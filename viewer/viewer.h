@@ -38,7 +38,8 @@ struct ViewerState {
     uint16_t lineCount = 0;
     bool documentLoaded = false;
     bool documentComplete = false;
-    size_t memoryUsed = 0;  // what the lines cost, out of kDocumentMemory
+    bool loadStopped = false;  // Esc while the last document was loading
+    size_t memoryUsed = 0;     // what the lines cost, out of kDocumentMemory
 
     // Browsing.
     int topLine = 1;    // the line wanted on the first text row
@@ -59,6 +60,8 @@ extern ViewerState view;
 // cut for the screen. The printout gets the whole line.
 constexpr size_t kShownColumns = 79;
 
+// False when the document could not be loaded (its error told), or Esc
+// stopped the loading (loadStopped).
 bool loadDocument(const std::string& fileName);
 void releaseDocument();
 void resetViewer();

@@ -41,12 +41,14 @@ size_t beepsFrom(const platform::Headless& h, size_t from) {
                                              [](const platform::Headless::Tone& t) { return t.hz == 440; }));
 }
 
-// Runs the program on keys typed at the menu; counts the beeps made after
-// the adjust screen opened.
+// Runs the program on keys typed at the menu, in a folder of its own (the
+// run ends without "Q": a later run in the same folder would take its rules
+// over from the journal); counts the beeps made after the adjust screen opened.
 struct Outcome {
     size_t beeps = 0;
 };
 Outcome runKeys(const std::string& keys, const std::vector<std::string>& args = {"--seed=7"}) {
+    TempDir own;
     platform::Headless h;
     size_t tonesAtStart = 0;
     h.type(keys.substr(0, 1));
@@ -223,9 +225,10 @@ TEST(AdjustScreen, TextOnlyHasNoGraphicsLine) {
 }
 
 TEST(AdjustScreen, PresetBox) {
-    TempDir dir;
+    // Each run in a folder of its own: none ends with "Q".
     // F9 then Esc changes nothing, and other keys in the box are ignored quietly.
     {
+        TempDir dir;
         platform::Headless h;
         size_t tones = 0;
         h.type(std::string("a") + down(3) + kClear + "9" + kTab + kClear + "7" + kTab);
@@ -252,6 +255,7 @@ TEST(AdjustScreen, PresetBox) {
     }
     // F9 then G: the Generous payoffs and the defaults, shown at once.
     {
+        TempDir dir;
         platform::Headless h;
         h.type("a" + kTab + kClear + "0" + kTab + kTab + kClear + "9" + kEnd + kClear + "2" + kUp + kClear + "7" + kUp +
                kClear + "5");
@@ -278,6 +282,7 @@ TEST(AdjustScreen, PresetBox) {
     }
     // F9 then S: the Stingy payoffs, with the rest as for G.
     {
+        TempDir dir;
         platform::Headless h;
         h.type("a" + kTab + kClear + "8" + kEnd + kClear + "2" + kUp + kClear + "7" + kUp + kClear + "5");
         h.key(kScanF9);
@@ -293,6 +298,7 @@ TEST(AdjustScreen, PresetBox) {
     // Under -N the defaults keep sound effects off; under -T, where this run
     // cannot show them, they leave the player's graphics choice as it was.
     for (const uint8_t stored : {0, 1}) {
+        TempDir dir;
         rules::TableRules file;
         file.graphicsOn = stored;
         testing_support::writeRulesFile(file);

@@ -1,9 +1,11 @@
 // gemdraw --advise and --analyze, run as the real program.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -48,6 +50,11 @@ TEST(AnalysisCommand, NamesTheBadTokenAndEndsWithTwo) {
         {"--analyze --min-pair=1", "bad value in '--min-pair=1'"},
         {"--advise AS KS QS JS TS --coins=6", "bad value in '--coins=6'"},
         {"--analyze --coin=0", "bad value in '--coin=0'"},
+        // Only the coins the adjust screen takes.
+        {"--analyze --coin=3",
+         "bad value in '--coin=3': DOLLARS is one of the game's coins: 0.25, 0.50, 1, 5, 10 or 100"},
+        {"--advise AS KS QS JS TS --coin=0.3", "bad value in '--coin=0.3'"},
+        {"--analyze --coin=1000", "bad value in '--coin=1000'"},
         {"--analyze --bonus=1.234", "bad value in '--bonus=1.234'"},
         {"--analyze --bankroll=500 --hands=0", "bad value in '--hands=0'"},
         {"--analyze --advise AS KS QS JS TS", "--analyze and --advise cannot be given together"},
@@ -60,6 +67,88 @@ TEST(AnalysisCommand, NamesTheBadTokenAndEndsWithTwo) {
         EXPECT_EQ(o.exitCode, 2) << c.args;
         EXPECT_NE(o.output.find(c.message), std::string::npos) << c.args << "\n" << o.output;
     }
+}
+
+// The coins the adjust screen takes, written as people write them.
+TEST(AnalysisCommand, TheCoinIsOneOfTheGamesCoins) {
+    testing_support::TempDir dir;
+    const std::pair<const char*, const char*> coins[] = {{".25", "$0.25"},  {"0.5", "$0.50"},  {"0.50", "$0.50"},
+                                                         {"1", "$1.00"},    {"5.00", "$5.00"}, {"10", "$10.00"},
+                                                         {"100", "$100.00"}};
+    for (const auto& [given, shown] : coins) {
+        const Outcome o = run(std::string("--advise AS KS QS JS TS --coin=") + given);
+        EXPECT_EQ(o.exitCode, 0) << given << "\n" << o.output;
+        EXPECT_NE(o.output.find(std::string("coins of ") + shown), std::string::npos) << given << "\n" << o.output;
+    }
+}
+
+// The chance that a hold wins, counted by evaluating every draw one by one
+// (through --evaluate, whose "pays" is the table's " Winner ").
+double winPercentByEvaluating(const std::vector<std::string>& held, const std::vector<std::string>& dealt) {
+    std::vector<std::string> pack = {"JK"};
+    for (const char* rank : {"2", "3", "4", "5", "6", "7", "8", "9", "T", "J", "Q", "K", "A"})
+        for (const char* suit : {"S", "H", "D", "C"}) pack.push_back(std::string(rank) + suit);
+    std::vector<std::string> left;
+    for (const std::string& c : pack)
+        if (std::find(dealt.begin(), dealt.end(), c) == dealt.end()) left.push_back(c);
+    std::string hands;
+    std::function<void(std::vector<std::string>, size_t)> complete = [&](std::vector<std::string> cards, size_t from) {
+        if (cards.size() == 5) {
+            for (const std::string& c : cards) hands += c + ' ';
+            hands.back() = '\n';
+            return;
+        }
+        for (size_t i = from; i < left.size(); ++i) {
+            cards.push_back(left[i]);
+            complete(cards, i + 1);
+            cards.pop_back();
+        }
+    };
+    complete(held, 0);
+    std::ofstream("draws.txt") << hands;
+    const Outcome o = run("--evaluate - < draws.txt");
+    int all = 0, paying = 0;
+    std::istringstream in(o.output);
+    for (std::string line; std::getline(in, line); ++all) paying += line.size() > 5 && line.ends_with("\tpays");
+    return all ? 100.0 * paying / all : -1;
+}
+
+// By default --advise fits 80 columns, with the chance of winning; the
+// counts of each hand come with --counts.
+TEST(AnalysisCommand, AdviseFitsEightyColumnsWithTheChanceOfAWin) {
+    testing_support::TempDir dir;
+    const Outcome widest =
+        run("--advise 10S 10H 10D 10C JK --pays=-9999,99999,99999,99999,99999,99999,99999,99999,99999,99999 "
+            "--bonus=9999999.99 --coin=100 --min-pair=7");
+    ASSERT_EQ(widest.exitCode, 0) << widest.output;
+    std::istringstream in(widest.output);
+    int lines = 0;
+    for (std::string line; std::getline(in, line); ++lines) EXPECT_LE(line.size(), 80u) << line;
+    EXPECT_EQ(lines, 35);  // the hand and its pays, the terms, a heading, the 32 holds
+
+    const Outcome o = run("--advise TD JD QD KD 3S");
+    ASSERT_EQ(o.exitCode, 0) << o.output;
+    EXPECT_NE(o.output.find("Win %"), std::string::npos) << o.output;
+    EXPECT_EQ(o.output.find("Lose"), std::string::npos) << o.output;
+    const std::vector<std::string> dealt = {"TD", "JD", "QD", "KD", "3S"};
+    const std::vector<std::vector<std::string>> holds = {{"TD", "JD", "QD", "KD"}, {"TD", "JD", "QD"}, {"KD", "3S"}};
+    for (const auto& held : holds) {
+        std::string name;
+        for (const std::string& c : held) name += (name.empty() ? "" : " ") + c;
+        std::istringstream rows(o.output);
+        std::string shown;
+        for (std::string line; std::getline(rows, line);)
+            if (line.size() > 20 && line.compare(6, name.size() + 2, name + "  ") == 0)
+                shown = line.substr(line.size() - 6);
+        char want[16];
+        std::snprintf(want, sizeof want, "%6.2f", winPercentByEvaluating(held, dealt));
+        EXPECT_EQ(shown, want) << name;
+    }
+
+    const Outcome counted = run("--advise TD JD QD KD 3S --counts");
+    ASSERT_EQ(counted.exitCode, 0) << counted.output;
+    EXPECT_NE(counted.output.find("Win %    Lose    Pair   2Pair"), std::string::npos) << counted.output;
+    EXPECT_EQ(run("--analyze --counts").exitCode, 2);
 }
 
 TEST(AnalysisCommand, AdviseRanksTheHoldsBestFirstWithTies) {
@@ -117,10 +206,10 @@ TEST(AnalysisCommand, AnalyzeReadsTheRulesFileAndTheOverrides) {
     over.payoffs = {1, 2, 3, 4, 6, 25, 50, 100, 80, 250};
     over.minPairRank = 13;
     over.jackpotBonus = 500;
-    over.coinValue = 2;
+    over.coinValue = 5;
     const analysis::TableReturn changed = analysis::analyzeTable(analysis::paysOf(over, 3));
     const Outcome overridden =
-        run("--analyze --tsv --pays=1,2,3,4,6,25,50,100,80,250 --min-pair=a --bonus=500 --coin=2.00 --coins=3");
+        run("--analyze --tsv --pays=1,2,3,4,6,25,50,100,80,250 --min-pair=a --bonus=500 --coin=5.00 --coins=3");
     ASSERT_EQ(overridden.exitCode, 0) << overridden.output;
     EXPECT_NEAR(std::stod(field(overridden.output, "return")), changed.returnPerCoin, 1e-11);
     rules::resetRules();

@@ -80,6 +80,18 @@ TEST(StatsCommand, PrintsTheAllTimeFiguresForPeopleAndForScripts) {
     EXPECT_FALSE(std::filesystem::exists(stats::kStatsFileName));
 }
 
+// Where there is no file yet, people are told so and where it was looked
+// for, not shown a page of zeros.
+TEST(StatsCommand, NoFileYetIsToldWithWhereItWasLookedFor) {
+    TempDir dir;
+    const std::string where = std::filesystem::current_path().string() + "/GEMDRAW.STA";
+    const Outcome o = gemdraw("--stats");
+    EXPECT_EQ(o.exitCode, 0);
+    EXPECT_EQ(o.output, "No statistics yet: there is no " + where + ".\n");
+    writeFile(sample());
+    EXPECT_NE(gemdraw("--stats").output.find("All-time statistics (" + where + ")\n"), std::string::npos);
+}
+
 TEST(StatsCommand, ResetKeepsTheOldFileUnderADatedNameAndNeverWritesOverOne) {
     TempDir dir;
     writeFile(sample());

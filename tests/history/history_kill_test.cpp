@@ -1,5 +1,5 @@
 // A game killed at any moment (kill -9) leaves a hand history and a review
-// queue that read: every hand kept before the kill, never half a hand.
+// queue that read: every hand the statistics count, never half a hand.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -31,7 +31,7 @@ TEST(HistoryFile, AGameKilledAtAnyMomentLeavesAHistoryThatReads) {
     std::uniform_int_distribution<int> waitMs(1, 40);
     const auto start = std::chrono::steady_clock::now();
     size_t lastHands = 0;
-    uint64_t lastNumber = 0, lastGap = 0;
+    uint64_t lastNumber = 0;
     int kills = 0, kept = 0, missed = 0;
     while (std::chrono::steady_clock::now() - start < std::chrono::seconds(1) || kept < 5) {
         ASSERT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
@@ -60,13 +60,10 @@ TEST(HistoryFile, AGameKilledAtAnyMomentLeavesAHistoryThatReads) {
         // Each game goes on from the last one's hands, numbered on.
         ASSERT_GE(l.hands.size(), lastHands);
         for (size_t i = 0; i < l.hands.size(); ++i) ASSERT_EQ(l.hands[i].number, i + 1);
-        // The statistics count the hand before the history keeps it: a kill
-        // costs the history at most the hand it came in.
+        // Kept in one step with the statistics: the two agree hand for hand.
         const stats::Loaded s = stats::loadFile();
         ASSERT_TRUE(s.result == stats::LoadResult::Loaded || s.result == stats::LoadResult::Fresh) << s.why;
-        ASSERT_GE(s.figures.hands, l.hands.size());
-        EXPECT_LE(s.figures.hands - l.hands.size(), lastGap + 1);
-        lastGap = s.figures.hands - l.hands.size();
+        ASSERT_EQ(s.figures.hands, l.hands.size()) << "after kill " << kills;
         if (!l.hands.empty() && l.hands.back().number > lastNumber) {
             ++kept;
             missed = 0;

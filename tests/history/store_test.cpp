@@ -43,12 +43,14 @@ TEST(HistoryStore, HandsAddedOneByOneAreNumberedAndReadBack) {
     EXPECT_EQ(readText(dir.file("GEMDRAW.HIS")), history::encodeHistory(hands));
 }
 
+// (Through the journal a write cut off is finished at the next start; this
+// is a file that a kill or a power cut left without one.)
 TEST(HistoryStore, AWriteCutOffCostsOnlyItsOwnHand) {
-    TempDir dir;
     std::vector<history::HandRecord> hands = history_test::playedHands(3, 10);
     const std::string line = history::encodeRecord(hands[2]);
     for (const size_t cut : {size_t{0}, size_t{1}, line.size() / 2, line.size()}) {
         SCOPED_TRACE(cut);
+        TempDir dir;
         // Two hands, then a third whose line the kill cut short (or, at
         // nothing, a first write that never came).
         if (cut == 0) {
@@ -123,7 +125,10 @@ TEST(HistoryStore, ADamagedOrForeignFileIsSetAsideWholeAndTheHistoryStartsAfresh
         EXPECT_EQ(a.number, 1u);
         EXPECT_EQ(readText(dir.file("GEMDRAW.HIS.bad")), c.text);
         EXPECT_EQ(history::loadHistory().hands.size(), 1u);
-        // Read first (the history screen), a bad file goes aside the same way.
+        // Read first (the history screen), a bad file goes aside the same
+        // way. (Damaged from outside: the journal of the last step, which
+        // would finish what it holds of the file, goes too.)
+        std::filesystem::remove(dir.file("GEMDRAW.JNL"));
         writeText(dir.file("GEMDRAW.HIS"), c.text);
         const history::LoadedHistory l = history::loadHistory();
         EXPECT_EQ(l.result, history::Load::SetAside);

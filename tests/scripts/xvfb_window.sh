@@ -58,12 +58,14 @@ if command -v cc >/dev/null && cc -o "$work/wm_close" "$here/wm_close.c" -lX11 2
     closer="$work/wm_close"
 fi
 
-# Starts the game in a fresh directory; sets game_pid and wid.
+# Starts the game in a fresh directory, with the environment changes in
+# game_env (env's arguments) when there are any; sets game_pid and wid.
+game_env=()
 start_game() {
     local dir=$1
     shift
     mkdir -p "$dir"
-    (cd "$dir" && exec "$bin" "$@" >"$dir/out.log" 2>&1 </dev/null) &
+    (cd "$dir" && exec env "${game_env[@]}" "$bin" "$@" >"$dir/out.log" 2>&1 </dev/null) &
     game_pid=$!
     games+=("$game_pid")
     wid=""
@@ -483,6 +485,49 @@ else
 fi
 press q
 end_code
+
+# --- the desktop entry under a clean HOME ------------------------------------
+# Started as the desktop entry says, from a folder of the launcher's choosing,
+# the game keeps the player's files in the per-user data folder, made for the
+# player alone; started again from elsewhere it finds them there.
+entry="$here/../../data/gemdraw.desktop"
+read -ra exec_words <<<"$(sed -n 's/^Exec=//p' "$entry")"
+if [ "${exec_words[0]:-}" != gemdraw ]; then
+    fail "the desktop entry does not start gemdraw: ${exec_words[*]:-nothing}"
+else
+    home="$work/home"
+    mkdir -p "$home"
+    game_env=(-u XDG_DATA_HOME -u GEMDRAW_PLAYER_DIR HOME="$home")
+    start_game "$work/desktop" "${exec_words[@]:1}" --seed=7
+    game_env=()
+    if [ -z "$wid" ] || ! wait_for_menu; then
+        fail "the desktop entry's game showed no menu: $(game_state "$work/desktop")"
+    else
+        # A hand on the graphics table, then back to the menu and "q".
+        press g
+        wait_for_pixels 100 260 500 285 "#FFFFFF" "#000000" || fail "no bet prompt from the desktop entry's game"
+        press Return
+        wait_for_pixels 60 350 100 390 "#FFFF55" || fail "no buck from the desktop entry's game"
+        press Return
+        wait_for_pixels 285 356 355 380 "#FFFFFF" || fail "no result from the desktop entry's game"
+        press Escape
+        wait_for_menu || fail "no menu after the desktop entry's hand"
+        press q
+    fi
+    end_code
+    data="$home/.local/share/gemdraw"
+    [ "$rc" = 0 ] && pass "the desktop entry's game quits with 0" || fail "the desktop entry's game ended with $rc"
+    if [ -f "$data/GEMDRAW.PKR" ] && [ -f "$data/GEMDRAW.STA" ]; then pass "its files are in $data"
+    else fail "no GEMDRAW.PKR and GEMDRAW.STA in $data: $(ls -la "$data" 2>&1)"; fi
+    [ "$(stat -c %a "$data" 2>/dev/null)" = 700 ] && pass "the data folder is the player's alone (0700)" \
+        || fail "the data folder's mode is $(stat -c %a "$data" 2>&1)"
+    leftover=$(ls "$work/desktop" | grep -v '^out.log$')
+    [ -z "$leftover" ] && pass "nothing in the folder it was started from" || fail "left in the start folder: $leftover"
+    mkdir -p "$work/elsewhere"
+    stats=$(cd "$work/elsewhere" && env -u XDG_DATA_HOME -u GEMDRAW_PLAYER_DIR HOME="$home" "$bin" --user-data --stats --tsv 2>&1)
+    grep -qx "hands	1" <<<"$stats" && pass "from elsewhere, --user-data finds the hand it played" \
+        || fail "from elsewhere --user-data --stats says: $stats"
+fi
 
 # --- what the games said on stderr ---------------------------------------------
 # A checking build (sanitizers) reports there; any report is a failure.

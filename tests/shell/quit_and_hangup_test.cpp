@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -72,7 +74,9 @@ TEST(QuitWithoutSave, AFailedSaveIsToldAndQuittingThenExitsWithOne) {
     EXPECT_EQ(run(h, kTextTable), 1);
     EXPECT_TRUE(h.scriptDone());
     EXPECT_TRUE(std::filesystem::is_symlink(dir.file("GEMDRAW.PKR")));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+    // Nothing else is left but the lock of the games that play here.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir.file("GEMDRAW.LCK")));
 }
 
 TEST(QuitWithoutSave, AFullDiskNamesItsReasonAndKeepsTheOldFile) {
@@ -104,30 +108,60 @@ TEST(QuitWithoutSave, AFullDiskNamesItsReasonAndKeepsTheOldFile) {
     EXPECT_EQ(savedStake(disk / "GEMDRAW.PKR"), 1234.0);
 }
 
+// Something in place of the rules that is not a file of ours (a directory,
+// a device or a named pipe, or a link to one) is told once and left as it
+// is: "Q" neither reads nor replaces it. Device nodes are made in the test's
+// own folder, never the system's.
 TEST(QuitWithoutSave, ARulesFileThatCouldNotBeReadIsToldOnceAndKept) {
+    using std::filesystem::file_type;
     struct Case {
         const char* name;
-        bool directory;  // else a file of mode 000 (not for root, who reads it anyway)
         const char* reason;
+        file_type kind;  // what stays in the place the link names, or of the file itself
+        bool linked;     // GEMDRAW.PKR is a link to it
+        bool mode000;    // a rules file of mode 000 (not for root, who reads it anyway)
     };
-    std::vector<Case> cases = {{"a directory", true, "is a directory"}};
-    if (::geteuid() != 0) cases.push_back({"mode 000", false, "permission denied"});
+    std::vector<Case> cases = {
+        {"a directory", "is a directory", file_type::directory, false, false},
+        {"a named pipe", "not a regular file", file_type::fifo, false, false},
+        {"a link to a named pipe", "not a regular file", file_type::fifo, true, false},
+    };
+    if (::geteuid() == 0) {
+        cases.push_back({"a link to a null device", "not a regular file", file_type::character, true, false});
+        cases.push_back({"a zero device", "not a regular file", file_type::character, false, false});
+    } else {
+        std::puts("[  SKIPPED ] the device cases: mknod of a character device needs root");
+        cases.push_back({"mode 000", "permission denied", file_type::regular, false, true});
+    }
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
         const auto file = dir.file("GEMDRAW.PKR");
+        const auto node = c.linked ? dir.file("node") : file;
         rules::TableRules old;
         old.stake = 777;
-        if (c.directory) {
-            std::filesystem::create_directory(file);
+        if (c.kind == file_type::directory) {
+            std::filesystem::create_directory(node);
+        } else if (c.kind == file_type::fifo) {
+            ASSERT_EQ(::mkfifo(node.c_str(), 0600), 0);
+        } else if (c.kind == file_type::character) {
+            // As /dev/null (1,3) and /dev/zero (1,5); should this system not
+            // allow it, the case says so.
+            const dev_t dev = makedev(1, c.linked ? 3 : 5);
+            if (::mknod(node.c_str(), S_IFCHR | 0666, dev) != 0) {
+                std::printf("[  SKIPPED ] %s: mknod is refused here\n", c.name);
+                continue;
+            }
         } else {
             testing_support::writeRulesFile(old, file);
             ::chmod(file.c_str(), 0);
         }
+        if (c.linked) std::filesystem::create_symlink("node", file);
         platform::Headless h;
         h.then([&] {
             EXPECT_TRUE(boxShows(h, std::string("GEMDRAW.PKR could not be read: ") + c.reason));
             EXPECT_TRUE(boxShows(h, "It is kept as it is: \"Q\" will not write over it."));
+            EXPECT_EQ(rules::tableRules.stake, 500.0);
         });
         h.type("x");
         h.then([&] { EXPECT_FALSE(boxShows(h, "could not be read")); });
@@ -137,9 +171,11 @@ TEST(QuitWithoutSave, ARulesFileThatCouldNotBeReadIsToldOnceAndKept) {
         h.type("q");
         EXPECT_EQ(run(h, kTextTable), 0);
         EXPECT_TRUE(h.scriptDone());
-        if (c.directory) {
-            EXPECT_TRUE(std::filesystem::is_directory(file));
-        } else {
+        EXPECT_EQ(std::filesystem::symlink_status(node).type(), c.kind);
+        if (c.linked) {
+            EXPECT_TRUE(std::filesystem::is_symlink(file));
+        }
+        if (c.mode000) {
             ::chmod(file.c_str(), 0644);
             EXPECT_EQ(savedStake(file), 777.0);
         }

@@ -1,5 +1,7 @@
-// A game killed at any moment (kill -9) leaves a statistics file that reads:
-// the hands counted before the kill, never a half-written file.
+// A game killed at any moment (kill -9, as a power cut would end it) leaves
+// files that read, and the next start takes back a stake that agrees with
+// the statistics hand for hand: never a half-written file, never a hand the
+// stake has and the statistics lack, or the other way round.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -11,17 +13,36 @@
 #include <thread>
 
 #include "analysis/analysis.h"
+#include "platform/journal.h"
 #include "rules/rules.h"
 #include "stats/stats.h"
 #include "tests/support/harness.h"
 
 using testing_support::TempDir;
 
-TEST(StatsFile, AGameKilledAtAnyMomentLeavesAFileThatReads) {
+namespace {
+
+constexpr double kStartingStake = 500;
+constexpr int kTries = 200;
+
+// Hand after hand of one coin, from a start that dismisses the notice of a
+// stake taken back (or beeps at the menu): deal, draw, deal again ...
+[[noreturn]] void playUntilKilled(int seed) {
+    platform::Headless h;
+    h.type("\x1bg\r");
+    for (int i = 0; i < 20000; ++i) h.type("\r ");
+    testing_support::run(h, {"--seed=" + std::to_string(seed), "-T", "-N"});
+    ::_exit(0);
+}
+
+}  // namespace
+
+TEST(StatsFile, AGameKilledAtAnyMomentKeepsTheStakeAndTheStatisticsHandForHand) {
     TempDir dir;
     rules::TableRules r;
     r.payoffs = {2, 3, 5, 8, 20, 35, 100, 400, 200, 800};
     r.coinValue = 1;
+    r.stake = kStartingStake;
     r.delayFactor = 0;
     testing_support::writeRulesFile(r);
 
@@ -30,44 +51,49 @@ TEST(StatsFile, AGameKilledAtAnyMomentLeavesAFileThatReads) {
     analysis::prepareTables();
 
     std::mt19937 rng(20261222);
-    std::uniform_int_distribution<int> waitMs(1, 40);
-    const auto start = std::chrono::steady_clock::now();
+    // The moment of the kill: at random up to a limit that grows while kills
+    // come before any hand is counted (a slow, sanitized or loaded machine)
+    // and shrinks again once they come after, so that about half the kills
+    // fall in the start-up and half among the hands.
+    int limitMs = 5;
     uint64_t lastHands = 0;
-    int kills = 0, counted = 0, missed = 0;
-    // A second or so of kills, and enough of them after hands were counted to
-    // show something; a slow machine gets longer, but never without end.
-    while (std::chrono::steady_clock::now() - start < std::chrono::seconds(1) || counted < 5) {
-        ASSERT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    int counted = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (int kill = 0; kill < kTries || counted < kTries / 4; ++kill) {
+        ASSERT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
         const pid_t child = fork();
         ASSERT_GE(child, 0);
-        if (child == 0) {
-            // Hand after hand: deal one coin, draw, deal again ...
-            platform::Headless h;
-            h.type("g\r");
-            for (int i = 0; i < 20000; ++i) h.type("\r ");
-            testing_support::run(h, {"--seed=" + std::to_string(kills), "-T", "-N"});
-            _exit(0);
-        }
-        // Kills that came before a hand was counted make the next wait longer,
-        // so a slow (sanitized, loaded) machine still gets hands counted.
-        std::this_thread::sleep_for(std::chrono::milliseconds(waitMs(rng) + 20 * missed));
-        kill(child, SIGKILL);
+        if (child == 0) playUntilKilled(kill);
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(std::uniform_int_distribution<int>(0, limitMs * 1000)(rng)));
+        ::kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
-        ++kills;
 
+        // The next start: what the killed game left is finished, its stake
+        // taken back (none before its first hand: the rules file's).
+        const platform::Arrival arrival = platform::enterFolder();
+        rules::TableRules back = r;
+        if (!arrival.recovered.empty()) {
+            ASSERT_TRUE(rules::decodeRecord(arrival.recovered.data(), arrival.recovered.size(), back));
+        }
         const stats::Loaded l = stats::loadFile();
-        ASSERT_NE(l.result, stats::LoadResult::SetAside) << "after kill " << kills << ": " << l.why;
-        ASSERT_NE(l.result, stats::LoadResult::Unreadable);
-        // The file only ever grows: each game goes on from the last one's count.
-        EXPECT_GE(l.figures.hands, lastHands);
+        platform::leaveFolder();
+        ASSERT_TRUE(l.result == stats::LoadResult::Fresh || l.result == stats::LoadResult::Loaded)
+            << "after kill " << kill << ": " << l.why;
+        // Every dollar bet and paid in the statistics is in the stake, and no other.
+        ASSERT_EQ(back.stake, kStartingStake - l.figures.bet + l.figures.paid)
+            << "after kill " << kill << ", " << l.figures.hands << " hands";
+        // The figures only ever grow: each game goes on from the last one's.
+        ASSERT_GE(l.figures.hands, lastHands);
         if (l.figures.hands > lastHands) {
             ++counted;
-            missed = 0;
+            limitMs = std::max(2, limitMs - 1);
         } else {
-            ++missed;
+            limitMs = std::min(400, limitMs + 1);
         }
         lastHands = l.figures.hands;
     }
     EXPECT_FALSE(std::filesystem::exists(dir.file("GEMDRAW.STA.bad")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("GEMDRAW.JNL.bad")));
 }

@@ -309,7 +309,8 @@ TEST(TrainerGame, AHangupWithABoxOpenGivesTheHandUpCountsItAndSaves) {
 }
 
 // Statistics that cannot be saved: the player is told once, with why, and
-// plays on; the hands not in the file are told after the game.
+// plays on; the hands not in the file are told after the game. The journal
+// keeps them, and the next game's first hand puts them in the file.
 TEST(TrainerGame, AStatisticsFileThatCannotBeWrittenIsToldOnceAndTheGameGoesOn) {
     TempDir dir;
     writeRules(false);
@@ -330,7 +331,8 @@ TEST(TrainerGame, AStatisticsFileThatCannotBeWrittenIsToldOnceAndTheGameGoesOn) 
     }
     h.then([] {
         EXPECT_EQ(stats::unsavedReport(),
-                  "GEMDRAW.STA could not be written: no such file or directory; the last 3 hands are not in it");
+                  "GEMDRAW.STA could not be written: no such file or directory; the last 3 "
+                  "hands wait in GEMDRAW.JNL for the next game");
     });
     h.type("\x1bq");
     EXPECT_EQ(run(h, argsFor(false)), 0);
@@ -338,12 +340,13 @@ TEST(TrainerGame, AStatisticsFileThatCannotBeWrittenIsToldOnceAndTheGameGoesOn) 
     EXPECT_EQ(stats::session.hands, 4u);
     EXPECT_EQ(stats::allTime.hands, 4u);
     EXPECT_EQ(stats::unsavedReport(),
-              "GEMDRAW.STA could not be written: no such file or directory; the last 4 hands are not in it");
-    // Once the folder is there, the next game's hands are saved and nothing is told.
+              "GEMDRAW.STA could not be written: no such file or directory; the last 4 "
+              "hands wait in GEMDRAW.JNL for the next game");
+    // Once the folder is there, the next game's hand is saved with those four, and nothing is told.
     std::filesystem::create_directory("gone");
     platform::Headless again;
     again.type("g\r\r\x1bq");  // one hand
     EXPECT_EQ(run(again, argsFor(false)), 0);
     EXPECT_EQ(stats::unsavedReport(), "");
-    EXPECT_EQ(stats::loadFile().figures.hands, 1u);
+    EXPECT_EQ(stats::loadFile().figures.hands, 5u);
 }
