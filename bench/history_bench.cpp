@@ -1,7 +1,6 @@
-// What the hand history costs after every hand: the hand's line made and read
-// back, and the whole addition to GEMDRAW.HIS (its end read, the line added
-// and flushed to the disk), with the file's oldest block dropped every
-// thousand hands counted in.
+// What the hand history costs after every hand: the hand's line made and
+// read back, and the statistics' step after a hand with the history's part
+// and without it.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -12,8 +11,13 @@
 #include "analysis/analysis.h"
 #include "engine/evaluate.h"
 #include "engine/hand_text.h"
+#include "engine/payout.h"
+#include "history/keeping.h"
+#include "history/practice.h"
 #include "history/record.h"
 #include "history/store.h"
+#include "platform/journal.h"
+#include "stats/stats.h"
 
 namespace {
 
@@ -47,7 +51,15 @@ void BM_HistoryLineEncodeAndDecode(benchmark::State& state) {
 }
 BENCHMARK(BM_HistoryLineEncodeAndDecode);
 
-void BM_HistoryAddAHand(benchmark::State& state) {
+// The statistics' step after a hand, as the game makes it, with the
+// history's part (the hand's line added, the file as full as it gets before
+// its oldest block goes, and that block dropped once a thousand hands) and
+// without it: the difference is what the history costs a hand.
+void keepTheHistory(platform::FileStep& step, const std::vector<stats::HandResult>& hands) {
+    history::keepInStep(step, hands.size());
+}
+
+void keepHands(benchmark::State& state, bool withHistory) {
     const auto previous = std::filesystem::current_path();
     std::string pattern = (std::filesystem::temp_directory_path() / "gemdraw-bench-XXXXXX").string();
     if (!mkdtemp(pattern.data())) {
@@ -55,21 +67,44 @@ void BM_HistoryAddAHand(benchmark::State& state) {
         return;
     }
     std::filesystem::current_path(pattern);
-    // A file as full as it gets before its oldest block goes.
     history::HandRecord h = aHand();
     {
         std::ofstream f(history::kHistoryFileName, std::ios::binary);
         f << history::kHistoryVersionLine << '\n';
-        for (uint64_t n = 1; n < history::kKeepHands + history::kDropBlock; ++n) {
+        for (uint64_t n = 1; n < history::kKeepHands + history::kDropBlock / 2; ++n) {
             h.number = n;
             f << history::encodeRecord(h) << '\n';
         }
     }
-    for (auto _ : state) benchmark::DoNotOptimize(history::addHand(h).number);
+    const analysis::Advice advice = analysis::adviseHand(h.dealt.data(), history::paysOfRecord(h));
+    stats::resetStats();
+    history::resetPractice();
+    stats::startCounting();
+    stats::handStepHook = nullptr;
+    if (withHistory) stats::handStepHook = keepTheHistory;
+    // The table's hand after the draw, as the history reads it.
+    for (size_t p = 0; p < 5; ++p) engine::hand.place[p + 1] = h.final[p];
+    engine::evaluation.handValue = static_cast<int16_t>(100 * h.finalClass);
+    engine::coinsPlayed = h.coins;
+    stats::HandResult result;
+    result.bet = 5;
+    result.finalClass = 4;
+    for (auto _ : state) {
+        if (withHistory) history::prepareHand(h.dealt, h.heldMask, &advice, false);
+        stats::countHand(result);
+    }
+    stats::handStepHook = nullptr;
+    stats::resetStats();
+    history::resetPractice();
     std::filesystem::current_path(previous);
     std::error_code ec;
     std::filesystem::remove_all(pattern, ec);
 }
-BENCHMARK(BM_HistoryAddAHand)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+
+void BM_HandKeptWithoutTheHistory(benchmark::State& state) { keepHands(state, false); }
+BENCHMARK(BM_HandKeptWithoutTheHistory)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+
+void BM_HandKeptWithTheHistory(benchmark::State& state) { keepHands(state, true); }
+BENCHMARK(BM_HandKeptWithTheHistory)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
 }  // namespace

@@ -44,6 +44,12 @@ void prepareHand(const std::array<engine::Card, 5>& dealt, uint8_t heldMask, con
         h.paid = engine::evaluation.winner ? engine::payout : 0;
     }
     h.stakeAfter = rules::tableRules.stake;
+    // Never a line the file's reader would refuse (a hand the table did not
+    // finish, as in a test of a screen alone): that would cost the history.
+    HandRecord check = h, back;
+    check.number = 1;
+    std::string why;
+    if (!decodeRecord(encodeRecord(check), back, why)) return;
     practice.lastHand = h;
     practice.lastHandPractice = false;
     practice.haveLastHand = true;
