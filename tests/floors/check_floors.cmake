@@ -19,6 +19,8 @@ set(cases
   "analysis   advice/advice.h        blind"
   "advice     analysis/analysis.h    sees"
   "advice     viewer/viewer.h        blind"   # the same floor
+  "history    analysis/paytable.h    sees"
+  "history    stats/stats.h          blind"   # the statistics keep the history in their step, through a hook
   "viewer     rules/rules.h          sees"
   "tester     viewer/viewer.h        sees"
   "tester     adjust/adjust.h        blind"   # the same floor
