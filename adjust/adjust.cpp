@@ -12,8 +12,10 @@
 #include "console/console.h"
 #include "console/field.h"
 #include "console/flags.h"
+#include "console/panel.h"
 #include "console/screen.h"
 #include "rules/money.h"
+#include "rules/pay_tables.h"
 #include "rules/rules.h"
 #include "viewer/viewer.h"
 
@@ -164,7 +166,8 @@ const console::CharSet& endingKeys() {
     using namespace console;
     static const CharSet keys = [] {
         CharSet s;
-        for (uint8_t k : {keyUp, keyBackspace, keyTab, keyEnter, keyHome, keyDown, keyEnd, keyEsc, keyF1, keyF3, keyF9})
+        for (uint8_t k :
+             {keyUp, keyBackspace, keyTab, keyEnter, keyHome, keyDown, keyEnd, keyEsc, keyF1, keyF3, keyF8, keyF9})
             s.set(k);
         return s;
     }();
@@ -278,6 +281,38 @@ void ChoosePreset() {
     for (int line = screen.firstField; line <= kRuleLines; ++line) ShowRuleValue(line);
 }
 
+std::vector<std::string> PayTableLines(const rules::TableRules& r, const std::vector<double>& returns) {
+    std::vector<std::string> lines = {"Kings or better; the return with best play and five coins:", ""};
+    const auto tables = rules::namedPayTables();
+    for (size_t i = 0; i < tables.size(); ++i) {
+        char buf[128];
+        std::snprintf(buf, sizeof buf, "%zu  %-38s %9.4f %%%s", i + 1, tables[i].title,
+                      i < returns.size() ? returns[i] : 0.0, rules::paysAs(r, tables[i]) ? "  in force" : "");
+        lines.push_back(buf);
+        lines.push_back(std::string("   ") + tables[i].summary);
+    }
+    lines.push_back("");
+    lines.push_back("A table sets the payoffs, the jackpot bonus and Kings or better;");
+    lines.push_back("the stake, the coin, the delay, sound and graphics stay as they are.");
+    return lines;
+}
+
+void ChoosePayTable() {
+    using namespace console;
+    const auto tables = rules::namedPayTables();
+    Panel box{"Named pay tables",
+              PayTableLines(rules::tableRules, advice::NamedTableReturns()),
+              "1-" + std::to_string(tables.size()) + " takes that table   Esc leaves the rules as they are",
+              {keyEsc}};
+    for (size_t i = 0; i < tables.size(); ++i) box.closeKeys.push_back(static_cast<uint8_t>('1' + i));
+    const uint8_t k = showPanel(box);
+    if (k == keyEsc) return;
+    rules::tableRules = rules::withPayTable(rules::tableRules, tables[static_cast<size_t>(k - '1')]);
+    fullScreenWindow();
+    textAttr = brightTableText();
+    for (int line = screen.firstField; line <= kRuleLines; ++line) ShowRuleValue(line);
+}
+
 void AdjustRules() {
     using namespace console;
     drawAdjustScreen();
@@ -315,6 +350,7 @@ void AdjustRules() {
                 fullScreenWindow();
                 break;
             case keyF3: advice::ShowTableReturn(); break;  // the line just taken counts
+            case keyF8: ChoosePayTable(); break;           // the line just taken counts, as for F9
             case keyF9: ChoosePreset(); break;
             default: break;
         }

@@ -6,6 +6,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "rules/rules.h"
 
 namespace adjust {
 
@@ -20,6 +23,10 @@ constexpr int kRuleLines = 17;
 void ShowRuleValue(int line);
 // The F9 box: Stingy, Generous or nothing.
 void ChoosePreset();
+// The F8 box: the named pay tables with their exact returns; a digit takes
+// one (rules::withPayTable), Esc none.
+void ChoosePayTable();
+std::vector<std::string> PayTableLines(const rules::TableRules& rules, const std::vector<double>& returns);
 
 // Applies an edited text (trimmed, upper-cased, "0" when it was empty) to
 // the rule of its line, with the beep and the old value kept for amounts

@@ -9,6 +9,7 @@
 #include "console/screen.h"
 #include "engine/hand_text.h"
 #include "engine/payout.h"
+#include "rules/pay_tables.h"
 
 namespace advice {
 
@@ -155,5 +156,20 @@ std::vector<std::string> TableReturnLines(const rules::TableRules& rules) {
 }
 
 void ShowTableReturn() { showBox("Best play returns", TableReturnLines(rules::tableRules)); }
+
+std::vector<double> NamedTableReturns() {
+    // Worked out once: the tables are fixed, and a table's return does not
+    // depend on the coin (its bonus is in coins).
+    static const std::vector<double> returns = [] {
+        std::vector<analysis::Pays> pays;
+        const rules::TableRules base;
+        for (const rules::NamedPayTable& t : rules::namedPayTables())
+            pays.push_back(analysis::paysOf(rules::withPayTable(base, t), 5));
+        std::vector<double> percent;
+        for (const analysis::TableReturn& r : analysis::analyzeTables(pays)) percent.push_back(100 * r.returnPerCoin);
+        return percent;
+    }();
+    return returns;
+}
 
 }  // namespace advice

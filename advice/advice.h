@@ -39,4 +39,8 @@ std::vector<std::string> ExactOddsLines(const engine::Hand& hand, int coins, con
 void ShowTableReturn();
 std::vector<std::string> TableReturnLines(const rules::TableRules& rules);
 
+// The exact return with best play and five coins of each named pay table
+// (rules::namedPayTables(), in that order), in %.
+std::vector<double> NamedTableReturns();
+
 }  // namespace advice

@@ -19,7 +19,7 @@ add_custom_command(
 add_custom_target(gemdraw_icons ALL DEPENDS ${GEM_ICON_FILES})
 
 install(TARGETS gemdraw RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${CMAKE_SOURCE_DIR}/GEMDRAW.HLP ${CMAKE_SOURCE_DIR}/GEMDRAW.INF
+install(FILES ${CMAKE_SOURCE_DIR}/data/GEMDRAW.HLP ${CMAKE_SOURCE_DIR}/data/GEMDRAW.INF
         DESTINATION ${CMAKE_INSTALL_DATADIR}/gemdraw)
 # The manual page goes in compressed, as Debian's policy asks (gzip -9n: no
 # name or time in the header, so the same page gives the same file).

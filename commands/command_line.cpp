@@ -79,10 +79,11 @@ const rules::TableRules& readRulesInForce(const CommandLine& line) {
     rules::ApplyDefaults();
     rules::ReadRulesFile();
     rules::TableRules& r = rules::tableRules;
-    if (line.pays) r.payoffs = *line.pays;
+    if (line.coinValue) r.coinValue = *line.coinValue;
+    if (line.payTable) r = rules::withPayTable(r, *line.payTable);
+    else if (line.pays) r.payoffs = *line.pays;
     if (line.bonus) r.jackpotBonus = *line.bonus;
     if (line.minPairRank) r.minPairRank = static_cast<uint8_t>(*line.minPairRank);
-    if (line.coinValue) r.coinValue = *line.coinValue;
     return r;
 }
 

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "rules/pay_tables.h"
 #include "rules/rules.h"
 
 namespace commands {
@@ -27,6 +28,8 @@ struct CommandLine {
     // What --pays, --bonus, --min-pair and --coin put in place of the rules
     // file's (nothing: as the file has it).
     std::optional<rules::PayoffTable> pays;
+    const rules::NamedPayTable* payTable = nullptr;  // --pays=NAME: its bonus and Kings or better too
+    bool listPayTables = false;                      // --pays=list
     std::optional<rules::Money> bonus;
     std::optional<int> minPairRank;  // 1 = Two .. 13 = Ace
     std::optional<rules::Money> coinValue;
@@ -48,10 +51,12 @@ int runAdvise(const CommandLine& line);
 int runAnalyze(const CommandLine& line);
 int runStats(const CommandLine& line);
 int runHistory(const CommandLine& line);
+int runPayTables(const CommandLine& line);  // --pays=list
 
 // The rules in force, read once for a command as the game starts with them
 // (the Generous preset, the defaults, then GEMDRAW.PKR in the player's
-// folder), with the command line's overrides put in; left in
+// folder), with the command line's overrides put in (a named table's pays
+// at the coin in force, then --bonus and --min-pair over them); left in
 // rules::tableRules too, which the evaluation reads.
 const rules::TableRules& readRulesInForce(const CommandLine& line);
 

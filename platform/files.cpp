@@ -30,7 +30,10 @@ Place split(const std::string& path) {
     return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
 }
 
-std::string join(const std::string& dir, const std::string& name) { return dir == "/" ? "/" + name : dir + "/" + name; }
+std::string join(const std::string& dir, const std::string& name) {
+    if (dir == ".") return name;  // a relative link from the current directory stays relative
+    return dir == "/" ? "/" + name : dir + "/" + name;
+}
 
 // A link in a directory that anyone may write to and only owners may delete
 // from (a sticky one, like /tmp) that neither the player nor the directory's
@@ -188,7 +191,7 @@ FileResult readFilePrefix(const std::string& path, size_t maxBytes, std::vector<
     return {};
 }
 
-FileResult writeFileAtomically(const std::string& path, std::span<const uint8_t> bytes) {
+FileResult writeFileAtomically(const std::string& path, std::span<const uint8_t> bytes, bool flushDirectory) {
     std::string target = path;
     if (FileResult r = followLinks(target); !r) return r;
     const Place place = split(target);
@@ -252,6 +255,7 @@ FileResult writeFileAtomically(const std::string& path, std::span<const uint8_t>
             return fileFailure(error);
         }
         // The rename itself is on the disk only once the directory is.
+        if (!flushDirectory) return {};
         const int dirFd = ::open(place.dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (dirFd >= 0) {
             ::fsync(dirFd);

@@ -50,7 +50,9 @@ FileResult readFilePrefix(const std::string& path, size_t maxBytes, std::vector<
 // regular file is replaced: a device, a named pipe or a directory in its
 // place (or at the end of the link) fails and stays as it is. On failure
 // the old file is untouched and no temporary file is left.
-FileResult writeFileAtomically(const std::string& path, std::span<const uint8_t> bytes);
+// flushDirectory false leaves the rename to be flushed with the directory
+// later, for a file whose new bytes a journal already keeps.
+FileResult writeFileAtomically(const std::string& path, std::span<const uint8_t> bytes, bool flushDirectory = true);
 
 // Removes the temporary files that writeFileAtomically left for path (after
 // a crash or a kill), when they are regular files of this user older than

@@ -50,10 +50,12 @@ struct flock byteLock(short type, off_t byte) {
 }
 
 // The lock file; -1 where there is none to be had (a read-only folder, a
-// device in its place): the game then goes on without locks.
-int openLockFile() {
+// device in its place): the game then goes on without locks. A step made
+// outside a game (gemdraw --stats) does not make one: where there is none,
+// no game plays.
+int openLockFile(bool make) {
     FileResult why;
-    return openRegularFile(playerFilePath(kLockFileName), O_RDWR | O_CREAT, why);
+    return openRegularFile(playerFilePath(kLockFileName), O_RDWR | (make ? O_CREAT : 0), why);
 }
 
 // Tries once; true also where locks are not to be had at all (the file
@@ -158,7 +160,9 @@ FileResult finishReplace(const Journal::Change& c, const std::string& path) {
     if (FileResult r = currentFingerprint(path, now); !r) return r;
     // Already there, or changed from outside since (a reset): nothing to do.
     if (now != c.before) return {};
-    return writeFileAtomically(path, c.bytes);
+    // The journal is on the disk: should a power cut lose the rename, the
+    // next step finds the old file and writes it again.
+    return writeFileAtomically(path, c.bytes, false);
 }
 
 FileResult finishAppend(const Journal::Change& c, const std::string& path) {
@@ -298,7 +302,7 @@ FileStep::FileStep() {
     // In a step already (a routine that makes one inside another's): only
     // the outer one locks.
     int fd = folder.fd;
-    if (fd < 0) fd = ownFd_ = openLockFile();
+    if (fd < 0) fd = ownFd_ = openLockFile(false);
     if (!folder.inStep) {
         int waitedMs = 0;
         bool contended = false;
@@ -439,7 +443,7 @@ FileResult FileStep::commit() {
 Arrival enterFolder() {
     leaveFolder();
     Arrival a;
-    folder.fd = openLockFile();
+    folder.fd = openLockFile(true);
     {
         FileStep step;
         // A place of its own: the first one free.

@@ -172,9 +172,9 @@ char AskSaveOverAnotherGame(double theirStake, double ourStake) {
     using namespace console;
     beep();
     MenuBox box({"Another game in this folder saved its stake in GEMDRAW.PKR since this",
-                 "one started: $" + rules::FormatMoney(theirStake, 0) + ". Save this game's stake of $" +
-                     rules::FormatMoney(ourStake, 0) + " over it?",
-                 "", "Y = save over it    N = quit without saving    Esc = back to the menu"});
+                 "one started: $" + rules::FormatMoney(theirStake, 0) + ".",
+                 "Save this game's stake of $" + rules::FormatMoney(ourStake, 0) + " over it?", "",
+                 "Y = save over it    N = quit without saving    Esc = back to the menu"});
     for (;;) {
         const uint8_t k = upperKey(readKeyCode());
         if (k == 'Y' || k == 'N' || k == keyEsc) return static_cast<char>(k);

@@ -89,6 +89,28 @@ bool readCoin(std::string_view v, Arguments& a) {
     return true;
 }
 
+// Ten payoffs, the name of a pay table, or "list" (a command of its own).
+bool readPays(std::string_view v, Arguments& a) {
+    if (v == "list") {
+        a.forCommand.listPayTables = true;
+        return true;
+    }
+    if (const rules::NamedPayTable* t = rules::findPayTable(v)) {
+        a.forCommand.payTable = t;
+        a.forCommand.pays = t->payoffs;
+        return true;
+    }
+    const auto pays = commands::parsePays(v);
+    if (!pays) return false;
+    a.forCommand.payTable = nullptr;
+    a.forCommand.pays = *pays;
+    return true;
+}
+const std::string paysAllowed =
+    "ten whole numbers with commas between: two pairs, trips, straight, flush, full house, "
+    "fours, straight flush, fives, royal with the joker, royal flush; or a pay table: " +
+    rules::payTableNames() + " (--pays=list shows them)";
+
 // An option without a value that sets a flag of one of the records.
 template <auto record, auto flag>
 bool setFlag(std::string_view, Arguments& a) {
@@ -174,12 +196,13 @@ const LongOption table[] = {
      .run = commands::runAnalyze},
     {.name = "pays",
      .takes = OptionTakes::Value,
-     .read = readInto<commands::parsePays, &CommandLine::pays>,
-     .allowed = "ten whole numbers with commas between: two pairs, trips, straight, flush, full house, "
-                "fours, straight flush, fives, royal with the joker, royal flush",
+     .read = readPays,
+     .allowed = paysAllowed.c_str(),
      .shape = "--pays=TP,3K,..,RF",
      .help = "for --advise and --analyze: coins per coin from two pairs\n"
-             "to the royal flush (ten numbers) instead of the rules file's",
+             "to the royal flush (ten numbers) instead of the rules file's;\n"
+             "or --pays=NAME, a named Kings-or-better table (its bonus too);\n"
+             "--pays=list shows them with their returns",
      .with = "advise analyze"},
     {.name = "bonus",
      .takes = OptionTakes::Value,
@@ -410,6 +433,12 @@ std::string parseArguments(const std::vector<std::string>& args, Arguments& out)
             return "gemdraw: bad value in '" + a + "': " + o->allowed + "\n";
         if (o->run && !command) command = o;
         given.push_back(o);
+    }
+    // "--pays=list" is a command of its own, given alone.
+    if (out.forCommand.listPayTables) {
+        if (given.size() > 1 || !out.switches.empty()) return "gemdraw: --pays=list is given alone\n";
+        out.command = commands::runPayTables;
+        return "";
     }
     if (std::string problem = checkCombination(given); !problem.empty()) return problem;
     // Words a command has no place for are refused rather than passed over

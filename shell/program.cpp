@@ -92,15 +92,14 @@ void ArriveInFolder() {
     const platform::Arrival arrival = platform::enterFolder();
     if (!arrival.keptAs.empty()) addNotice("The journal was damaged; it is kept as " + arrival.keptAs + ".");
     if (!arrival.recovered.empty() && rules::TakeOverRulesInForce(arrival.recovered))
-        addNotice(
-            "The last game here did not end with \"Q\": its stake of $" +
-            rules::FormatMoney(rules::tableRules.stake, 0) +
-            " and its rules are back\nas they were after its last hand. \"U\" brings back those of the last \"Q\".");
+        addNotice("The last game here did not end with \"Q\": its stake of $" +
+                  rules::FormatMoney(rules::tableRules.stake, 0) +
+                  "\nand its rules are back as they were after its last hand.\n"
+                  "\"U\" brings back those of the last \"Q\".");
     if (arrival.othersPlaying)
-        addNotice(
-            "Another game is playing in this folder. Both count their hands in GEMDRAW.STA;\n\"Q\" saves this "
-            "game's stake in " +
-            file + ", and asks first should the other\ngame have saved its own there since this one started.");
+        addNotice("Another game is playing in this folder. Both count their hands in\n" +
+                  std::string(stats::kStatsFileName) + "; \"Q\" saves this game's stake in " + file +
+                  ", and asks first\nshould the other game have saved its own there since this one started.");
 }
 
 // The journal keeps the rules in force when an action changed them.

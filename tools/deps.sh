@@ -8,9 +8,10 @@ packages=(build-essential cmake ninja-build pkg-config libncurses-dev libsdl2-de
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
 appstream=no
 if [ "${1:-}" = "test" ]; then
-  # python3 and procps (pgrep, ps): the documents' check and the terminal checks.
+  # python3 and procps (pgrep, ps): the documents' check and the terminal checks;
+  # clang-format: the layout check.
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev tmux xvfb xauth xdotool x11-utils imagemagick
-             dpkg-dev man-db desktop-file-utils python3 procps)
+             dpkg-dev man-db desktop-file-utils python3 procps clang-format)
   # appstreamcli checks the AppStream file where the release has it; a
   # fresh machine knows no packages before its first update.
   if ! installed appstream; then

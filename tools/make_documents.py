@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes GEMDRAW.HLP and GEMDRAW.INF at the repository root from their UTF-8
-sources in tools/documents: code page 437 bytes, CR LF line ends, at most 79
+"""Writes data/GEMDRAW.HLP and data/GEMDRAW.INF from their UTF-8 sources in
+tools/documents: code page 437 bytes, CR LF line ends, at most 79
 columns a line (the viewer shows a line on one screen row).
 
 With --check nothing is written: the exit code is 1 when a shipped document
@@ -37,7 +37,7 @@ for name in ("GEMDRAW.HLP", "GEMDRAW.INF"):
                     print(f"{source}:{number}: {ch!r} is not in code page 437", file=sys.stderr)
                     ok = False
         out += b"\r\n"
-    target = root / name
+    target = root / "data" / name
     if not check:
         target.write_bytes(bytes(out))
     elif not target.exists() or target.read_bytes() != bytes(out):

@@ -14,6 +14,7 @@
 #include "console/flags.h"
 #include "console/screen.h"
 #include "platform/printer.h"
+#include "rules/pay_tables.h"
 #include "rules/rules.h"
 #include "tests/support/harness.h"
 
@@ -310,6 +311,61 @@ TEST(AdjustScreen, PresetBox) {
         EXPECT_EQ(r().graphicsOn, stored);
         EXPECT_EQ(r().soundEffects, 0);
     }
+}
+
+// F8: the named tables with their returns; a digit takes one table's pays
+// and leaves every other rule; Esc takes none.
+TEST(AdjustScreen, TheNamedPayTablesBoxSetsThePaysOnly) {
+    TempDir dir;
+    constexpr uint8_t kScanF8 = 66;
+    const auto tables = rules::namedPayTables();
+    ASSERT_GE(tables.size(), 6u);
+    platform::Headless h;
+    // Delay 7, sound off, coin 5, stake 123.45 first; F8 on the stake's line.
+    h.type("a" + kTab + kClear + "7" + kTab + kClear + "n" + kEnd + kUp + kUp + kClear + "5" + kDown + kClear +
+           "123.45");
+    h.key(kScanF8);
+    h.then([&] {
+        for (size_t i = 0; i < tables.size(); ++i) {
+            char want[64];
+            std::snprintf(want, sizeof want, "%9.4f %%", tables[i].returnPercent);
+            bool found = false;
+            for (int row = 2; row <= 24; ++row) {
+                const std::string text = h.row(row);
+                found =
+                    found || (text.find(tables[i].title) != std::string::npos && text.find(want) != std::string::npos);
+            }
+            EXPECT_TRUE(found) << tables[i].title << " " << want << "\n" << h.dump();
+        }
+    });
+    h.type("\x1b");  // none taken
+    h.then([&] { EXPECT_EQ(h.text(34, 7, 5), "    2"); });
+    h.key(kScanF8);
+    h.type("6");  // 17/7/5 with a jackpot of 4000 coins
+    h.then([&] {
+        EXPECT_EQ(h.text(34, 7, 5), "    1");
+        EXPECT_EQ(h.text(34, 12, 5), "   17");
+        EXPECT_EQ(h.text(35, 18, 10), "  20000.00");
+        EXPECT_EQ(h.text(34, 24, 1), "K");
+    });
+    h.key(kScanF8);
+    h.then([&] {
+        bool marked = false;
+        for (int row = 2; row <= 24; ++row)
+            marked = marked || (h.row(row).find(tables[5].title) != std::string::npos &&
+                                h.row(row).find("in force") != std::string::npos);
+        EXPECT_TRUE(marked) << h.dump();
+    });
+    h.type("\x1b\x1b");
+    run(h);
+    EXPECT_EQ(r().payoffs, tables[5].payoffs);
+    EXPECT_DOUBLE_EQ(r().jackpotBonus, 20000.0);
+    EXPECT_EQ(r().minPairRank, 12);
+    EXPECT_EQ(r().delayFactor, 7);
+    EXPECT_EQ(r().soundEffects, 0);
+    EXPECT_DOUBLE_EQ(r().coinValue, 5.0);
+    EXPECT_DOUBLE_EQ(r().stake, 123.45);
+    EXPECT_EQ(r().graphicsOn, 1);
 }
 
 TEST(AdjustScreen, DrawsEveryLineAtItsCells) {

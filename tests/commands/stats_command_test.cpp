@@ -125,7 +125,7 @@ TEST(StatsCommand, ADamagedFileIsToldSetAsideAndEndsWithOne) {
 
 TEST(StatsCommand, TheHelpTheReadmeAndTheUsageTellOfTheTrainerAndTheStatistics) {
     const std::string usage = gemdraw("--help").output;
-    const std::string help = readText(std::string(GEM_SOURCE_DIR) + "/GEMDRAW.HLP");
+    const std::string help = readText(std::string(GEM_SOURCE_DIR) + "/data/GEMDRAW.HLP");
     const std::string readme = readText(std::string(GEM_SOURCE_DIR) + "/README.md");
     for (const char* word : {"--trainer", "--stats", "--tsv", "--reset"}) {
         EXPECT_NE(usage.find(std::string("  ") + word + " "), std::string::npos) << word;

@@ -172,12 +172,13 @@ TEST(Journal, AFileThatCannotTakeItsPartGetsItLater) {
     EXPECT_EQ(readAll(dir.file("gone") / "S"), "123");
 }
 
-// Steps of two processes never interleave: each adds one to a count read in
+// Steps of two games never interleave: each adds one to a count read in
 // its step, many times over, and no addition is lost.
-TEST(Journal, StepsOfTwoProcessesNeverInterleave) {
+TEST(Journal, StepsOfTwoGamesNeverInterleave) {
     TempDir dir;
     constexpr int kSteps = 150;
     auto adder = [] {
+        platform::enterFolder();
         for (int i = 0; i < kSteps; ++i) {
             platform::FileStep step;
             if (!step.status()) ::_exit(2);

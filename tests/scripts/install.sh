@@ -122,7 +122,7 @@ if git -C "$source_dir" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
   for f in GEMDRAW.PKR GEMDRAW.STA GEMDRAW.STA.bad GEMDRAW.STA.20240101 GEMDRAW.JNL GEMDRAW.LCK LPT1.TXT; do
     git -C "$source_dir" check-ignore -q "$f" && pass "git ignores $f" || fail "git would take $f"
   done
-  for f in GEMDRAW.HLP GEMDRAW.INF; do
+  for f in data/GEMDRAW.HLP data/GEMDRAW.INF; do
     git -C "$source_dir" check-ignore -q "$f" && fail "git ignores $f" || pass "git keeps $f"
   done
 else

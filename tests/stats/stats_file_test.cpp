@@ -111,12 +111,45 @@ TEST(StatsFile, AFileWithThePayingHandsSpelledTheOldWayStillLoads) {
     EXPECT_EQ(why, "line 6: unknown key 'ev_played'");
 }
 
+// Every count the reader takes, the game can write and read again, also
+// after more hands: counts stop at 2^53 - 1 (exact as doubles too), and a
+// count past that, such as one of 19 digits, is refused.
+TEST(StatsFile, EveryCountItReadsItCanWriteAndReadAgain) {
+    constexpr uint64_t kBound = 9007199254740991ull;  // 2^53 - 1
+    EXPECT_EQ(stats::kMaxCount, kBound);
+    const std::string good = stats::encodeFile(stats::Figures{});
+    auto withHands = [&](const std::string& value) {
+        std::string t = good;
+        t.replace(t.find("\nhands 0\n"), 9, "\nhands " + value + "\n");
+        return t;
+    };
+    stats::Figures f;
+    std::string why;
+    ASSERT_TRUE(stats::decodeFile(withHands("9007199254740991"), f, why)) << why;
+    EXPECT_EQ(f.hands, kBound);
+    for (const char* refused : {"9007199254740992", "9999999999999999999", "18446744073709551615"}) {
+        stats::Figures g;
+        EXPECT_FALSE(stats::decodeFile(withHands(refused), g, why)) << refused;
+        EXPECT_EQ(why, "line 2: bad value for 'hands'");
+    }
+    // At the bound a hand is no longer counted; the file still reads.
+    stats::HandResult hand;
+    hand.bet = 5;
+    hand.paying = true;
+    hand.finalClass = 3;
+    stats::addHand(f, hand);
+    EXPECT_EQ(f.hands, kBound);
+    stats::Figures back;
+    ASSERT_TRUE(stats::decodeFile(stats::encodeFile(f), back, why)) << why;
+    EXPECT_TRUE(back == f);
+}
+
 TEST(StatsFile, NoFileMeansFreshFiguresAndNothingIsCreated) {
     TempDir dir;
     const stats::Loaded l = stats::loadFile();
     EXPECT_EQ(l.result, stats::LoadResult::Fresh);
     EXPECT_TRUE(l.figures == stats::Figures{});
-    EXPECT_FALSE(std::filesystem::exists(dir.file(stats::kStatsFileName)));
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
 TEST(StatsFile, EveryShorterPrefixOfAGoodFileIsRefused) {

@@ -26,11 +26,12 @@ constexpr double kStartingStake = 500;
 constexpr int kTries = 200;
 
 // Hand after hand of one coin, from a start that dismisses the notice of a
-// stake taken back (or beeps at the menu): deal, draw, deal again ...
+// stake taken back (or beeps at the menu): deal, draw, deal again ... (more
+// than any try lasts: a longer script only makes the start slower).
 [[noreturn]] void playUntilKilled(int seed) {
     platform::Headless h;
     h.type("\x1bg\r");
-    for (int i = 0; i < 20000; ++i) h.type("\r ");
+    for (int i = 0; i < 2000; ++i) h.type("\r ");
     testing_support::run(h, {"--seed=" + std::to_string(seed), "-T", "-N"});
     ::_exit(0);
 }

@@ -1,3 +1,9 @@
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
 #include <random>
 
 #include "tests/viewer/viewer_support.h"
@@ -114,4 +120,68 @@ TEST_F(ViewerTest, AFileLargerThanDocumentMemoryShowsWhatFitted) {
     ASSERT_TRUE(view("GEMDRAW.HLP"));
     EXPECT_FALSE(viewer::view.documentLoaded);  // an incomplete document is not kept
     EXPECT_EQ(viewer::documentMemoryFree(), viewer::kDocumentMemory);
+}
+
+// Something under a document's name that is no document (a named pipe, a
+// device, a file beyond the size a document may have) is never waited on
+// nor read without end: it is an error in the file. Devices are made in the
+// test's own folder, never the system's.
+TEST_F(ViewerTest, WhatIsNoDocumentIsAnErrorAndNeverWaitedOn) {
+    struct Case {
+        const char* name;
+        int major, minor;  // a character device to link to; 0: something else
+    };
+    std::vector<Case> cases = {{"a named pipe", 0, 0}, {"a file beyond the bound", 0, 1}};
+    if (::geteuid() == 0) {
+        cases.push_back({"a link to a zero device", 1, 5});
+        cases.push_back({"a link to a terminal device", 5, 0});
+    } else {
+        std::puts("[  SKIPPED ] the device cases: mknod of a character device needs root");
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(dir.file("GEMDRAW.HLP"));
+        std::filesystem::remove(dir.file("node"));
+        if (c.major != 0) {
+            if (::mknod(dir.file("node").c_str(), S_IFCHR | 0666, makedev(c.major, c.minor)) != 0) {
+                std::printf("[  SKIPPED ] %s: mknod is refused here\n", c.name);
+                continue;
+            }
+            std::filesystem::create_symlink("node", dir.file("GEMDRAW.HLP"));
+        } else if (c.minor == 0) {
+            ASSERT_EQ(::mkfifo(dir.file("GEMDRAW.HLP").c_str(), 0600), 0);
+        } else {
+            writeFile("GEMDRAW.HLP", "A document\r\n");
+            std::filesystem::resize_file(dir.file("GEMDRAW.HLP"), platform::kMaxDocumentBytes + 1);
+        }
+        h.then([&] { EXPECT_EQ(h.text(11, 7, 29), "Error in file ( GEMDRAW.HLP )"); });
+        h.type("x");
+        h.then([&] { expectOrderScreen(h); });
+        h.type(Esc);
+        ASSERT_TRUE(view("GEMDRAW.HLP"));
+        EXPECT_FALSE(viewer::view.documentLoaded);
+    }
+    // Among the places searched, only a regular file counts: one further on is found.
+    std::filesystem::create_directories(dir.file("data"));
+    std::filesystem::create_directories(dir.file("installed"));
+    ASSERT_EQ(::mkfifo(dir.file("data/GEMDRAW.INF").c_str(), 0600), 0);
+    std::ofstream(dir.file("installed/GEMDRAW.INF"), std::ios::binary) << "Installed\r\n";
+    platform::setDataDirs({dir.file("data").string(), dir.file("installed").string()});
+    EXPECT_EQ(platform::findDataFile("GEMDRAW.INF"), dir.file("installed/GEMDRAW.INF").string());
+}
+
+// Loading answers Esc and a signal between pieces of the file, as every
+// other wait does; Esc leaves the viewer, and no order screen follows.
+TEST_F(ViewerTest, LoadingAnswersEscAndSignals) {
+    writeFile("GEMDRAW.HLP", std::string(4 * platform::kDocumentPieceBytes, 'm') + "\r\nafter\r\n");
+    h.typeAfter(0, Esc);  // waiting when the first piece has been read
+    ASSERT_TRUE(view("GEMDRAW.HLP"));
+    EXPECT_TRUE(viewer::view.loadStopped);
+    EXPECT_FALSE(viewer::view.documentLoaded);
+    EXPECT_TRUE(h.scriptDone());
+
+    viewer::resetViewer();
+    h.endWith(143);
+    EXPECT_FALSE(view("GEMDRAW.HLP"));  // ended by the signal while loading
+    EXPECT_FALSE(viewer::view.documentComplete);
 }

@@ -9,7 +9,7 @@
 namespace {
 
 std::string readShipped(const char* name) {
-    std::ifstream f(std::string(GEM_SOURCE_DIR) + "/" + name, std::ios::binary);
+    std::ifstream f(std::string(GEM_SOURCE_DIR) + "/data/" + name, std::ios::binary);
     return {std::istreambuf_iterator<char>(f), {}};
 }
 

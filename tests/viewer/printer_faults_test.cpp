@@ -4,10 +4,12 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 
 #include "tests/viewer/viewer_support.h"
@@ -40,6 +42,20 @@ public:
 
 private:
     std::filesystem::path bin_;
+    std::string oldPath_ = "/usr/bin:/bin";
+};
+
+// A search path with no spooler on it: printouts go to LPT1.TXT.
+class NoSpooler {
+public:
+    explicit NoSpooler(const std::filesystem::path& dir) {
+        if (const char* p = std::getenv("PATH")) oldPath_ = p;
+        std::filesystem::create_directories(dir / "empty");
+        setenv("PATH", (dir / "empty").c_str(), 1);
+    }
+    ~NoSpooler() { setenv("PATH", oldPath_.c_str(), 1); }
+
+private:
     std::string oldPath_ = "/usr/bin:/bin";
 };
 
@@ -166,4 +182,68 @@ TEST_F(PrinterFaults, AHangingSpoolerIsStoppedByEscOrASignalAndKilled) {
     EXPECT_TRUE(console::hungUp());
     EXPECT_TRUE(std::filesystem::exists(dir.file("lp.pid")));
     EXPECT_FALSE(stillRunning(dir.file("lp.pid")));
+}
+
+// The file the game prints to by itself, LPT1.TXT, is a regular file or a
+// link to one: a named pipe or a device under its name is off-line, and a
+// link that someone else planted in a shared (sticky) folder is not
+// followed, as the save does; the player's own link is. Devices and the
+// sticky folder are the test's own, never the system's.
+TEST_F(PrinterFaults, LPT1IsARegularFileAndAPlantedLinkIsNotFollowed) {
+    NoSpooler noSpooler(dir.path());
+    const auto shared = dir.file("shared");
+    std::filesystem::create_directory(shared);
+    ::chmod(shared.c_str(), 01777);
+    const auto victim = dir.file("victim");
+    std::ofstream(victim) << "keep";
+    struct Case {
+        const char* name;
+        bool printed;                // into the file the link names
+        std::function<bool()> make;  // false: cannot be made here
+    };
+    const auto lpt = shared / "LPT1.TXT";
+    const Case cases[] = {
+        {"a named pipe with a reader", false, [&] { return ::mkfifo(lpt.c_str(), 0600) == 0; }},
+        {"a link to a null device", false,
+         [&] {
+             std::filesystem::create_symlink(dir.file("node"), lpt);
+             return ::geteuid() == 0 && ::mknod(dir.file("node").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+         }},
+        {"a link someone else planted", false,
+         [&] {
+             std::filesystem::create_symlink(victim, lpt);
+             return ::geteuid() == 0 && ::lchown(lpt.c_str(), 65534, 65534) == 0;
+         }},
+        {"the player's own link", true,
+         [&] {
+             std::filesystem::create_symlink(victim, lpt);
+             return true;
+         }},
+    };
+    std::filesystem::current_path(shared);
+    platform::setDataDirs({dir.path().string()});  // the document stays where it is
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(lpt);
+        std::filesystem::remove(dir.file("node"));
+        if (!c.make()) {
+            std::printf("[  SKIPPED ] %s: needs root\n", c.name);
+            continue;
+        }
+        const bool pipe = std::filesystem::is_fifo(lpt);
+        const int reader = pipe ? ::open(lpt.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+        h.key(F9);
+        if (!c.printed) expectOffLine();
+        h.type(Esc);
+        ASSERT_TRUE(view("GEMDRAW.HLP"));
+        EXPECT_EQ(readAll(victim).substr(0, 4), "keep");
+        EXPECT_EQ(readAll(victim).size() > 4, c.printed);
+        if (reader >= 0) {
+            char b;
+            EXPECT_LE(::read(reader, &b, 1), 0);  // nothing came down the pipe
+            ::close(reader);
+        }
+        EXPECT_NE(std::filesystem::symlink_status(lpt).type(), std::filesystem::file_type::regular);
+    }
+    std::filesystem::current_path(dir.path());
 }

@@ -96,8 +96,8 @@ TEST(TextFile, TheDataVariableComesFirstAndTheBuildTreeReadsItsSources) {
     ASSERT_GE(dirs.size(), 3u);
     EXPECT_EQ(dirs[0], "/some/where");
     // The tests run from the build tree.
-    EXPECT_EQ(dirs[1], GEM_SOURCE_DIR);
-    EXPECT_EQ(platform::currentDataDirs().front(), GEM_SOURCE_DIR);
+    EXPECT_EQ(dirs[1], std::string(GEM_SOURCE_DIR) + "/data");
+    EXPECT_EQ(platform::currentDataDirs().front(), std::string(GEM_SOURCE_DIR) + "/data");
 }
 
 // Random files of line ends, Ctrl+Z and long lines, read across buffer
