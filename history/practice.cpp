@@ -103,17 +103,31 @@ const ClassPool* pairPool(const ReviewItem& it) {
     return &pool;
 }
 
-// The pool of a close-call or line drill for the rules and the coins of this
-// hand: found again when they changed.
+// The pool of a close-call or line drill for the rules of this hand: found
+// again when they changed. The coins only matter where the bonus is paid (a
+// natural royal flush with five coins), so every other bet shares a pool.
 void preparePool() {
-    const analysis::Pays pays = analysis::paysOf(rules::tableRules, std::max<int>(1, engine::coinsPlayed));
-    const bool same = practice.poolPays.payoffs == pays.payoffs && practice.poolPays.minPairRank == pays.minPairRank &&
-                      practice.poolPays.jackpotBonus == pays.jackpotBonus &&
-                      practice.poolPays.coinValue == pays.coinValue && practice.poolPays.coins == pays.coins;
-    if (same && practice.pool.deals() > 0) return;
+    analysis::Pays pays = analysis::paysOf(rules::tableRules, 5);
+    if (engine::coinsPlayed != 5 || analysis::bonusPerCoin(pays) == 0) pays.coins = 1;
+    auto same = [](const analysis::Pays& a, const analysis::Pays& b) {
+        return a.payoffs == b.payoffs && a.minPairRank == b.minPairRank && a.jackpotBonus == b.jackpotBonus &&
+               a.coinValue == b.coinValue && a.coins == b.coins;
+    };
+    if (practice.kind == DrillKind::Line) {
+        if (!same(practice.poolPays, pays) || practice.pool.deals() == 0)
+            practice.pool = chart.classesOfLine ? poolOf(chart.classesOfLine(practice.line)) : ClassPool{};
+        practice.poolPays = pays;
+        return;
+    }
+    // Close calls: kept for five coins and for fewer, a bet changed back and
+    // forth finds its pool again.
+    PracticeState::ClosePool& kept = practice.closePools[pays.coins == 5 ? 1 : 0];
+    if (!same(kept.pays, pays) || kept.pool.deals() == 0) {
+        kept.pays = pays;
+        kept.pool = closeCalls(analysis::valueClassHolds(pays));
+    }
+    practice.pool = kept.pool;
     practice.poolPays = pays;
-    if (practice.kind == DrillKind::Close) practice.pool = closeCalls(analysis::valueClassHolds(pays));
-    else if (chart.classesOfLine) practice.pool = poolOf(chart.classesOfLine(practice.line));
 }
 
 console::Panel box(std::string title, std::vector<std::string> lines, std::string closing, std::vector<uint8_t> keys,

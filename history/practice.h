@@ -51,7 +51,12 @@ struct PracticeState {
     engine::RandomStream rng{};
     ClassPool pool;             // close calls, or a line's classes
     analysis::Pays poolPays{};  // the rules the pool was found under
-    bool replayNext = false;    // the next deal is a hand of the history
+    struct ClosePool {
+        analysis::Pays pays{};
+        ClassPool pool;
+    };
+    std::array<ClosePool, 2> closePools;  // the close calls with fewer coins and with five
+    bool replayNext = false;              // the next deal is a hand of the history
     std::array<engine::Card, 5> replayCards{};
     uint64_t replayNumber = 0;
     uint8_t replayCoins = 1;      // the hand is bet as it was

@@ -86,17 +86,21 @@ bool answerItem(ReviewQueue& q, size_t i, bool right) {
 }
 
 std::vector<std::vector<size_t>> itemsByPair(const ReviewQueue& q) {
+    // Items are one of a kind: without lines each is a pair of its own;
+    // with them, those of the same two lines go together.
     std::vector<std::vector<size_t>> groups;
     std::vector<double> total;
+    std::map<std::pair<std::string, std::string>, size_t> byLines;
     for (size_t i = 0; i < q.items.size(); ++i) {
-        size_t g = 0;
-        while (g < groups.size() && !samePair(q.items[groups[g][0]], q.items[i])) ++g;
+        const ReviewItem& it = q.items[i];
+        size_t g = groups.size();
+        if (!it.lineBest.empty()) g = byLines.try_emplace({it.linePlayed, it.lineBest}, groups.size()).first->second;
         if (g == groups.size()) {
             groups.emplace_back();
             total.push_back(0);
         }
         groups[g].push_back(i);
-        total[g] += priority(q.items[i]);
+        total[g] += priority(it);
     }
     std::vector<size_t> order(groups.size());
     for (size_t g = 0; g < order.size(); ++g) order[g] = g;
@@ -163,6 +167,7 @@ bool decodeQueue(std::string_view text, ReviewQueue& out, std::string& why) {
     }
     ReviewQueue q;
     const auto& classes = analysis::dealClasses();
+    std::map<uint32_t, std::vector<size_t>> itemsOfClass;  // an item given twice is one of the same class
     size_t at = 0;
     int lineNo = 0;
     while (at < text.size()) {
@@ -234,8 +239,10 @@ bool decodeQueue(std::string_view text, ReviewQueue& out, std::string& why) {
         if (!parseWhole(value[7], whole, kBoxes) || whole == 0) return badValue(7);
         it.box = static_cast<int>(whole);
         if (!parseWhole(value[8], it.due, q.turn + intervalOfBox(kBoxes))) return badValue(8);
-        for (const ReviewItem& other : q.items)
-            if (sameItem(other, it)) return bad("an item given twice");
+        auto& ofClass = itemsOfClass[it.classIndex];
+        for (size_t other : ofClass)
+            if (sameItem(q.items[other], it)) return bad("an item given twice");
+        ofClass.push_back(q.items.size());
         if (q.items.size() == kMaxItems) return bad("too many items");
         q.items.push_back(std::move(it));
     }

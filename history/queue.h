@@ -32,7 +32,9 @@
 namespace history {
 
 constexpr int kBoxes = 5;
-constexpr size_t kMaxItems = 2000;  // beyond, the item of least priority goes
+// Beyond, the item of least priority goes: more than a player reviews, and
+// the file stays small enough to write again with every misplay.
+constexpr size_t kMaxItems = 500;
 
 struct ReviewItem {
     uint32_t classIndex = 0;           // in analysis::dealClasses()
