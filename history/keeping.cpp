@@ -74,16 +74,6 @@ void keepInStep(platform::FileStep& step, size_t hands) {
         practice.lastNumber = a.number;
         practice.lastHand.number = a.number;
     }
-    // The misplays, into the queue as it stands in this step.
-    if (std::none_of(kept.begin(), kept.end(), [](const HandRecord& h) { return isMisplay(h); })) return;
-    LoadedQueue q = loadQueue(step);
-    if (q.result == Load::SetAside)
-        practice.notice = "Review queue unreadable, kept as " + q.keptAs + "; it starts afresh";
-    if (q.result == Load::Unreadable) return;  // the file stays as it is, not written over
-    for (const HandRecord& h : kept)
-        if (isMisplay(h)) addMisplay(q.queue, reviewItemOf(h.dealt, h.heldMask, firstBestMask(h), costPerCoin(h)));
-    saveQueue(step, q.queue);
-    practice.queueLoaded = false;  // read again when next wanted, as the step left it
 }
 
 }  // namespace history

@@ -1,6 +1,6 @@
-// The hands of real play kept as they end: each in GEMDRAW.HIS, and a
-// misplay in the review queue too, in the same step of the player's files as
-// the statistics that count it. Practice hands are not kept.
+// The hands of real play kept as they end: each in GEMDRAW.HIS, in the same
+// step of the player's files as the statistics that count it (a misplay
+// comes into the review queue from there). Practice hands are not kept.
 #pragma once
 
 #include <array>
@@ -21,7 +21,7 @@ void prepareHand(const std::array<engine::Card, 5>& dealt, uint8_t heldMask, con
 
 // In the statistics' step, for the hands it keeps (the last `hands` made
 // ready; those before went in an earlier step): their lines added to
-// GEMDRAW.HIS, their misplays to the review queue.
+// GEMDRAW.HIS.
 void keepInStep(platform::FileStep& step, size_t hands);
 
 }  // namespace history

@@ -20,15 +20,21 @@ ChartLink chart;
 
 namespace {
 
-// The queue as the file has it now (another game in this folder may have
-// changed it), for a change to be made and saved at once.
-ReviewQueue& freshQueue() {
-    practice.queueLoaded = false;
-    return reviewQueue();
+// The misplays of the history's hands after the queue's mark, into the
+// queue. True when it changed.
+bool foldHistory(ReviewQueue& q, const std::vector<HandRecord>& hands, bool restarted) {
+    if (restarted) q.historyUpTo = 0;
+    if (hands.empty()) return restarted;
+    for (const HandRecord& h : hands)
+        if (isMisplay(h)) addMisplay(q, reviewItemOf(h.dealt, h.heldMask, firstBestMask(h), costPerCoin(h)));
+    q.historyUpTo = hands.back().number;
+    return true;
 }
 
 // A change to the queue as the file has it now (another game in this folder
-// may have changed it), read and written in one step of the player's files.
+// may have changed it), with the misplays played since it was last read
+// (kept in the history with their hands) folded in: read and written in one
+// step of the player's files.
 template <typename Change>
 void changeQueue(Change change) {
     platform::FileStep step;
@@ -37,9 +43,14 @@ void changeQueue(Change change) {
         practice.notice = "Review queue unreadable, kept as " + l.keptAs + "; it starts afresh";
     if (l.result == Load::Unreadable) {
         practice.notice = std::string(kQueueFileName) + " is unreadable; the review queue is not kept";
-        return;  // the file stays, and is not written over
+        practice.queueLoaded = true;  // the file stays, and is not written over
+        return;
     }
-    if (change(l.queue)) {
+    bool restarted = false;
+    const std::vector<HandRecord> hands = handsAfter(step, l.queue.historyUpTo, restarted);
+    bool changed = foldHistory(l.queue, hands, restarted);
+    changed = change(l.queue) || changed;
+    if (changed) {
         saveQueue(step, l.queue);
         platform::FileResult r = step.commit();
         if (r) r = step.filesWritten();
@@ -50,6 +61,12 @@ void changeQueue(Change change) {
     }
     practice.queue = std::move(l.queue);
     practice.queueLoaded = true;
+}
+
+// The queue as the file has it now, for a deal.
+ReviewQueue& freshQueue() {
+    practice.queueLoaded = false;
+    return reviewQueue();
 }
 
 }  // namespace
@@ -148,15 +165,7 @@ std::string percent(uint32_t part, uint32_t whole) {
 }  // namespace
 
 ReviewQueue& reviewQueue() {
-    if (practice.queueLoaded) return practice.queue;
-    LoadedQueue l = loadQueue();
-    practice.queue = std::move(l.queue);
-    practice.queueLoaded = true;
-    if (l.result == Load::SetAside) {
-        practice.notice = "Review queue unreadable, kept as " + l.keptAs + "; it starts afresh";
-    } else if (l.result == Load::Unreadable) {
-        practice.notice = std::string(kQueueFileName) + " is unreadable; the review queue is not kept";
-    }
+    if (!practice.queueLoaded) changeQueue([](ReviewQueue&) { return false; });
     return practice.queue;
 }
 

@@ -139,7 +139,8 @@ int nextItem(const ReviewQueue& q) {
 }
 
 std::string encodeQueue(const ReviewQueue& q) {
-    std::string text = std::string(kQueueVersionLine) + "\nturn=" + std::to_string(q.turn) + "\n";
+    std::string text = std::string(kQueueVersionLine) + "\nturn=" + std::to_string(q.turn) +
+                       "\nhistory=" + std::to_string(q.historyUpTo) + "\n";
     const auto& classes = analysis::dealClasses();
     for (const ReviewItem& it : q.items) {
         text += "item cards=";
@@ -189,6 +190,11 @@ bool decodeQueue(std::string_view text, ReviewQueue& out, std::string& why) {
         if (lineNo == 2) {
             if (line.substr(0, 5) != "turn=" || !parseWhole(line.substr(5), q.turn, UINT64_MAX / 2))
                 return bad("bad turn");
+            continue;
+        }
+        if (lineNo == 3) {
+            if (line.substr(0, 8) != "history=" || !parseWhole(line.substr(8), q.historyUpTo, UINT64_MAX / 2))
+                return bad("bad history mark");
             continue;
         }
         if (line.substr(0, 5) != "item ") return bad("not an item");
@@ -246,8 +252,8 @@ bool decodeQueue(std::string_view text, ReviewQueue& out, std::string& why) {
         if (q.items.size() == kMaxItems) return bad("too many items");
         q.items.push_back(std::move(it));
     }
-    if (lineNo < 2) {
-        why = "the turn is missing";
+    if (lineNo < 3) {
+        why = lineNo < 2 ? "the turn is missing" : "the history mark is missing";
         return false;
     }
     out = std::move(q);

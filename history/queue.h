@@ -11,6 +11,7 @@
 //
 //   gemdraw-review 1
 //   turn=57
+//   history=1234
 //   item cards=KH,KD,9H,2C,JK played=HHDDD best=HHDDH line-played=- line-best=-
 //     cost=0.0925 times=3 box=2 due=59
 //
@@ -18,7 +19,10 @@
 // with the suits of analysis::dealClasses() (hearts, diamonds, clubs, spades
 // for its suits 0..3); played and best are holds of those cards, H held and D
 // drawn; the lines are the chart's line names (no blanks) or "-"; cost is in
-// coins per coin bet; turn counts the drill hands dealt from the queue.
+// coins per coin bet; turn counts the drill hands dealt from the queue;
+// history is the number of the last hand of GEMDRAW.HIS whose misplay the
+// queue holds: misplays in play are kept in the history with their hand, in
+// the statistics' step, and come into the queue when it is next read.
 #pragma once
 
 #include <array>
@@ -52,6 +56,7 @@ double priority(const ReviewItem& item);
 
 struct ReviewQueue {
     uint64_t turn = 0;
+    uint64_t historyUpTo = 0;  // the last hand of the history whose misplay is in
     std::vector<ReviewItem> items;
     bool operator==(const ReviewQueue&) const = default;
 };

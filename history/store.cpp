@@ -191,6 +191,40 @@ Added addHand(HandRecord hand) {
     return a;
 }
 
+std::vector<HandRecord> handsAfter(platform::FileStep& step, uint64_t after, bool& restarted) {
+    restarted = false;
+    std::vector<uint8_t> bytes;
+    std::vector<HandRecord> hands;
+    if (!step.read(kHistoryFileName, kMaxFileBytes + 1, bytes)) return hands;
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (text.substr(0, std::string_view(kHistoryVersionLine).size() + 1) != std::string(kHistoryVersionLine) + "\n")
+        return hands;
+    // Whole lines only, from the end back.
+    size_t end = text.rfind('\n');
+    for (int pass = 0; pass < 2; ++pass) {
+        hands.clear();
+        size_t stop = end;
+        while (stop != std::string_view::npos && stop > 0) {
+            const size_t from = text.rfind('\n', stop - 1);
+            if (from == std::string_view::npos) break;  // the version line
+            HandRecord h;
+            std::string why;
+            if (!decodeRecord(text.substr(from + 1, stop - from - 1), h, why)) break;
+            if (pass == 0 && hands.empty() && h.number < after) {
+                // Numbered from 1 again: a history started afresh.
+                restarted = true;
+                after = 0;
+            }
+            if (h.number <= after) break;
+            hands.push_back(std::move(h));
+            stop = from;
+        }
+        if (!restarted || pass == 1) break;
+    }
+    std::reverse(hands.begin(), hands.end());
+    return hands;
+}
+
 LoadedQueue loadQueue(platform::FileStep& step) {
     LoadedQueue l;
     std::vector<uint8_t> bytes;

@@ -44,6 +44,14 @@ Added addHands(platform::FileStep& step, std::vector<HandRecord>& hands, uint64_
 // One hand in a step of its own.
 Added addHand(HandRecord hand);
 
+// The hands numbered after `after`, oldest first, as the history stands in
+// a step: only the end of the file is read line by line, back to the first
+// of them (a line that does not read ends the search: the hands after it
+// are given). Empty for a history that is not there or not ours. When the
+// file's last hand comes before `after`, the history was started afresh
+// since: restarted says so, and all its hands are given.
+std::vector<HandRecord> handsAfter(platform::FileStep& step, uint64_t after, bool& restarted);
+
 struct LoadedQueue {
     Load result = Load::Fresh;
     ReviewQueue queue;

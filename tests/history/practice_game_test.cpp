@@ -79,7 +79,7 @@ TEST(PracticeGame, ACloseCallDrillDealsCloseCallsAndLeavesEverythingKeptAsItWas)
                 h.then([&] {
                     statsBefore = bytesOf(stats::kStatsFileName);
                     historyBefore = bytesOf(history::kHistoryFileName);
-                    queueBefore = history::loadQueue().queue.items.size();
+                    queueBefore = history::reviewQueue().items.size();  // the real hand's misplay folded in
                     stakeBefore = rules::tableRules.stake;
                 });
                 h.key(F8);

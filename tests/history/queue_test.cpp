@@ -108,8 +108,11 @@ TEST(HistoryQueue, TheFileReadsBackAndRefusesWhatTheGameDidNotWrite) {
     std::string why;
     ASSERT_TRUE(history::decodeQueue(text, back, why)) << why;
     EXPECT_EQ(back, q);
+    q.historyUpTo = 17;
+    EXPECT_TRUE(history::decodeQueue(history::encodeQueue(q), back, why) && back == q) << why;
+    q.historyUpTo = 0;
     EXPECT_EQ(text.substr(0, text.find('\n', text.find("item"))),
-              "gemdraw-review 1\nturn=1\nitem cards=2H,5H,9H,KH,KD played=DDDHH best=HHHHD line-played=- "
+              "gemdraw-review 1\nturn=1\nhistory=0\nitem cards=2H,5H,9H,KH,KD played=DDDHH best=HHHHD line-played=- "
               "line-best=- cost=0.4 times=2 box=1 due=0");
 
     const std::string item = text.substr(text.find("item"), text.find('\n', text.find("item")) - text.find("item"));
@@ -117,7 +120,7 @@ TEST(HistoryQueue, TheFileReadsBackAndRefusesWhatTheGameDidNotWrite) {
         std::string line = item;
         const size_t at = line.find(from);
         EXPECT_NE(at, std::string::npos) << from;
-        return "gemdraw-review 1\nturn=1\n" + line.replace(at, from.size(), to) + "\n";
+        return "gemdraw-review 1\nturn=1\nhistory=0\n" + line.replace(at, from.size(), to) + "\n";
     };
     const struct {
         const char* name;
@@ -126,7 +129,7 @@ TEST(HistoryQueue, TheFileReadsBackAndRefusesWhatTheGameDidNotWrite) {
     } cases[] = {
         {"empty", "", "empty"},
         {"cut short", text.substr(0, text.size() - 3), "cut short"},
-        {"another version", "gemdraw-review 2\nturn=0\n", "not a review queue"},
+        {"another version", "gemdraw-review 2\nturn=0\nhistory=0\n", "not a review queue"},
         {"the history", "gemdraw-history 1\n", "not a review queue"},
         {"no turn", "gemdraw-review 1\n", "turn is missing"},
         {"a bad turn", "gemdraw-review 1\nturn=-1\n", "bad turn"},
@@ -138,7 +141,9 @@ TEST(HistoryQueue, TheFileReadsBackAndRefusesWhatTheGameDidNotWrite) {
         {"no cost", with("cost=0.4", "cost=0"), "'cost'"},
         {"a sixth box", with("box=1", "box=6"), "'box'"},
         {"due past its box", with("due=0", "due=99"), "'due'"},
-        {"an item twice", "gemdraw-review 1\nturn=1\n" + item + "\n" + item + "\n", "given twice"},
+        {"an item twice", "gemdraw-review 1\nturn=1\nhistory=0\n" + item + "\n" + item + "\n", "given twice"},
+        {"no history mark", "gemdraw-review 1\nturn=1\n", "history mark is missing"},
+        {"a bad history mark", "gemdraw-review 1\nturn=1\nhistory=x\n", "bad history mark"},
         {"a field too many", with("due=0", "due=0 more=1"), "too many fields"},
     };
     for (const auto& c : cases) {

@@ -162,6 +162,7 @@ TEST(HistoryStore, TheQueueIsSavedAndADamagedOneSetAside) {
     ASSERT_EQ(l.result, history::Load::Loaded);
     EXPECT_EQ(l.queue, q);
     writeText(dir.file("GEMDRAW.REV"), "gemdraw-review 1\nturn=x\n");
+    std::filesystem::remove(dir.file("GEMDRAW.JNL"));  // damaged from outside
     l = history::loadQueue();
     EXPECT_EQ(l.result, history::Load::SetAside);
     EXPECT_EQ(l.keptAs, "GEMDRAW.REV.bad");
