@@ -58,11 +58,13 @@ bool screenShows(const platform::Headless& h, const std::string& what) {
 }  // namespace
 
 TEST(PracticeGame, ACloseCallDrillDealsCloseCallsAndLeavesEverythingKeptAsItWas) {
+    // The close calls of the rules at five coins, worked out once (the
+    // graphics flag aside, the rules of both tables are alike).
+    const analysis::Pays pays = analysis::paysOf(fullPay(false), 5);
+    const history::ClassPool pool = history::closeCalls(analysis::valueClassHolds(pays));
+    const std::set<uint32_t> close(pool.classes.begin(), pool.classes.end());
     for (const bool graphics : {false, true}) {
         SCOPED_TRACE(graphics ? "graphics table" : "text table");
-        const analysis::Pays pays = analysis::paysOf(fullPay(graphics), 5);
-        const history::ClassPool pool = history::closeCalls(analysis::valueClassHolds(pays));
-        const std::set<uint32_t> close(pool.classes.begin(), pool.classes.end());
         // The same real hand, once with a drill after it and once without.
         std::string rulesFile[2], statsFile[2];
         for (const bool drill : {false, true}) {
