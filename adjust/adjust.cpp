@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +13,7 @@
 #include "console/flags.h"
 #include "console/panel.h"
 #include "console/screen.h"
+#include "rules/decimal_text.h"
 #include "rules/money.h"
 #include "rules/pay_tables.h"
 #include "rules/rules.h"
@@ -207,14 +207,8 @@ std::optional<double> parseAmount(std::string_view t) {
         else return std::nullopt;
     }
     if (digits == 0 || points > 1) return std::nullopt;
-    // from_chars does not depend on the locale; give it digits on both sides.
-    std::string s;
-    if (t.front() == '.') s += '0';
-    s += t;
-    if (s.back() == '.') s += '0';
     double v = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::fixed);
-    if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+    if (!rules::readDecimal(t, v)) return std::nullopt;
     return negative ? -v : v;
 }
 

@@ -44,51 +44,59 @@ void showBox(const std::string& title, std::vector<std::string> lines) {
 
 }  // namespace
 
+std::string costText(double bets, double dollars) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%.2f %s ($%.2f)", bets, format("%.2f", bets) == "1.00" ? "bet" : "bets", dollars);
+    return buf;
+}
+
 std::vector<std::string> HoldAdviceLines(const engine::Hand& hand, int coins, const rules::TableRules& rules) {
     unsigned held = 0;
     const auto five = cardsOf(hand, held);
     const analysis::Pays pays = analysis::paysOf(rules, coins);
     const analysis::Advice a = analysis::adviseHand(five.data(), pays);
-    std::vector<std::string> lines;
-    lines.push_back(coinsText(coins) + ", " + pairRow(rules.minPairRank) + " pay; EV is the return a bet");
-    lines.push_back("");
-    // The hold column is as wide as "Your hold: " and its longest hold, so
-    // the figures of the player's line stand under those of the best.
-    lines.push_back("Best holds                        EV a bet      $ a hand");
-    int rank = 1;
-    for (int i = 0; i < 6; ++i) {
+    const unsigned best = a.order[0];
+    // Holds that tie share the rank of the first of them.
+    std::array<int, analysis::kHolds> rankOf{};
+    for (int i = 0; i < analysis::kHolds; ++i) {
         const unsigned m = a.order[static_cast<size_t>(i)];
         const bool tied = i > 0 && a.tieGroup[m] == a.tieGroup[a.order[static_cast<size_t>(i - 1)]];
-        if (!tied) rank = i + 1;
-        char line[96];
-        std::snprintf(line, sizeof line, "%2d%c %-26s %11.4f %13.2f", rank, tied ? '=' : ' ',
-                      engine::holdText(five.data(), m, engine::CardNames::Table).c_str(), a.value[m].perCoin,
-                      a.value[m].dollars);
+        rankOf[m] = tied ? rankOf[a.order[static_cast<size_t>(i - 1)]] : i + 1;
+    }
+    // What a hold gives up against the best, in bets and in dollars for this hand.
+    auto against = [&](unsigned m) {
+        return costText(a.value[best].perCoin - a.value[m].perCoin, a.value[best].dollars - a.value[m].dollars);
+    };
+    std::vector<std::string> lines;
+    lines.push_back(coinsText(coins) + ", " + pairRow(rules.minPairRank) + " pay; EV is the return a bet");
+    lines.push_back("Your hold: " + engine::holdText(five.data(), held, engine::CardNames::Table) + ", rank " +
+                    std::to_string(rankOf[held]) + " of 32");
+    if (a.isBest(held)) lines.push_back(a.bestCount > 1 ? "It ties for the best." : "It is the best hold.");
+    else lines.push_back("It returns " + against(held) + " less than the best.");
+    lines.push_back("");
+    lines.push_back("Rank Hold                  EV a bet    $ a hand  Against the best");
+    for (int i = 0; i < analysis::kHolds; ++i) {
+        const unsigned m = a.order[static_cast<size_t>(i)];
+        const bool tied = i > 0 && rankOf[m] == rankOf[a.order[static_cast<size_t>(i - 1)]];
+        char line[160];
+        std::snprintf(line, sizeof line, "%2d%c%c %-20s %9.4f %11.2f  %s", rankOf[m], tied ? '=' : ' ',
+                      m == held ? '\x10' : ' ', engine::holdText(five.data(), m, engine::CardNames::Table).c_str(),
+                      a.value[m].perCoin, a.value[m].dollars,
+                      a.isBest(m) ? "the best" : (against(m) + " less").c_str());
         lines.push_back(line);
     }
-    lines.push_back("");
-    char line[96];
-    std::snprintf(line, sizeof line, "Your hold: %-19s %11.4f %13.2f",
-                  engine::holdText(five.data(), held, engine::CardNames::Table).c_str(), a.value[held].perCoin,
-                  a.value[held].dollars);
-    lines.push_back(line);
-    int heldRank = a.rankOf(held);
-    for (int i = 0; i < analysis::kHolds; ++i)
-        if (a.tieGroup[a.order[static_cast<size_t>(i)]] == a.tieGroup[held]) {
-            heldRank = i + 1;  // the rank its ties share
-            break;
-        }
-    std::string verdict = "Rank " + std::to_string(heldRank) + " of 32";
-    if (a.isBest(held)) verdict += a.bestCount > 1 ? ": tied for the best" : ": the best hold";
-    else verdict += ": " + format("%.4f", a.costPerCoin(held)) + " a bet less than the best";
-    lines.push_back(verdict);
     return lines;
 }
 
-void ShowHoldAdvice() {
+console::Panel HoldAdvicePanel() {
     analysis::prepareTables();
-    showBox("Exact advice", HoldAdviceLines(engine::hand, engine::coinsPlayed, rules::tableRules));
+    return {"Exact advice",
+            HoldAdviceLines(engine::hand, engine::coinsPlayed, rules::tableRules),
+            "Esc or F3 closes",
+            {console::keyEsc, console::keyF3}};
 }
+
+void ShowHoldAdvice() { console::showPanel(HoldAdvicePanel()); }
 
 std::vector<std::string> ExactOddsLines(const engine::Hand& hand, int coins, const rules::TableRules& rules,
                                         const CountedTest& counted) {

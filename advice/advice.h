@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "console/panel.h"
 #include "engine/cards.h"
 #include "rules/money.h"
 #include "rules/rules.h"
@@ -18,10 +19,16 @@
 namespace advice {
 
 // The hold-phase box for the player's hand (places 1..5, their held flags)
-// with the coins played, under the rules in force.
+// with the coins played, under the rules in force: the player's hold and
+// what it gives up, then all 32 holds best first (the box scrolls), each
+// with its cost against the best. ShowHoldAdvice shows it on the text
+// screen; the graphics table shows HoldAdvicePanel over its picture.
 void ShowHoldAdvice();
+console::Panel HoldAdvicePanel();
 // Its lines, as the box shows them (the frame and the closing line aside).
 std::vector<std::string> HoldAdviceLines(const engine::Hand& hand, int coins, const rules::TableRules& rules);
+// "3.96 bets ($19.78)": what a hold gives up, in bets and in dollars (cents).
+std::string costText(double bets, double dollars);
 
 // What the strategy tester has counted for the held cards.
 struct CountedTest {

@@ -117,4 +117,4 @@ void BM_AnalyzeTableBothBets(benchmark::State& state) {
         benchmark::DoNotOptimize(r.data());
     }
 }
-BENCHMARK(BM_AnalyzeTableBothBets)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AnalyzeTableBothBets)->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();

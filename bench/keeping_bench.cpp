@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "analysis/analysis.h"
+#include "platform/files.h"
 #include "platform/headless.h"
 #include "platform/journal.h"
 #include "rules/rules.h"
@@ -91,21 +92,35 @@ void BM_KillAtRandomMoments(benchmark::State& state) {
     rules::WriteRulesFile();
     analysis::prepareTables();
     std::mt19937 rng(7);
-    int limitMs = 5, tries = 0, disagreed = 0, unreadable = 0;
+    int tries = 0, disagreed = 0, unreadable = 0;
     uint64_t lastHands = 0;
     for (auto _ : state) {
+        // One try in four at random in the start-up, the others among the
+        // first hands once the game is at the menu (as the test does).
+        int ready[2];
+        if (::pipe(ready) != 0) {
+            state.SkipWithError("no pipe");
+            return;
+        }
         const pid_t child = ::fork();
         if (child == 0) {
             platform::Headless h;
+            h.then([&] {
+                const char c = 'r';
+                if (::write(ready[1], &c, 1) != 1) ::_exit(3);
+            });
             h.type("\x1bg\r");
             for (int i = 0; i < 2000; ++i) h.type("\r ");
             platform::setBackend(&h);
             shell::RunProgram({"--seed=" + std::to_string(tries), "-T", "-N"});
             ::_exit(0);
         }
-        std::this_thread::sleep_for(
-            std::chrono::microseconds(std::uniform_int_distribution<int>(0, limitMs * 1000)(rng)));
+        ::close(ready[1]);
+        char c = 0;
+        if (tries % 4 != 0 && ::read(ready[0], &c, 1) != 1) ++unreadable;
+        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 3000)(rng)));
         ::kill(child, SIGKILL);
+        ::close(ready[0]);
         int status = 0;
         ::waitpid(child, &status, 0);
         ++tries;
@@ -116,8 +131,6 @@ void BM_KillAtRandomMoments(benchmark::State& state) {
         platform::leaveFolder();
         if (l.result != stats::LoadResult::Fresh && l.result != stats::LoadResult::Loaded) ++unreadable;
         if (back.stake != rules.stake - l.figures.bet + l.figures.paid) ++disagreed;
-        if (l.figures.hands > lastHands) limitMs = std::max(2, limitMs - 1);
-        else limitMs = std::min(400, limitMs + 1);
         lastHands = l.figures.hands;
     }
     state.counters["tries"] = tries;
@@ -130,6 +143,25 @@ BENCHMARK(BM_KillAtRandomMoments)->Iterations(2000)->Unit(benchmark::kMillisecon
 }  // namespace
 
 namespace {
+
+// The statistics file replaced on its own (a temporary file flushed and
+// renamed, the folder flushed): what a hand cost before it went through the
+// journal with the rules in force.
+void BM_ReplaceTheStatisticsAlone(benchmark::State& state) {
+    Folder folder;
+    if (!folder.ok()) {
+        state.SkipWithError("no temporary directory");
+        return;
+    }
+    stats::Figures f;
+    for (auto _ : state) {
+        ++f.hands;
+        const std::string text = stats::encodeFile(f);
+        benchmark::DoNotOptimize(platform::writeFileAtomically(
+            stats::kStatsFileName, {reinterpret_cast<const uint8_t*>(text.data()), text.size()}));
+    }
+}
+BENCHMARK(BM_ReplaceTheStatisticsAlone)->Unit(benchmark::kMicrosecond);
 
 // One small file flushed to the disk (a write and fsync): the unit of what
 // keeping a hand costs on a real disk (the journal: file and folder; the

@@ -74,6 +74,48 @@ std::optional<long> parseHands(std::string_view text) { return wholeUpTo(text, 1
 
 std::optional<long> parseLast(std::string_view text) { return wholeUpTo(text, 10000); }
 
+std::optional<strategy::Tier> parseTier(std::string_view text) {
+    for (int t = 0; t < strategy::kTiers; ++t)
+        if (text == strategy::tierName(static_cast<strategy::Tier>(t))) return static_cast<strategy::Tier>(t);
+    return std::nullopt;
+}
+
+std::optional<OtherRules> parseOtherRules(std::string_view text) {
+    OtherRules r;
+    if (text.empty()) return std::nullopt;
+    for (size_t at = 0; at <= text.size();) {
+        const size_t end = std::min(text.find('/', at), text.size());
+        const std::string_view item = text.substr(at, end - at);
+        const size_t eq = item.find('=');
+        const std::string_view key = item.substr(0, eq);
+        const std::string_view value = eq == std::string_view::npos ? std::string_view{} : item.substr(eq + 1);
+        const bool valued = eq != std::string_view::npos;
+        if (!valued && key == "generous") {
+            r.preset = OtherRules::Preset::generous;
+        } else if (!valued && key == "stingy") {
+            r.preset = OtherRules::Preset::stingy;
+        } else if (valued && key == "pays" && rules::findPayTable(value)) {
+            r.payTable = rules::findPayTable(value);
+            r.pays.reset();
+        } else if (valued && key == "pays" && parsePays(value)) {
+            r.pays = parsePays(value);
+            r.payTable = nullptr;
+        } else if (valued && key == "bonus" && parseDollars(value)) {
+            r.bonus = parseDollars(value);
+        } else if (valued && key == "min-pair" && parseMinPair(value)) {
+            r.minPairRank = parseMinPair(value);
+        } else if (valued && key == "coins" && parseCoins(value)) {
+            r.coins = parseCoins(value);
+        } else if (valued && key == "coin" && parseDollars(value) && rules::isCoinValue(*parseDollars(value))) {
+            r.coinValue = parseDollars(value);
+        } else {
+            return std::nullopt;
+        }
+        at = end + 1;
+    }
+    return r;
+}
+
 const rules::TableRules& readRulesInForce(const CommandLine& line) {
     rules::ApplyGenerous();
     rules::ApplyDefaults();

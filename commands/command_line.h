@@ -1,5 +1,5 @@
 // The commands gemdraw runs instead of the game (--evaluate, --advise,
-// --analyze, --stats): what the command line tells them, and what they share.
+// --analyze, --stats, --strategy): what the command line tells them, and what they share.
 // Each is one routine of its own file in this folder; the options table
 // (shell/options.cpp) parses every option once into a CommandLine and names
 // the routine of the command given, which main runs.
@@ -16,8 +16,23 @@
 
 #include "rules/pay_tables.h"
 #include "rules/rules.h"
+#include "strategy/pattern.h"
 
 namespace commands {
+
+// --compare: a second rule set, as changes to the first: a preset's payoffs,
+// bonus and coin, then any of the values --pays (ten numbers or a table's
+// name), --bonus, --min-pair, --coins and --coin take.
+struct OtherRules {
+    enum class Preset { generous, stingy };
+    std::optional<Preset> preset;
+    const rules::NamedPayTable* payTable = nullptr;
+    std::optional<rules::PayoffTable> pays;
+    std::optional<rules::Money> bonus;
+    std::optional<int> minPairRank;
+    std::optional<rules::Money> coinValue;
+    std::optional<int> coins;
+};
 
 // Everything the command line says to a command, each option as its entry
 // parsed it.
@@ -41,6 +56,8 @@ struct CommandLine {
     bool reset = false;                    // --stats --reset
     bool errorsOnly = false;               // --history --errors: the misplays only
     long last = 0;                         // --history --last=N: the last N (0: all)
+    std::optional<strategy::Tier> tier;    // --strategy: one tier (nothing: all three)
+    std::optional<OtherRules> compare;     // --strategy: the rules to compare with
 };
 
 // The routine that runs a command; returns the exit code.
@@ -52,6 +69,7 @@ int runAnalyze(const CommandLine& line);
 int runStats(const CommandLine& line);
 int runHistory(const CommandLine& line);
 int runPayTables(const CommandLine& line);  // --pays=list
+int runStrategy(const CommandLine& line);
 
 // The rules in force, read once for a command as the game starts with them
 // (the Generous preset, the defaults, then GEMDRAW.PKR in the player's
@@ -67,6 +85,9 @@ std::optional<int> parseMinPair(std::string_view text);              // 2..9, T 
 std::optional<int> parseCoins(std::string_view text);                // 1..5
 std::optional<long> parseHands(std::string_view text);               // 1..100000
 std::optional<long> parseLast(std::string_view text);                // 1..10000
+std::optional<strategy::Tier> parseTier(std::string_view text);      // beginner, intermediate, expert
+// "stingy", "coins=4", "generous/min-pair=J": items with '/' between.
+std::optional<OtherRules> parseOtherRules(std::string_view text);
 
 // The words of a command as one line ("AS KS QS JS JK").
 std::string joinedWords(const CommandLine& line);

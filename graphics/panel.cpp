@@ -1,5 +1,7 @@
 #include "graphics/panel.h"
 
+#include <algorithm>
+
 #include "console/screen.h"
 #include "graphics/bgi.h"
 #include "graphics/cards.h"
@@ -7,9 +9,10 @@
 namespace graphics {
 
 namespace {
-constexpr int kCell = 8;      // the bitmap font's character width
-constexpr int kLineGap = 10;  // a line of text and two pixels between lines
-constexpr int kTopGap = 4;    // above a box at the top of the screen
+constexpr int kCell = 8;           // the bitmap font's character width
+constexpr int kLineGap = 10;       // a line of text and two pixels between lines
+constexpr int kTopGap = 4;         // above a box at the top of the screen
+constexpr int kFewestTopRows = 7;  // the trainer's box whole
 }  // namespace
 
 uint8_t showPanel(const console::Panel& panel) {
@@ -25,7 +28,12 @@ uint8_t showPanel(const console::Panel& panel) {
     fullScreenViewport();
 
     const int screenH = GetMaxY() + 1;
-    const console::PanelShape shape = console::panelShape(panel, (screenH - (panel.atTop ? kTopGap : 0)) / kLineGap);
+    // A box at the top ends above the cards, so that they stay in sight (a
+    // longer one scrolls), but has room for a few lines on the smallest screen.
+    int gridRows = (screenH - (panel.atTop ? kTopGap : 0)) / kLineGap;
+    if (panel.atTop && cardGeometry.cardTop > kTopGap)
+        gridRows = std::min(gridRows, std::max((cardGeometry.cardTop - kTopGap) / kLineGap, kFewestTopRows));
+    const console::PanelShape shape = console::panelShape(panel, gridRows);
     const int w = shape.width * kCell, h = shape.height * kLineGap;
     const int x1 = (GetMaxX() + 1 - w) / 2, y1 = panel.atTop ? kTopGap : (screenH - h) / 2;
     const int x2 = x1 + w - 1, y2 = y1 + h - 1;

@@ -10,7 +10,8 @@
 namespace graphics {
 
 // As console::showPanel: centred on the screen, or at its top with atTop,
-// clear of the cards; waits for one of the close keys and returns it.
+// ending above the cards (a box with more lines than fit there scrolls);
+// waits for one of the close keys and returns it.
 uint8_t showPanel(const console::Panel& panel);
 
 }  // namespace graphics

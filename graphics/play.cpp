@@ -72,14 +72,6 @@ void flashNotice(const std::string& text) {
     ShowStatus(holdStatus());
 }
 
-// F3 in the trainer's box: the exact advice on the text screen, then the
-// table again under the box.
-void adviceFromTheTrainer() {
-    ShowAdvice(holdStatus());
-    RedrawHint();
-    play.shownAt = 0;
-}
-
 // The hand history on the text screen, then the table again.
 void showHistory(std::string_view statusText) {
     RestoreCrtMode();
@@ -288,11 +280,7 @@ void HoldAndDraw() {
                 history::drillKey(graphics::showPanel);
                 ShowStatus(holdStatus());
                 break;
-            case HoldMove::Advice:
-                ShowAdvice(holdStatus());
-                RedrawHint();
-                play.shownAt = 0;
-                break;
+            case HoldMove::Advice: ShowAdvice(); break;
             case HoldMove::Trainer: flashNotice(trainer::toggleTrainer()); break;
             case HoldMove::Statistics: graphics::showPanel(stats::statisticsPanel()); break;
             case HoldMove::Draw:
@@ -300,7 +288,7 @@ void HoldAndDraw() {
                     history::drawPractice(graphics::showPanel, drawAndPay);
                     return;
                 }
-                if (trainer::drawJudged(graphics::showPanel, drawAndPay, adviceFromTheTrainer)) return;
+                if (trainer::drawJudged(graphics::showPanel, drawAndPay, ShowAdvice)) return;
                 break;  // back to holding
             case HoldMove::Leave:
                 if (history::inPracticeHand()) history::abandonPractice();
@@ -333,14 +321,10 @@ void ShowHelp(const std::string& topic, std::string_view statusText) {
     BackToTheTable(statusText);
 }
 
-void ShowAdvice(std::string_view statusText) {
-    RestoreCrtMode();
-    console::directVideo = play.savedDirectVideo;
-    console::fullScreenWindow();
-    console::textAttr = console::colours.normal;
-    console::clearWindow();
-    advice::ShowHoldAdvice();
-    BackToTheTable(statusText);
+void ShowAdvice() {
+    console::Panel box = advice::HoldAdvicePanel();
+    box.atTop = true;  // over the payoffs, as the trainer's: the cards stay in view
+    graphics::showPanel(box);
 }
 
 void BackToTheTable(std::string_view statusText) {

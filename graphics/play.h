@@ -33,8 +33,8 @@ void HoldAndDraw();
 void PayOut();
 void SuggestHolds();
 void ShowHelp(const std::string& topic, std::string_view statusText);
-// F3 while holding: the advice box on the text screen, as the help is shown.
-void ShowAdvice(std::string_view statusText);
+// F3 while holding: the advice box over the table, the cards in view.
+void ShowAdvice();
 // Graphics again after the text screen, the table drawn as it was.
 void BackToTheTable(std::string_view statusText);
 

@@ -77,6 +77,10 @@ public:
     virtual void shutdown() {}
 };
 
+// The machine's clocks, for the back ends that run in real time.
+uint64_t steadyClockMs();
+TimeOfDay localTimeOfDay();
+
 // The back end in use; set once by the program entry.
 Backend& backend();
 void setBackend(Backend* b);

@@ -115,6 +115,11 @@ FileResult fileFailure(int error) {
     return r;
 }
 
+void keepOwnerAccess() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask & 077);
+}
+
 FileResult notRegularFile() {
     FileResult r = fileFailure(EINVAL);
     r.reason = "not a regular file";

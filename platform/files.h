@@ -35,6 +35,11 @@ FileResult followLinks(std::string& path);
 // failure (a directory: "is a directory"; anything else: notRegularFile()).
 int openRegularFile(const std::string& path, int flags, FileResult& why);
 
+// Lets the owner read and write the files the program creates: a umask that
+// takes that away (a web page's starts at 0777, which gave files of mode 000)
+// keeps only its bits for the group and others.
+void keepOwnerAccess();
+
 // Reads at most maxBytes from the start of the file. A file that is not there
 // fails with ENOENT; one that exists but cannot be read with its own reason;
 // anything but a regular file (or a link to one) is not opened at all.

@@ -23,7 +23,7 @@ namespace platform {
 
 namespace {
 
-enum class Destination { None, Spooler, File, Capture };
+enum class Destination { None, Spooler, File, Capture, Offer };
 
 // Every wait is cut in slices of this length, between which the wait hook
 // runs; no printout waits longer than the job limit for its destination.
@@ -40,6 +40,7 @@ constexpr int kStillRunning = -3;
 struct PrinterState {
     std::string file;  // from --printer=FILE; empty: spooler or the default file
     std::string* capture = nullptr;
+    PrinterOffer offer;
     Destination destination = Destination::None;
     std::string lpPath;    // the lp program found on the search path
     std::string printout;  // the printout being collected
@@ -275,12 +276,15 @@ std::string toUtf8(const std::string& cp437) {
 void setPrinterFile(const std::string& path) { printer.file = path; }
 void setPrinterCapture(std::string* sink) { printer.capture = sink; }
 void setPrinterWaitHook(PrinterWaitHook hook) { printer.hook = std::move(hook); }
+void setPrinterOffer(PrinterOffer offer) { printer.offer = std::move(offer); }
 
 uint8_t printerStatus() {
     closeFd(printer.fd);
     printer.destination = Destination::None;
     if (printer.capture) {
         printer.destination = Destination::Capture;
+    } else if (printer.offer) {
+        printer.destination = Destination::Offer;
     } else if (!printer.file.empty() || !spoolerAvailable()) {
         // The file is held open to the end of the printout: a reader at a
         // named pipe must not see it end before it starts.
@@ -307,6 +311,8 @@ PrintResult printerFinish() {
         case Destination::Capture:
             if (printer.capture) printer.capture->append(bytes);
             return PrintResult::Printed;
+        case Destination::Offer:
+            return printer.offer && printer.offer(toUtf8(bytes)) ? PrintResult::Printed : PrintResult::Failed;
         case Destination::Spooler: {
             const std::string text = toUtf8(bytes);
             const int rc = runProgram(printer.lpPath, {"lp"}, text, nullptr, {}, kJobLimitMs);

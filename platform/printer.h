@@ -24,6 +24,13 @@ void setPrinterFile(const std::string& path);
 // printer then always reports ready. nullptr ends the capture.
 void setPrinterCapture(std::string* sink);
 
+// A back end that hands printouts to the player itself (the web page offers
+// them as a file to save): every printout goes to it, in UTF-8 with its CR
+// LF line ends, and nowhere else; it returns false when it could not take it.
+// nullptr goes back to the spooler or the file.
+using PrinterOffer = std::function<bool(const std::string& utf8)>;
+void setPrinterOffer(PrinterOffer offer);
+
 // Called about every 20 ms while the printer is waited for (a spooler that
 // runs, a reader that takes its time), so that keys and signals are seen;
 // returning true stops the printout. Without a hook the waits are short and

@@ -15,13 +15,11 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <chrono>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -595,27 +593,9 @@ void Terminal::waitInput(int timeoutMs, std::deque<uint8_t>& keys) {
     }
 }
 
-uint64_t Terminal::monotonicMs() {
-    using namespace std::chrono;
-    return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
+uint64_t Terminal::monotonicMs() { return steadyClockMs(); }
 
-TimeOfDay Terminal::timeOfDay() {
-    struct timespec ts {};
-    clock_gettime(CLOCK_REALTIME, &ts);
-    struct tm local {};
-    localtime_r(&ts.tv_sec, &local);
-    TimeOfDay t;
-    t.hours = local.tm_hour;
-    t.minutes = local.tm_min;
-    t.seconds = local.tm_sec;
-    t.hundredths = static_cast<int>(ts.tv_nsec / 10000000);
-    t.micros = (static_cast<uint64_t>(local.tm_hour) * 3600 + static_cast<uint64_t>(local.tm_min) * 60 +
-                static_cast<uint64_t>(local.tm_sec)) *
-                   1000000 +
-               static_cast<uint64_t>(ts.tv_nsec / 1000);
-    return t;
-}
+TimeOfDay Terminal::timeOfDay() { return localTimeOfDay(); }
 
 // The speaker, through the sound device when there is one. Without one the
 // program's timing still holds: the delays between toneOn and toneOff are the

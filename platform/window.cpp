@@ -9,15 +9,14 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <vector>
 
 #include "platform/audio.h"
 #include "platform/render.h"
+#include "platform/shown_display.h"
 #include "platform/window_keys.h"
 #include "platform/window_manager.h"
 
@@ -189,30 +188,7 @@ private:
 
 public:
     void present(const Display& d) override {
-        if (d.mode != mode_) {
-            mode_ = d.mode;
-            changed_ = true;
-        }
-        if (d.cells && !std::equal(d.cells, d.cells + 2000, cells_.begin())) {
-            std::copy(d.cells, d.cells + 2000, cells_.begin());
-            changed_ = true;
-        }
-        if (d.cursorCol != cursorCol_ || d.cursorRow != cursorRow_ || d.cursorShape != cursorShape_) {
-            cursorCol_ = d.cursorCol;
-            cursorRow_ = d.cursorRow;
-            cursorShape_ = d.cursorShape;
-            changed_ = true;
-        }
-        if (d.mode == VideoMode::Graphics) {
-            const size_t n = d.pixels ? static_cast<size_t>(std::max(d.width, 0)) * std::max(d.height, 0) : 0;
-            if (d.width != width_ || d.height != height_ || pixels_.size() != n ||
-                (n && std::memcmp(pixels_.data(), d.pixels, n) != 0)) {
-                width_ = d.width;
-                height_ = d.height;
-                pixels_.assign(d.pixels, d.pixels + n);
-                changed_ = true;
-            }
-        }
+        display_.take(d);
         refresh();
     }
 
@@ -229,35 +205,13 @@ public:
             if (timeoutMs >= 0 && now >= start + static_cast<uint64_t>(timeoutMs)) return;
             int slice = kMaxSliceMs;
             if (timeoutMs >= 0) slice = std::min<int>(slice, static_cast<int>(start + timeoutMs - now));
-            if (displayBlinks(current())) {
-                // Wake for the next change of the cursor's or the characters' blink.
-                const int toCursor = kCursorHalfPeriodMs - static_cast<int>(now % kCursorHalfPeriodMs);
-                const int toBlink = kBlinkHalfPeriodMs - static_cast<int>(now % kBlinkHalfPeriodMs);
-                slice = std::min({slice, toCursor, toBlink});
-            }
+            if (const int toBlink = display_.msToNextBlink(now); toBlink >= 0) slice = std::min(slice, toBlink);
             if (SDL_WaitEventTimeout(&e, std::max(slice, 1))) handle(e, keys);
         }
     }
 
-    uint64_t monotonicMs() override {
-        using namespace std::chrono;
-        return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-    }
-
-    TimeOfDay timeOfDay() override {
-        timespec ts{};
-        clock_gettime(CLOCK_REALTIME, &ts);
-        std::tm local{};
-        localtime_r(&ts.tv_sec, &local);
-        TimeOfDay t;
-        t.hours = local.tm_hour;
-        t.minutes = local.tm_min;
-        t.seconds = local.tm_sec;
-        const uint64_t usec = static_cast<uint64_t>(ts.tv_nsec / 1000);
-        t.hundredths = static_cast<int>(usec / 10000);
-        t.micros = ((static_cast<uint64_t>(t.hours) * 60 + t.minutes) * 60 + t.seconds) * 1000000ull + usec;
-        return t;
-    }
+    uint64_t monotonicMs() override { return steadyClockMs(); }
+    TimeOfDay timeOfDay() override { return localTimeOfDay(); }
 
     void toneOn(int hz) override { audioToneOn(hz); }
     void toneOff() override { audioToneOff(); }
@@ -304,19 +258,6 @@ private:
         if (endCode_ == 0) endCode_ = 128 + SIGHUP;
         checkSignal();
         throw Hangup();
-    }
-
-    Display current() const {
-        Display d;
-        d.cells = cells_.data();
-        d.cursorCol = cursorCol_;
-        d.cursorRow = cursorRow_;
-        d.cursorShape = cursorShape_;
-        d.mode = mode_;
-        d.pixels = pixels_.empty() ? nullptr : pixels_.data();
-        d.width = width_;
-        d.height = height_;
-        return d;
     }
 
     void handle(const SDL_Event& e, std::deque<uint8_t>& keys) {
@@ -393,21 +334,13 @@ private:
     // Draws again when the picture or its blink phase changed, or the window needs it.
     void refresh() {
         if (!renderer_) return;
-        const Display d = current();
-        BlinkPhase phase = blinkPhaseAt(monotonicMs());
-        if (mode_ == VideoMode::Graphics) phase = {};
-        if (!cursorVisible(cursorShape_)) phase.cursorShown = true;
-        if (!std::any_of(cells_.begin(), cells_.end(), [](uint16_t c) { return (c & 0x8000) != 0; }))
-            phase.blinkShown = true;
-        const bool phaseChanged = phase.blinkShown != shown_.blinkShown || phase.cursorShown != shown_.cursorShown;
-        if (!changed_ && !phaseChanged && !redraw_ && texture_) return;
         // Fewer than 720 pixels across cannot show every dot of the text:
         // the frame is composed without the cells' ninth dots and scaled
         // once, as a whole (cell by cell, a fractional scale rounds to gaps).
         const TextDots dots = pictureWidth() < kTextWidth ? TextDots::Eight : TextDots::Nine;
-        if (changed_ || phaseChanged || !texture_ || (mode_ != VideoMode::Graphics && dots != dots_)) {
-            renderDisplay(d, phase, image_, dots);
-            if (image_.width <= 0 || image_.height <= 0) return;
+        const bool fresh = display_.render(monotonicMs(), image_, !texture_, dots);
+        if (!fresh && (!redraw_ || !texture_)) return;
+        if (fresh) {
             if (!texture_ || image_.width != texWidth_ || image_.height != texHeight_) {
                 if (texture_) SDL_DestroyTexture(texture_);
                 texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
@@ -417,9 +350,6 @@ private:
                 texHeight_ = image_.height;
             }
             SDL_UpdateTexture(texture_, nullptr, image_.pixels.data(), image_.width * 4);
-            shown_ = phase;
-            dots_ = dots;
-            changed_ = false;
         }
         redraw_ = false;
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -443,18 +373,8 @@ private:
     bool signalsSet_ = false;
     struct sigaction oldActions_[3]{};
 
-    // What the program showed last.
-    std::vector<uint16_t> cells_ = std::vector<uint16_t>(2000, 0x0720);
-    int cursorCol_ = 1, cursorRow_ = 1;
-    uint16_t cursorShape_ = 0x2000;
-    VideoMode mode_ = VideoMode::Text;
-    std::vector<uint8_t> pixels_;
-    int width_ = 0, height_ = 0;
-
+    ShownDisplay display_;  // what the program showed last
     Image image_;
-    BlinkPhase shown_{};
-    TextDots dots_ = TextDots::Nine;
-    bool changed_ = true;
     bool redraw_ = true;
     bool swallowText_ = false;
     bool ownFullScreen_ = false;  // the whole display, taken without a window manager

@@ -1,18 +1,13 @@
 #include "platform/window_keys.h"
 
 #include "platform/cp437.h"
+#include "platform/pc_keys.h"
 
 #ifdef GEM_HAVE_SDL2
 #include <SDL.h>
 #endif
 
 namespace platform {
-
-namespace {
-
-std::string extended(uint8_t scanCode) { return std::string{'\0', static_cast<char>(scanCode)}; }
-
-}  // namespace
 
 std::string textInputBytes(std::string_view s) {
     std::string out;
@@ -48,21 +43,16 @@ bool hasAlt(uint16_t m) { return (m & KMOD_LALT) != 0; }  // right Alt is AltGr 
 bool hasCtrl(uint16_t m) { return (m & KMOD_CTRL) != 0; }
 bool hasShift(uint16_t m) { return (m & KMOD_SHIFT) != 0; }
 
-// The scan codes of the letter keys a..z on the PC keyboard; Alt+letter sends 0 and these.
-constexpr uint8_t kLetterScan[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                     49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
-
 struct NavKey {
     SDL_Keycode key, keypad;
-    uint8_t plain, ctrl, alt;
+    PcKey pc;
 };
-// Home Up PgUp Left Right End Down PgDn Ins Del, and their Ctrl and Alt forms.
 constexpr NavKey kNav[] = {
-    {SDLK_HOME, SDLK_KP_7, 71, 119, 151},   {SDLK_UP, SDLK_KP_8, 72, 141, 152},
-    {SDLK_PAGEUP, SDLK_KP_9, 73, 132, 153}, {SDLK_LEFT, SDLK_KP_4, 75, 115, 155},
-    {SDLK_RIGHT, SDLK_KP_6, 77, 116, 157},  {SDLK_END, SDLK_KP_1, 79, 117, 159},
-    {SDLK_DOWN, SDLK_KP_2, 80, 145, 160},   {SDLK_PAGEDOWN, SDLK_KP_3, 81, 118, 161},
-    {SDLK_INSERT, SDLK_KP_0, 82, 146, 162}, {SDLK_DELETE, SDLK_KP_PERIOD, 83, 147, 163},
+    {SDLK_HOME, SDLK_KP_7, PcKey::Home},   {SDLK_UP, SDLK_KP_8, PcKey::Up},
+    {SDLK_PAGEUP, SDLK_KP_9, PcKey::PgUp}, {SDLK_LEFT, SDLK_KP_4, PcKey::Left},
+    {SDLK_RIGHT, SDLK_KP_6, PcKey::Right}, {SDLK_END, SDLK_KP_1, PcKey::End},
+    {SDLK_DOWN, SDLK_KP_2, PcKey::Down},   {SDLK_PAGEDOWN, SDLK_KP_3, PcKey::PgDn},
+    {SDLK_INSERT, SDLK_KP_0, PcKey::Ins},  {SDLK_DELETE, SDLK_KP_PERIOD, PcKey::Del},
 };
 
 }  // namespace
@@ -70,46 +60,28 @@ constexpr NavKey kNav[] = {
 bool keyDownSwallowsText(uint16_t mods) { return hasAlt(mods) || hasCtrl(mods); }
 
 std::string keyDownBytes(int32_t sym, uint16_t mods) {
-    const bool alt = hasAlt(mods), ctrl = hasCtrl(mods), shift = hasShift(mods);
+    const KeyMods m{hasShift(mods), hasCtrl(mods), hasAlt(mods)};
     const bool numLock = (mods & KMOD_NUM) != 0;
 
-    if (sym >= SDLK_F1 && sym <= SDLK_F10) {
-        const int i = sym - SDLK_F1;
-        return extended(static_cast<uint8_t>((alt ? 104 : ctrl ? 94 : shift ? 84 : 59) + i));
-    }
-    if (sym == SDLK_F11 || sym == SDLK_F12) {
-        const int i = sym - SDLK_F11;
-        return extended(static_cast<uint8_t>((alt ? 139 : ctrl ? 137 : shift ? 135 : 133) + i));
-    }
+    if (sym >= SDLK_F1 && sym <= SDLK_F10) return pcKeyBytes(static_cast<PcKey>(sym - SDLK_F1), m);
+    if (sym == SDLK_F11) return pcKeyBytes(PcKey::F11, m);
+    if (sym == SDLK_F12) return pcKeyBytes(PcKey::F12, m);
     for (const NavKey& n : kNav) {
         // With Num Lock on the keypad types digits, which come as text.
-        if (sym == n.key || (sym == n.keypad && !numLock)) return extended(alt ? n.alt : ctrl ? n.ctrl : n.plain);
+        if (sym == n.key || (sym == n.keypad && !numLock)) return pcKeyBytes(n.pc, m);
     }
-    if (sym == SDLK_KP_5 && !numLock) return extended(76);
+    if (sym == SDLK_KP_5 && !numLock) return pcKeyBytes(PcKey::KeypadCentre, m);
 
     switch (sym) {
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return alt ? extended(28) : std::string(1, ctrl ? '\n' : '\r');
-        case SDLK_ESCAPE: return alt ? extended(1) : std::string(1, '\x1B');
-        case SDLK_BACKSPACE: return alt ? extended(14) : std::string(1, ctrl ? '\x7F' : '\b');
-        case SDLK_TAB: return (alt || ctrl) ? std::string() : shift ? extended(15) : std::string(1, '\t');
+        case SDLK_KP_ENTER: return pcKeyBytes(PcKey::Enter, m);
+        case SDLK_ESCAPE: return pcKeyBytes(PcKey::Esc, m);
+        case SDLK_BACKSPACE: return pcKeyBytes(PcKey::Backspace, m);
+        case SDLK_TAB: return pcKeyBytes(PcKey::Tab, m);
         default: break;
     }
-
-    if (alt && !ctrl) {
-        if (sym >= SDLK_a && sym <= SDLK_z) return extended(kLetterScan[sym - SDLK_a]);
-        if (sym >= SDLK_1 && sym <= SDLK_9) return extended(static_cast<uint8_t>(120 + (sym - SDLK_1)));
-        if (sym == SDLK_0) return extended(129);
-        if (sym == SDLK_MINUS) return extended(130);
-        if (sym == SDLK_EQUALS) return extended(131);
-        return {};
-    }
-    if (ctrl && !alt) {
-        if (sym >= SDLK_a && sym <= SDLK_z) return std::string(1, static_cast<char>(sym - SDLK_a + 1));
-        if (sym == SDLK_LEFTBRACKET) return std::string(1, '\x1B');
-        if (sym == SDLK_BACKSLASH) return std::string(1, '\x1C');
-        if (sym == SDLK_RIGHTBRACKET) return std::string(1, '\x1D');
-    }
+    // SDL's keycodes of these keys are their ASCII characters.
+    if (sym > 0 && sym < 0x7F) return chordBytes(static_cast<char>(sym), m);
     return {};
 }
 

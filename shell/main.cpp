@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/player_files.h"
 #include "platform/terminal.h"
 #include "platform/window.h"
 #include "shell/options.h"
 #include "shell/program.h"
-#include "stats/stats.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
         std::fputs(shell::versionText().c_str(), stdout);
         return 0;
     }
+    platform::keepOwnerAccess();
     if (std::string why; !platform::usePlayerFolder(folder, why)) {
         std::fprintf(stderr, "gemdraw: %s\n", why.c_str());
         return 2;
@@ -65,8 +66,6 @@ int main(int argc, char** argv) {
     }
     backend->shutdown();
     platform::setBackend(nullptr);
-    if (!shell::exitReport().empty()) std::fprintf(stderr, "gemdraw: %s\n", shell::exitReport().c_str());
-    if (const std::string lost = stats::unsavedReport(); !lost.empty())
-        std::fprintf(stderr, "gemdraw: %s\n", lost.c_str());
+    shell::printExitReports();
     return rc;
 }

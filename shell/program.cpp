@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+
 #include "adjust/adjust.h"
 #include "console/boxes.h"
 #include "console/console.h"
@@ -255,6 +257,12 @@ void UseLastNightsRules() {
     KeepRulesInForce(before);
     adjust::ShowLastNightsRules();
     if (console::graphicsAvailable) console::displayMode = rules::tableRules.graphicsOn;
+}
+
+void printExitReports() {
+    if (!quit.report.empty()) std::fprintf(stderr, "gemdraw: %s\n", quit.report.c_str());
+    if (const std::string lost = stats::unsavedReport(); !lost.empty())
+        std::fprintf(stderr, "gemdraw: %s\n", lost.c_str());
 }
 
 int RunProgram(const std::vector<std::string>& args) {

@@ -17,6 +17,8 @@ int RunProgram(const std::vector<std::string>& args);
 // What the last run has to tell on standard error once the screen is put
 // back (a save that failed after a hangup); empty when nothing.
 const std::string& exitReport();
+// Writes that, and what the statistics could not save, on standard error.
+void printExitReports();
 
 std::string usageText(const platform::PlayerFolder& folder);
 std::string versionText();

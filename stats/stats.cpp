@@ -12,6 +12,7 @@
 #include "platform/journal.h"
 #include "platform/player_files.h"
 #include "platform/setaside.h"
+#include "rules/decimal_text.h"
 #include "rules/rules.h"
 
 namespace stats {
@@ -100,11 +101,7 @@ double* amountOf(Figures& f, size_t key) {
 }
 
 // The shortest text that reads back as the same double.
-std::string amountText(double v) {
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
+std::string amountText(double v) { return rules::decimalText(v); }
 
 bool parseCount(std::string_view s, uint64_t& out) {
     if (s.empty() || s.size() > 19) return false;
@@ -113,11 +110,7 @@ bool parseCount(std::string_view s, uint64_t& out) {
     return std::from_chars(s.data(), s.data() + s.size(), out).ec == std::errc{} && out <= kMaxCount;
 }
 
-bool parseAmount(std::string_view s, double& out) {
-    if (s.empty() || s.size() > 40 || s[0] == '+') return false;
-    const auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-    return r.ec == std::errc{} && r.ptr == s.data() + s.size() && std::isfinite(out);
-}
+bool parseAmount(std::string_view s, double& out) { return s.size() <= 40 && rules::readDecimal(s, out); }
 
 }  // namespace
 

@@ -156,6 +156,35 @@ void dealTestHands(Simulation& sim, uint64_t count, Counts& into) {
     dealTestHands(sim, stream, count, into);
 }
 
+namespace {
+
+constexpr uint64_t kSlice = uint64_t{1} << 16;  // hands between looks at stopping
+constexpr auto kPollEvery = std::chrono::milliseconds(5);
+
+// One thread is the calling one (a build without threads has no other): it
+// deals the chunks in turn, with the poll between slices.
+Counts runOnThisThread(Simulation& sim, uint64_t hands, uint64_t seed, const std::function<bool(const Counts&)>& poll) {
+    Counts total;
+    auto lastPoll = std::chrono::steady_clock::now();
+    for (uint64_t c = 0; c * kChunkHands < hands; ++c) {
+        engine::RandomStream stream = engine::splitStream(seed, c);
+        uint64_t left = std::min(kChunkHands, hands - c * kChunkHands);
+        while (left > 0) {
+            const uint64_t n = std::min(left, kSlice);
+            dealTestHands(sim, stream, n, total);
+            left -= n;
+            if (!poll) continue;
+            const auto now = std::chrono::steady_clock::now();
+            if (now - lastPoll < kPollEvery) continue;
+            lastPoll = now;
+            if (poll(total)) return total;
+        }
+    }
+    return total;
+}
+
+}  // namespace
+
 Counts runTestHands(Simulation& sim, uint64_t hands, uint64_t seed, int threads,
                     const std::function<bool(const Counts&)>& poll) {
     const uint64_t chunks = (hands + kChunkHands - 1) / kChunkHands;
@@ -163,6 +192,7 @@ Counts runTestHands(Simulation& sim, uint64_t hands, uint64_t seed, int threads,
     if (!sim.allKnown && (chunks > 1 || hands >= 2 * sim.outcomeOf.size())) fillAllOutcomes(sim);
     const int workers = static_cast<int>(
         std::clamp<uint64_t>(static_cast<uint64_t>(std::max(threads, 1)), 1, std::max<uint64_t>(chunks, 1)));
+    if (workers == 1) return runOnThisThread(sim, hands, seed, poll);
 
     // Each thread adds to counts of its own; the calling thread merges them.
     struct alignas(64) Slot {
@@ -175,7 +205,6 @@ Counts runTestHands(Simulation& sim, uint64_t hands, uint64_t seed, int threads,
     std::mutex doneLock;
     std::condition_variable doneSignal;
     int running = workers;
-    constexpr uint64_t kSlice = uint64_t{1} << 16;  // hands between looks at `stop`
 
     auto work = [&](Slot& slot) {
         for (;;) {
@@ -216,7 +245,7 @@ Counts runTestHands(Simulation& sim, uint64_t hands, uint64_t seed, int threads,
         for (;;) {
             {
                 std::unique_lock<std::mutex> l(doneLock);
-                if (doneSignal.wait_for(l, std::chrono::milliseconds(5), [&] { return running == 0; })) break;
+                if (doneSignal.wait_for(l, kPollEvery, [&] { return running == 0; })) break;
             }
             if (stop.load() || !poll) continue;
             const Counts soFar = merged();

@@ -46,7 +46,8 @@ void dealTestHands(Simulation& sim, engine::RandomStream& stream, uint64_t count
 // The same with a stream drawn from the game's generator.
 void dealTestHands(Simulation& sim, uint64_t count, Counts& into);
 
-// A run of `hands` test hands on `threads` threads. The run is cut into chunks
+// A run of `hands` test hands on `threads` threads (one: the calling thread
+// alone, as in a build without threads). The run is cut into chunks
 // of kChunkHands, chunk c dealt from splitStream(seed, c), so the seed alone
 // decides the figures whatever the number of threads. `poll` runs on the
 // calling thread every few ms once hands have been dealt, with the counts so

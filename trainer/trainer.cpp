@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "advice/advice.h"
 #include "analysis/analysis.h"
 #include "analysis/chances.h"
 #include "console/console.h"
@@ -69,9 +70,8 @@ console::Panel trainerPanel(const Judgement& j, bool afterTheDraw) {
     std::snprintf(buf, sizeof buf, "Your hold:  %-20s EV %.4f per bet",
                   engine::holdText(j.dealt.data(), j.heldMask, engine::CardNames::Table).c_str(), j.playedPerBet);
     lines.push_back(buf);
-    std::snprintf(buf, sizeof buf, "On average your hold costs %.4f coins = $%.4f", costCoins,
-                  costCoins * rules::tableRules.coinValue);
-    lines.push_back(buf);
+    lines.push_back("On average your hold costs " +
+                    advice::costText(j.bestPerBet - j.playedPerBet, costCoins * rules::tableRules.coinValue) + ".");
     // Where each return comes from: the chance of every paying hand, for the
     // best hold beside the player's (the cards and returns are named above).
     const analysis::Pays pays = analysis::paysOf(rules::tableRules, engine::coinsPlayed);

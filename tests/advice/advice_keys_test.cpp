@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +17,8 @@
 #include "console/screen.h"
 #include "engine/cards.h"
 #include "engine/evaluate.h"
+#include "engine/hand_text.h"
+#include "graphics/cards.h"
 #include "platform/cp437.h"
 #include "rules/rules.h"
 #include "tests/graphics/framebuffer_view.h"
@@ -28,13 +31,14 @@ using testing_support::TempDir;
 
 namespace scan = console::scan;
 
-TEST(AdviceKeys, TheTextTablesAdviceBoxShowsTheBestHoldsAndClosesLeavingAllAsItWas) {
+TEST(AdviceKeys, TheTextTablesAdviceBoxShowsEveryHoldScrollingAndClosesLeavingAllAsItWas) {
     TempDir dir;
     platform::Headless h;
     std::string before, after;
     engine::Hand handBefore{}, handAfter{};
     double stakeBefore = 0;
     std::vector<std::string> expected;
+    auto shows = [&](const std::string& line) { return screenShows(h, platform::cp437ToUtf8(line)); };
     h.type("g3\r");  // three coins, deal
     h.type("d");     // the first card to be drawn
     h.then([&] {
@@ -45,12 +49,19 @@ TEST(AdviceKeys, TheTextTablesAdviceBoxShowsTheBestHoldsAndClosesLeavingAllAsItW
     });
     h.key(scan::F3);
     h.then([&] {
+        ASSERT_EQ(expected.size(), 37u);  // the rules, your hold and its cost, a heading, 32 holds
         EXPECT_TRUE(screenShows(h, "Exact advice"));
         EXPECT_TRUE(screenShows(h, "Esc or F3 closes"));
-        for (const auto& line : expected) EXPECT_TRUE(screenShows(h, platform::cp437ToUtf8(line))) << line;
+        for (size_t i = 0; i < 15; ++i) EXPECT_TRUE(shows(expected[i])) << expected[i];
+        EXPECT_FALSE(shows(expected.back())) << "the worst hold is below, out of sight";
     });
     h.type("h");  // not a closing key: nothing happens
     h.then([&] { EXPECT_TRUE(screenShows(h, "Exact advice")); });
+    h.key(scan::End);  // the box scrolls to its last hold
+    h.then([&] {
+        EXPECT_TRUE(shows(expected.back())) << h.dump();
+        EXPECT_FALSE(shows(expected[1]));
+    });
     h.key(scan::F3);  // closes
     h.then([&] {
         after = h.dump();
@@ -66,15 +77,24 @@ TEST(AdviceKeys, TheTextTablesAdviceBoxShowsTheBestHoldsAndClosesLeavingAllAsItW
     EXPECT_TRUE(h.scriptDone());
     EXPECT_EQ(after, before);
     EXPECT_EQ(handAfter.place, handBefore.place);
-    ASSERT_EQ(expected.size(), 12u);
-    EXPECT_EQ(expected[10].rfind("Your hold:", 0), 0u);
 }
 
-TEST(AdviceKeys, TheGraphicsTableShowsTheBoxOnTheTextScreenAndComesBackTheSame) {
+// On the graphics table the box is drawn over the payoffs, the cards in view,
+// and the picture comes back whole.
+TEST(AdviceKeys, TheGraphicsTableShowsTheBoxOverItsPictureWithTheCardsInView) {
     TempDir dir;
     platform::Headless h;
     testing_support::IndexedImage before;
     engine::Hand handBefore{};
+    auto rowsDiffering = [&](int from, int to) {
+        const testing_support::IndexedImage now = testing_support::screen();
+        int n = 0;
+        for (int y = from; y < to; ++y)
+            for (int x = 0; x < now.width; ++x)
+                n += now.pixels[static_cast<size_t>(y * now.width + x)] !=
+                     before.pixels[static_cast<size_t>(y * now.width + x)];
+        return n;
+    };
     h.type("g\rd");  // one coin, deal, the first card to be drawn
     h.then([&] {
         ASSERT_TRUE(h.inGraphics());
@@ -83,18 +103,18 @@ TEST(AdviceKeys, TheGraphicsTableShowsTheBoxOnTheTextScreenAndComesBackTheSame) 
     });
     h.key(scan::F3);
     h.then([&] {
-        EXPECT_FALSE(h.inGraphics());
-        EXPECT_TRUE(screenShows(h, "Exact advice"));
-        EXPECT_TRUE(screenShows(h, "Your hold:"));
+        ASSERT_TRUE(h.inGraphics());
+        const int cardTop = graphics::cardGeometry.cardTop;
+        EXPECT_GT(rowsDiffering(0, cardTop), 0) << "no box over the payoffs";
+        EXPECT_EQ(rowsDiffering(cardTop, cardTop + graphics::cardGeometry.cardPixelHeight), 0)
+            << "the cards are covered";
     });
+    h.key(scan::PgDn);  // it scrolls: all 32 holds do not fit above the cards
+    h.then([&] { EXPECT_EQ(rowsDiffering(graphics::cardGeometry.cardTop, before.height), 0); });
     h.key(scan::F3);
     h.then([&] {
         ASSERT_TRUE(h.inGraphics());
-        const testing_support::IndexedImage after = testing_support::screen();
-        ASSERT_EQ(after.pixels.size(), before.pixels.size());
-        int differing = 0;
-        for (size_t i = 0; i < after.pixels.size(); ++i) differing += after.pixels[i] != before.pixels[i];
-        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(rowsDiffering(0, before.height), 0);
         EXPECT_EQ(engine::hand.place, handBefore.place);
     });
     h.type("\x1b");
@@ -162,53 +182,83 @@ TEST(AdviceKeys, TheAdjustScreensBoxTakesTheLineBeingEdited) {
     EXPECT_TRUE(h.scriptDone());
 }
 
-TEST(AdviceLines, ThePlayersFiguresStandUnderThoseOfTheBestHolds) {
-    // Each hand is held as its best play, so the player's line and the
-    // first of the best holds carry the same figures: they must end in the
-    // same columns, whatever the length of the hold's text.
+// Every hold, best first, each with what it gives up against the best in
+// bets and in dollars to the cent, worked out here from the analysis's values;
+// the player's hold marked and summed up at the top.
+TEST(AdviceLines, EveryHoldWithWhatItGivesUpAgainstTheBest) {
     struct Case {
         const char* what;
         std::array<engine::Card, 5> cards;
         unsigned held;
         const char* shown;  // the hold, as the table labels the cards
+        int coins;
     };
     using engine::Card;
     const Card joker{engine::kJokerRank, engine::kJokerSuit, 0};
     const Case cases[] = {
-        {"four Tens and the joker, the longest cards",
+        {"four Tens and the joker held, the longest cards",
          {Card{9, 3}, Card{9, 4}, Card{9, 5}, Card{9, 6}, joker},
          31,
-         "10\x03 10\x04 10\x05 10\x06 JKR"},
-        {"nothing worth keeping: draw five",
-         {Card{9, 6}, Card{3, 4}, Card{8, 4}, Card{7, 3}, Card{4, 3}},
+         "10\x03 10\x04 10\x05 10\x06 JKR",
+         5},
+        {"a pair of Kings thrown away: draw five",
+         {Card{12, 6}, Card{12, 4}, Card{8, 4}, Card{7, 3}, Card{4, 3}},
          0,
-         "nothing (draw five)"},
+         "nothing (draw five)",
+         3},
     };
     rules::resetRules();
     rules::ApplyGenerous();
+    const rules::TableRules& r = rules::tableRules;
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         engine::Hand hand{};
         for (int p = 1; p <= 5; ++p) {
             hand.place[static_cast<size_t>(p)] = c.cards[static_cast<size_t>(p - 1)];
             hand.place[static_cast<size_t>(p)].held = c.held >> (p - 1) & 1;
         }
-        const std::vector<std::string> lines = advice::HoldAdviceLines(hand, 5, rules::tableRules);
-        ASSERT_EQ(lines.size(), 12u) << c.what;
-        const std::string& best = lines[3];
-        const std::string& yours = lines[10];
-        ASSERT_EQ(yours.rfind("Your hold:", 0), 0u) << c.what;
-        EXPECT_EQ(yours.substr(11, std::string(c.shown).size() + 1), std::string(c.shown) + " ") << c.what;
-        ASSERT_EQ(lines[11].find("Rank 1 of 32"), 0u) << c.what << ": the hold must be the best";
-        // The two figures, EV a bet and dollars, at the ends of both lines.
-        auto figures = [](const std::string& line) {
-            const size_t dollars = line.find_last_not_of(' ');
-            const size_t gap = line.find_last_of(' ', dollars);
-            const size_t ev = line.find_last_not_of(' ', gap);
-            return std::pair{ev, dollars};
+        const analysis::Advice a = analysis::adviseHand(c.cards.data(), analysis::paysOf(r, c.coins));
+        const unsigned best = a.order[0];
+        auto cost = [&](unsigned m) {
+            char buf[96];
+            const double bets = a.value[best].perCoin - a.value[m].perCoin;
+            std::snprintf(buf, sizeof buf, "%.2f bets ($%.2f) less", bets, a.value[best].dollars - a.value[m].dollars);
+            return std::string(buf);
         };
-        EXPECT_EQ(figures(yours), figures(best)) << c.what << "\n" << best << "\n" << yours;
-        EXPECT_EQ(yours.substr(figures(yours).first - 10), best.substr(figures(best).first - 10)) << c.what;
-        EXPECT_EQ(lines[2].find("EV a bet") + 7, figures(best).first) << c.what << ": the heading above its figures";
+        const std::vector<std::string> lines = advice::HoldAdviceLines(hand, c.coins, r);
+        ASSERT_EQ(lines.size(), 37u);
+        EXPECT_EQ(lines[1].rfind(std::string("Your hold: ") + c.shown + ", rank ", 0), 0u) << lines[1];
+        if (a.isBest(c.held)) EXPECT_EQ(lines[2], "It is the best hold.");
+        else
+            EXPECT_EQ(lines[2],
+                      "It returns " + cost(c.held).substr(0, cost(c.held).size() - 5) + " less than the best.");
+        const std::string& heading = lines[4];
+        const size_t evEnd = heading.find("EV a bet") + 7, dollarsEnd = heading.find("$ a hand") + 7;
+        const size_t againstAt = heading.find("Against the best");
+        std::set<std::string> holds;
+        double lastEv = 1e300;
+        int marked = 0;
+        for (size_t i = 5; i < lines.size(); ++i) {
+            const std::string& line = lines[i];
+            const unsigned m = a.order[i - 5];
+            const std::string hold = engine::holdText(c.cards.data(), m, engine::CardNames::Table);
+            EXPECT_EQ(line.substr(5, hold.size()), hold) << line;
+            holds.insert(hold);
+            char ev[32], dollars[32];
+            std::snprintf(ev, sizeof ev, "%9.4f", a.value[m].perCoin);
+            std::snprintf(dollars, sizeof dollars, "%11.2f", a.value[m].dollars);
+            EXPECT_EQ(line.substr(evEnd - 8, 9), ev) << line;
+            EXPECT_EQ(line.substr(dollarsEnd - 10, 11), dollars) << line;
+            EXPECT_EQ(line.substr(againstAt), a.isBest(m) ? "the best" : cost(m)) << line;
+            EXPECT_LE(a.value[m].perCoin, lastEv);
+            lastEv = a.value[m].perCoin;
+            marked += line[3] == '\x10';
+            if (line[3] == '\x10') {
+                EXPECT_EQ(m, c.held);
+            }
+        }
+        EXPECT_EQ(holds.size(), 32u);
+        EXPECT_EQ(marked, 1);
     }
     rules::resetRules();
 }

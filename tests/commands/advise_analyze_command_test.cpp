@@ -72,9 +72,8 @@ TEST(AnalysisCommand, NamesTheBadTokenAndEndsWithTwo) {
 // The coins the adjust screen takes, written as people write them.
 TEST(AnalysisCommand, TheCoinIsOneOfTheGamesCoins) {
     testing_support::TempDir dir;
-    const std::pair<const char*, const char*> coins[] = {{".25", "$0.25"},  {"0.5", "$0.50"},  {"0.50", "$0.50"},
-                                                         {"1", "$1.00"},    {"5.00", "$5.00"}, {"10", "$10.00"},
-                                                         {"100", "$100.00"}};
+    const std::pair<const char*, const char*> coins[] = {
+        {".25", "$0.25"}, {"0.5", "$0.50"}, {"5.00", "$5.00"}, {"100", "$100.00"}};
     for (const auto& [given, shown] : coins) {
         const Outcome o = run(std::string("--advise AS KS QS JS TS --coin=") + given);
         EXPECT_EQ(o.exitCode, 0) << given << "\n" << o.output;

@@ -19,6 +19,9 @@ set(cases
   "analysis   advice/advice.h        blind"
   "advice     analysis/analysis.h    sees"
   "advice     viewer/viewer.h        blind"   # the same floor
+  "strategy   analysis/paytable.h    sees"
+  "strategy   advice/advice.h        blind"   # the same floor
+  "tester     strategy/chart.h       sees"
   "history    analysis/paytable.h    sees"
   "history    stats/stats.h          blind"   # the statistics keep the history in their step, through a hook
   "viewer     rules/rules.h          sees"
@@ -43,17 +46,19 @@ set(cases
   "shell      texttable/play.h       sees"
   "shell      commands/command_line.h sees")
 
-# Folders a folder never includes, though they lie below it: the analysis and
-# the engine keep no input or output, so that any screen or command can use
-# them and a test can run them alone.
+# Folders a folder never includes, though they lie below it: the analysis,
+# the engine and the strategy charts keep no input or output, so that any
+# screen or command can use them and a test can run them alone.
 set(never
   # folder    never includes
   "analysis   platform"
   "analysis   console"
-  "engine     platform")
+  "engine     platform"
+  "strategy   platform"
+  "strategy   console")
 # Nor do they do it by hand: these calls, objects and headers are what input
 # and output would be made of (formatting into a string, snprintf, is fine).
-set(pure analysis engine)
+set(pure analysis engine strategy)
 set(ioCalls "printf|fprintf|vprintf|vfprintf|puts|fputs|putchar|fputc|putc|fwrite|fread|fgets|fgetc|getc|getchar|scanf|fscanf|fopen|freopen|fclose|fflush|perror|popen|system|getenv")
 set(ioObjects "stdin|stdout|stderr|cin|cout|cerr|clog")
 set(ioHeaders "iostream|fstream|filesystem|cstdlib|unistd\\.h|fcntl\\.h|sys/[a-z]+\\.h")

@@ -9,8 +9,10 @@
 #include <iterator>
 #include <set>
 
+#include "advice/advice.h"
 #include "analysis/paytable.h"
 #include "engine/payout.h"
+#include "graphics/bgi.h"
 #include "history/drill.h"
 #include "history/practice.h"
 #include "history/store.h"
@@ -159,9 +161,17 @@ TEST(PracticeGame, AHandDealtAgainFromTheHistoryShowsTheSameCardsAndTheSameAdvic
         std::array<engine::Card, 5> dealt{};
         std::vector<std::string> advice[2];
         double stake = 0;
+        // The advice box as it shows: the text screen, or over the graphics
+        // table its lines and the top three quarters of the picture (the key
+        // line aside: it says the hand is a practice hand).
         auto screenText = [&] {
             std::vector<std::string> rows;
-            // The key line aside: it says the hand is a practice hand.
+            if (graphics) {
+                rows = advice::HoldAdvicePanel().lines;
+                const auto fb = graphics::framebuffer();
+                rows.emplace_back(reinterpret_cast<const char*>(fb.pixels), fb.width * fb.height * 3 / 4);
+                return rows;
+            }
             for (int r = 1; r <= 24; ++r) rows.push_back(h.row(r));
             return rows;
         };

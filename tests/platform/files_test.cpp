@@ -69,6 +69,26 @@ TEST(AtomicWrite, ReplacesTheFileKeepingItsModeAndMakesNewOnesAsUsual) {
     EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"GEMDRAW.PKR", "fresh"}));
 }
 
+// A umask that shuts the owner out (the web page's is 0777) would leave new
+// files of mode 000 that the game cannot read back; an ordinary one stays.
+TEST(AtomicWrite, NewFilesStayTheOwnersWhateverTheUmask) {
+    TempDir dir;
+    struct Case {
+        mode_t umask, expectedMode;
+    } cases[] = {{0777, 0600}, {0277, 0600}, {0027, 0640}, {0022, 0644}, {0, 0666}};
+    const mode_t old = ::umask(0);
+    for (const Case& c : cases) {
+        ::umask(c.umask);
+        platform::keepOwnerAccess();
+        const auto file = dir.file("new-" + std::to_string(c.umask));
+        ASSERT_TRUE(platform::writeFileAtomically(file.string(), bytesOf("x")));
+        EXPECT_EQ(modeOf(file), c.expectedMode) << "umask " << std::oct << c.umask;
+        std::vector<uint8_t> back;
+        EXPECT_TRUE(platform::readFilePrefix(file.string(), 16, back)) << "umask " << std::oct << c.umask;
+    }
+    ::umask(old);
+}
+
 TEST(AtomicWrite, ALinkIsWrittenThroughAndStaysALink) {
     TempDir dir;
     std::filesystem::create_directory(dir.file("real"));

@@ -47,10 +47,10 @@ while IFS='|' read -r args first; do
   check "'$args' says why" [ "$(head -n 1 err)" = "$first" ]
   check "'$args' runs nothing" bash -c '[ ! -s out ] && [ "$(ls)" = "$(printf "GEMDRAW.STA\nerr\nout")" ]'
 done <<'CASES'
---tsv|gemdraw: --tsv goes with --advise, --analyze, --stats or --history
+--tsv|gemdraw: --tsv goes with --advise, --analyze, --strategy, --stats or --history
 --reset|gemdraw: --reset goes with --stats
 --reset --analyze|gemdraw: --reset goes with --stats
---pays=1,2,3,4,5,6,7,8,9,10 --stats|gemdraw: --pays goes with --advise or --analyze
+--pays=1,2,3,4,5,6,7,8,9,10 --stats|gemdraw: --pays goes with --advise, --analyze or --strategy
 --stats --reset --evaluate AS KS QS JS TS|gemdraw: --stats and --evaluate cannot be given together
 CASES
 rm -f GEMDRAW.STA

@@ -27,9 +27,14 @@ constexpr int kTries = 200;
 
 // Hand after hand of one coin, from a start that dismisses the notice of a
 // stake taken back (or beeps at the menu): deal, draw, deal again ... (more
-// than any try lasts: a longer script only makes the start slower).
-[[noreturn]] void playUntilKilled(int seed) {
+// than any try lasts: a longer script only makes the start slower). At the
+// menu it tells the test through ready.
+[[noreturn]] void playUntilKilled(int seed, int ready) {
     platform::Headless h;
+    h.then([&] {
+        const char c = 'r';
+        if (::write(ready, &c, 1) != 1) ::_exit(3);
+    });
     h.type("\x1bg\r");
     for (int i = 0; i < 2000; ++i) h.type("\r ");
     testing_support::run(h, {"--seed=" + std::to_string(seed), "-T", "-N"});
@@ -52,22 +57,27 @@ TEST(StatsFile, AGameKilledAtAnyMomentKeepsTheStakeAndTheStatisticsHandForHand) 
     analysis::prepareTables();
 
     std::mt19937 rng(20261222);
-    // The moment of the kill: at random up to a limit that grows while kills
-    // come before any hand is counted (a slow, sanitized or loaded machine)
-    // and shrinks again once they come after, so that about half the kills
-    // fall in the start-up and half among the hands.
-    int limitMs = 5;
+    // The moment of the kill: one try in four at random in the start-up
+    // (taking back the last game's stake included); the others once the
+    // game is at the menu, at random among its first hands (some 20 of them
+    // here, fewer in a sanitized build).
     uint64_t lastHands = 0;
     int counted = 0;
-    const auto start = std::chrono::steady_clock::now();
-    for (int kill = 0; kill < kTries || counted < kTries / 4; ++kill) {
-        ASSERT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
+    for (int kill = 0; kill < kTries; ++kill) {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
-        if (child == 0) playUntilKilled(kill);
-        std::this_thread::sleep_for(
-            std::chrono::microseconds(std::uniform_int_distribution<int>(0, limitMs * 1000)(rng)));
+        if (child == 0) playUntilKilled(kill, ready[1]);
+        ::close(ready[1]);
+        char c = 0;
+        const bool inStartUp = kill % 4 == 0;
+        if (!inStartUp) {
+            ASSERT_EQ(::read(ready[0], &c, 1), 1) << "the game did not start";
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 3000)(rng)));
         ::kill(child, SIGKILL);
+        ::close(ready[0]);
         int status = 0;
         waitpid(child, &status, 0);
 
@@ -87,14 +97,11 @@ TEST(StatsFile, AGameKilledAtAnyMomentKeepsTheStakeAndTheStatisticsHandForHand) 
             << "after kill " << kill << ", " << l.figures.hands << " hands";
         // The figures only ever grow: each game goes on from the last one's.
         ASSERT_GE(l.figures.hands, lastHands);
-        if (l.figures.hands > lastHands) {
-            ++counted;
-            limitMs = std::max(2, limitMs - 1);
-        } else {
-            limitMs = std::min(400, limitMs + 1);
-        }
+        counted += l.figures.hands > lastHands;
         lastHands = l.figures.hands;
     }
+    // Enough of the kills came among the hands to show something.
+    EXPECT_GE(counted, kTries / 4);
     EXPECT_FALSE(std::filesystem::exists(dir.file("GEMDRAW.STA.bad")));
     EXPECT_FALSE(std::filesystem::exists(dir.file("GEMDRAW.JNL.bad")));
 }

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <vector>
 
 #include "engine/cards.h"
 #include "rules/rules.h"
@@ -157,29 +159,59 @@ TEST_F(TestHands, ASeedGivesTheSameFiguresOnAnyNumberOfThreads) {
     EXPECT_NE(run(78, 4), one);
 }
 
+namespace {
+// The threads of this process, where the system tells (Linux); -1 elsewhere.
+int threadsNow() {
+    std::error_code e;
+    int n = 0;
+    for (std::filesystem::directory_iterator it("/proc/self/task", e), end; !e && it != end; it.increment(e)) ++n;
+    return e || n == 0 ? -1 : n;
+}
+}  // namespace
+
+// On one thread the calling thread deals, and starts no other.
 TEST_F(TestHands, StoppingARunKeepsTheHandsDealtSoFar) {
     engine::Hand hand;
     const std::array<engine::Card, 5> cards = {card(9, 3, 0), card(12, 5, 0), card(7, 4, 0), card(4, 6, 0),
                                                card(2, 3, 0)};
     for (int i = 0; i < 5; ++i) hand.place[static_cast<size_t>(i + 1)] = cards[static_cast<size_t>(i)];
     hand.dealtCount = 5;
-    tester::Simulation sim;
-    tester::prepareSimulation(sim, hand, 5);
-    int polls = 0;
-    uint64_t seen = 0;
-    const tester::Counts got = tester::runTestHands(sim, 1000000000, 5, 4, [&](const tester::Counts& soFar) {
-        ++polls;
-        EXPECT_GT(soFar.hands, 0u);
-        seen = soFar.hands;
-        return true;
-    });
-    EXPECT_EQ(polls, 1);
-    EXPECT_GE(got.hands, seen);
-    EXPECT_LT(got.hands, 1000000000u);
-    uint64_t sum = 0;
-    for (auto n : got.outcomes) sum += n;
-    EXPECT_EQ(sum, got.hands);
-    EXPECT_EQ(got.won, got.hands - got.outcomes[0]);
+#ifdef __EMSCRIPTEN__
+    // Built without threads, the tests' threads run one after another (tests/web): only the calling one can stop.
+    const std::vector<int> threadCounts{1};
+#else
+    const std::vector<int> threadCounts{4, 1};
+#endif
+    for (const int threads : threadCounts) {
+        SCOPED_TRACE(threads);
+        tester::Simulation sim;
+        tester::prepareSimulation(sim, hand, 5);
+        int polls = 0;
+        uint64_t seen = 0;
+        const int before = threadsNow();
+        int during = -1;
+        const tester::Counts got = tester::runTestHands(sim, 1000000000, 5, threads, [&](const tester::Counts& soFar) {
+            ++polls;
+            EXPECT_GT(soFar.hands, 0u);
+            seen = soFar.hands;
+            during = threadsNow();
+            return true;
+        });
+        EXPECT_EQ(polls, 1);
+        EXPECT_GE(got.hands, seen);
+        EXPECT_LT(got.hands, 1000000000u);
+        uint64_t sum = 0;
+        for (auto n : got.outcomes) sum += n;
+        EXPECT_EQ(sum, got.hands);
+        EXPECT_EQ(got.won, got.hands - got.outcomes[0]);
+        if (before > 0) {
+            if (threads == 1) {
+                EXPECT_EQ(during, before);
+            } else {
+                EXPECT_GT(during, before);
+            }
+        }
+    }
 }
 
 // A short run works its draws out one at a time; a long one fills the whole

@@ -49,9 +49,12 @@ int cells(const std::string& utf8) {
     if (box[0].find(titleText) == std::string::npos ||
         h.text(at.col + (width - cells(titleText)) / 2, at.row, cells(titleText)) != titleText)
         return fail("the title is not centred in the top edge");
-    for (int r = 1; r < height - 1; ++r)
-        if (h.text(at.col, at.row + r, 2) != "║ " || h.text(at.col + width - 2, at.row + r, 2) != " ║")
+    // The right margin holds the marks of a box that scrolls.
+    for (int r = 1; r < height - 1; ++r) {
+        const std::string right = h.text(at.col + width - 2, at.row + r, 2);
+        if (h.text(at.col, at.row + r, 2) != "║ " || (right != " ║" && right != "↑║" && right != "↓║"))
             return fail("row " + std::to_string(r) + " has no blank margin");
+    }
     if (h.text(at.col + 1, at.row + height - 3, width - 2) != std::string(static_cast<size_t>(width - 2), ' '))
         return fail("no blank row above the closing line");
     const std::string closingText = " " + closing + " ";

@@ -120,11 +120,12 @@ std::string holdNamed(const std::array<engine::Card, 5>& dealt, unsigned mask) {
     return s.empty() ? "nothing (draw five)" : s;
 }
 
-std::string fixed4(double v) {
+std::string fixed(double v, int decimals) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.4f", v);
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
     return buf;
 }
+std::string fixed4(double v) { return fixed(v, 4); }
 
 unsigned heldNow() {
     unsigned mask = 0;
@@ -210,8 +211,11 @@ TEST(TrainerBox, AMisplayWaitsWithTheBestHoldAndItsCostEscKeepsTheHandEnterDraws
             EXPECT_NE(screen.find("EV " + fixed4(ev[best]) + " per bet"), std::string::npos) << screen;
             EXPECT_NE(screen.find(yourLine), std::string::npos) << yourLine << "\n" << screen;
             EXPECT_NE(screen.find("EV " + fixed4(ev[worst]) + " per bet"), std::string::npos) << screen;
+            // In bets and in dollars to the cent.
             const double coins = (ev[best] - ev[worst]) * 3;
-            const std::string cost = "your hold costs " + fixed4(coins) + " coins = $" + fixed4(coins * kCoin);
+            const std::string bets = fixed(ev[best] - ev[worst], 2);
+            const std::string cost =
+                "your hold costs " + bets + (bets == "1.00" ? " bet" : " bets") + " ($" + fixed(coins * kCoin, 2) + ")";
             EXPECT_NE(screen.find(cost), std::string::npos) << cost << "\n" << screen;
         });
         h.type("\x1b");

@@ -282,19 +282,20 @@ TEST(TrainerGame, AHangupWithABoxOpenGivesTheHandUpCountsItAndSaves) {
             double stake = 0;
             auto before = std::make_shared<std::vector<uint16_t>>();
             h.type("g3\rhhhhh");  // standing pat: this seed deals a hand that does not pay
+            auto pixelsBefore = std::make_shared<std::vector<uint8_t>>();
             h.then([&] {
                 stake = rules::tableRules.stake;
                 *before = h.cells();
+                if (graphics) *pixelsBefore = frame();
             });
             for (const uint8_t k : c.keys) {
                 if (k == F3 || k == F5) h.key(k);
                 else h.type(std::string(1, static_cast<char>(k)));
             }
             h.then([&] {
-                // The box is up (the graphics table's F3 shows on the text screen).
-                if (!graphics || c.keys.back() == F3) {
-                    EXPECT_NE(h.cells(), *before);
-                }
+                // The box is up, over the table it was opened on.
+                if (graphics) EXPECT_TRUE(frame() != *pixelsBefore);
+                else EXPECT_NE(h.cells(), *before);
                 EXPECT_EQ(stats::session.hands, 0u);
             });
             h.hangUp();
