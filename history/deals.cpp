@@ -1,38 +1,15 @@
 #include "history/deals.h"
 
 #include <algorithm>
-#include <mutex>
 #include <vector>
 
+#include "analysis/analysis.h"
 #include "analysis/paytable.h"
+#include "strategy/chart.h"
 
 namespace history {
 
 namespace {
-
-uint32_t packedKey(const uint8_t* card) {
-    uint32_t key = 0;
-    for (int j = 0; j < 5; ++j) key = key << 6 | card[j];
-    return key;
-}
-
-// Every class's cards as one number, sorted, with the class they stand for.
-struct ClassKeys {
-    std::vector<uint64_t> keyAndIndex;  // key << 32 | index
-};
-
-const ClassKeys& classKeys() {
-    static ClassKeys keys;
-    static std::once_flag once;
-    std::call_once(once, [] {
-        const auto& classes = analysis::dealClasses();
-        keys.keyAndIndex.reserve(classes.size());
-        for (size_t i = 0; i < classes.size(); ++i)
-            keys.keyAndIndex.push_back(uint64_t{packedKey(classes[i].card)} << 32 | i);
-        std::sort(keys.keyAndIndex.begin(), keys.keyAndIndex.end());
-    });
-    return keys;
-}
 
 // Each suit's ranks (bit r-1 for rank r) of the class's cards.
 std::array<uint16_t, 4> ranksBySuit(const analysis::DealClass& d) {
@@ -53,34 +30,13 @@ engine::Card cardOfNumber(int n) {
 }
 
 DealInClass classOfDeal(const std::array<engine::Card, 5>& dealt) {
-    // The suits in the order of their rank sets, largest first, as the
-    // canonical deals give them out.
-    std::array<uint16_t, 4> ranks{};
-    for (const engine::Card& c : dealt)
-        if (c.rank != engine::kJokerRank)
-            ranks[c.suit - 3] = static_cast<uint16_t>(ranks[c.suit - 3] | 1u << (c.rank - 1));
-    std::array<int, 4> bySize = {0, 1, 2, 3};
-    std::stable_sort(bySize.begin(), bySize.end(), [&](int a, int b) { return ranks[a] > ranks[b]; });
-    std::array<int, 4> newSuit{};
-    for (int k = 0; k < 4; ++k) newSuit[bySize[k]] = k;
-    // The renamed cards ascending, each with its place.
-    std::array<std::pair<uint8_t, uint8_t>, 5> renamed{};
-    for (size_t p = 0; p < 5; ++p) {
-        const engine::Card& c = dealt[p];
-        const int n = c.rank == engine::kJokerRank ? 52 : 13 * newSuit[c.suit - 3] + c.rank - 1;
-        renamed[p] = {static_cast<uint8_t>(n), static_cast<uint8_t>(p)};
-    }
-    std::sort(renamed.begin(), renamed.end());
     DealInClass d;
-    uint8_t card[5];
-    for (size_t j = 0; j < 5; ++j) {
-        card[j] = renamed[j].first;
-        d.place[j] = renamed[j].second;
-    }
-    const auto& keys = classKeys().keyAndIndex;
-    const uint64_t key = uint64_t{packedKey(card)} << 32;
-    const auto it = std::lower_bound(keys.begin(), keys.end(), key);
-    d.index = it != keys.end() && (*it >> 32) == (key >> 32) ? static_cast<uint32_t>(*it & 0xFFFFFFFFu) : kNoClass;
+    if (!analysis::isValidHand(dealt.data())) return d;
+    // The charts' own lookup; its places run the other way (hand card to
+    // class card).
+    const strategy::ClassOfHand c = strategy::classOfHand(dealt.data());
+    d.index = c.index;
+    for (uint8_t p = 0; p < 5; ++p) d.place[c.place[p]] = p;
     return d;
 }
 
@@ -99,16 +55,13 @@ uint8_t holdInHand(uint8_t classMask, const DealInClass& d) {
 }
 
 std::array<engine::Card, 5> dealOfClass(uint32_t index, engine::RandomStream& rng, DealInClass* where) {
-    const analysis::DealClass& c = analysis::dealClasses()[index];
     std::array<int, 4> suitOf = {0, 1, 2, 3};
     for (int k = 3; k > 0; --k) std::swap(suitOf[k], suitOf[rng.below(static_cast<uint32_t>(k + 1))]);
     std::array<uint8_t, 5> place = {0, 1, 2, 3, 4};
     for (int k = 4; k > 0; --k) std::swap(place[k], place[rng.below(static_cast<uint32_t>(k + 1))]);
+    const std::array<engine::Card, 5> renamed = strategy::cardsOfClass(index, suitOf);
     std::array<engine::Card, 5> hand{};
-    for (int j = 0; j < 5; ++j) {
-        const int n = c.card[j];
-        hand[place[j]] = cardOfNumber(n == 52 ? 52 : 13 * suitOf[n / 13] + n % 13);
-    }
+    for (size_t j = 0; j < 5; ++j) hand[place[j]] = engine::Card{renamed[j].rank, renamed[j].suit, 0};
     if (where) {
         where->index = index;
         where->place = place;

@@ -7,6 +7,7 @@
 #include "console/screen.h"
 #include "engine/evaluate.h"
 #include "engine/payout.h"
+#include "history/lines.h"
 #include "history/listing.h"
 #include "history/store.h"
 #include "platform/journal.h"
@@ -16,7 +17,6 @@
 namespace history {
 
 PracticeState practice;
-ChartLink chart;
 
 namespace {
 
@@ -78,7 +78,9 @@ ReviewItem reviewItemOf(const std::array<engine::Card, 5>& dealt, uint8_t played
     it.played = holdInClass(played, d);
     it.best = holdInClass(best, d);
     it.cost = costPerCoin;
-    if (chart.linesOf) chart.linesOf(it.classIndex, it.played, it.best, it.linePlayed, it.lineBest);
+    // The pair of lines, where the rules in force have a chart made.
+    if (const strategy::Chart* c = madeChart(); c && it.classIndex != kNoClass)
+        linesOfMisplay(*c, dealt, played, best, it.linePlayed, it.lineBest);
     return it;
 }
 
@@ -113,11 +115,18 @@ void stackPack(const std::array<engine::Card, 5>& five) {
     }
 }
 
+// Of the classes a pair of lines decides, as many as a drill draws from: a
+// sample is enough, and it is found again for each pair asked for.
+constexpr size_t kPairSample = 3000;
+
 const ClassPool* pairPool(const ReviewItem& it) {
-    static ClassPool pool;
-    if (!chart.classesOfPair) return nullptr;
-    pool = poolOf(chart.classesOfPair(it));
-    return &pool;
+    const strategy::Chart* c = madeChart();
+    if (!c) return nullptr;
+    if (practice.pairPoolKey != it.linePlayed + ">" + it.lineBest) {
+        practice.pairPoolKey = it.linePlayed + ">" + it.lineBest;
+        practice.pairPool = poolOf(classesOfPair(*c, it, practice.rng, kPairSample));
+    }
+    return &practice.pairPool;
 }
 
 // The pool of a close-call or line drill for the rules of this hand: found
@@ -132,7 +141,7 @@ void preparePool() {
     };
     if (practice.kind == DrillKind::Line) {
         if (!same(practice.poolPays, pays) || practice.pool.deals() == 0)
-            practice.pool = chart.classesOfLine ? poolOf(chart.classesOfLine(practice.line)) : ClassPool{};
+            practice.pool = poolOf(classesOfLine(chartNow(), practice.line));
         practice.poolPays = pays;
         return;
     }
@@ -169,11 +178,64 @@ ReviewQueue& reviewQueue() {
     return practice.queue;
 }
 
+namespace {
+
+// The line a line drill takes when none is chosen: the one the player's
+// costliest pair of misplays should have been played by, else the line that
+// decides the most deals (the last lines of the sections aside: they take
+// whatever is left).
+std::string lineToDrill(const strategy::Chart& chart) {
+    for (const std::vector<size_t>& group : itemsByPair(reviewQueue())) {
+        const ReviewItem& it = reviewQueue().items[group.front()];
+        if (!it.lineBest.empty() && !classesOfLine(chart, it.lineBest).empty()) return it.lineBest;
+    }
+    std::string most;
+    double share = -1;
+    for (int s = 0; s < 2; ++s) {
+        const auto& lines = chart.sections[static_cast<size_t>(s)].lines;
+        for (size_t l = 0; l + 1 < lines.size(); ++l)
+            if (lines[l].figures.decides > share) {
+                share = lines[l].figures.decides;
+                most = lineKey(lines[l].name);
+            }
+    }
+    return most;
+}
+
+// The line for a line drill, chosen in a box: its number typed, then Enter.
+bool chooseLine(BoxShower show, std::string& key) {
+    const std::vector<ChartLine> all = chartLines(chartNow());
+    std::string typed;
+    for (;;) {
+        std::vector<std::string> lines = {"Type the number of a line, then Enter: " + typed + "_", ""};
+        for (size_t i = 0; i < all.size(); ++i) {
+            char buf[120];
+            std::snprintf(buf, sizeof buf, "%3zu  %s%s", i + 1, all[i].section ? "(joker) " : "", all[i].name.c_str());
+            lines.push_back(buf);
+        }
+        std::vector<uint8_t> keys = {console::keyEnter, console::keyEsc, 8};
+        for (char d = '0'; d <= '9'; ++d) keys.push_back(static_cast<uint8_t>(d));
+        const uint8_t k = show(box("A line of the chart", lines, "Enter=Drill it  Esc=No drill", keys, false));
+        if (k == console::keyEsc) return false;
+        if (k == 8 && !typed.empty()) typed.pop_back();
+        if (k >= '0' && k <= '9' && typed.size() < 3) typed += static_cast<char>(k);
+        if (k != console::keyEnter) continue;
+        const size_t n = typed.empty() ? 0 : std::stoul(typed);
+        if (n >= 1 && n <= all.size()) {
+            key = all[n - 1].key;
+            return true;
+        }
+        typed.clear();
+    }
+}
+
+}  // namespace
+
 std::string drillName(DrillKind kind) {
     switch (kind) {
         case DrillKind::Review: return "review";
         case DrillKind::Close: return "close calls";
-        case DrillKind::Line: return "chart line " + practice.line;
+        case DrillKind::Line: return "chart line " + practice.line.substr(0, 30);
         default: return "";
     }
 }
@@ -186,12 +248,17 @@ bool startDrill(DrillKind kind, const std::string& line) {
         practice.notice = "The review queue is empty: your misplays go into it as you play";
         return false;
     }
-    if (kind == DrillKind::Line && !chart.classesOfLine) {
-        practice.notice = "There is no strategy chart to drill a line of";
-        return false;
+    std::string chosen = line;
+    if (kind == DrillKind::Line) {
+        const strategy::Chart& c = chartNow();
+        if (chosen.empty()) chosen = lineToDrill(c);
+        if (classesOfLine(c, chosen).empty()) {
+            practice.notice = "No line of the strategy chart is called " + chosen;
+            return false;
+        }
     }
     practice.kind = kind;
-    practice.line = line;
+    practice.line = chosen;
     practice.rng = engine::splitStream(engine::randomWord(), 0);
     practice.pool = ClassPool{};
     practice.figures = DrillFigures{};
@@ -237,7 +304,7 @@ bool stackPracticeHand(const engine::BetState& bet) {
         five = practice.replayCards;
         engine::coinsPlayed = practice.replayCoins;
     } else if (practice.kind == DrillKind::Review) {
-        practice.deal = reviewDeal(freshQueue(), practice.rng, chart.classesOfPair ? PairPool(pairPool) : PairPool{});
+        practice.deal = reviewDeal(freshQueue(), practice.rng, madeChart() ? PairPool(pairPool) : PairPool{});
         if (practice.deal.item < 0) return false;
         five = practice.deal.cards;
     } else if (practice.kind == DrillKind::Close || practice.kind == DrillKind::Line) {
@@ -370,11 +437,8 @@ void drillKey(BoxShower show) {
     lines.push_back(buf);
     std::snprintf(buf, sizeof buf, "C  Close calls: the best two holds less than %.2f a bet apart", kCloseGap);
     lines.push_back(buf);
-    std::vector<uint8_t> keys = {'R', 'C', console::keyEsc};
-    if (chart.classesOfLine) {
-        lines.push_back("L  A line of the strategy chart: the hands where it decides");
-        keys.push_back('L');
-    }
+    std::vector<uint8_t> keys = {'R', 'C', 'L', console::keyEsc};
+    lines.push_back("L  A line of the strategy chart: the hands where it decides");
     lines.push_back("");
     lines.push_back("Practice hands take no money and pay none; F8 again ends the drill.");
     const uint8_t key = show(box("Drills", lines, "Esc=No drill", keys, false));
@@ -383,7 +447,9 @@ void drillKey(BoxShower show) {
                            : key == 'L' ? DrillKind::Line
                                         : DrillKind::None;
     if (kind == DrillKind::None) return;
-    if (!startDrill(kind)) show(box("Drills", {takeNotice()}, "Esc=Back", kEnterOrEsc, false));
+    std::string line;
+    if (kind == DrillKind::Line && !chooseLine(show, line)) return;
+    if (!startDrill(kind, line)) show(box("Drills", {takeNotice()}, "Esc=Back", kEnterOrEsc, false));
 }
 
 console::Panel lastHandPanel() {

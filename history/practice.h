@@ -26,19 +26,6 @@ enum class DrillKind { None, Review, Close, Line };
 // graphics::showPanel); returns the key that closed it.
 using BoxShower = uint8_t (*)(const console::Panel& panel);
 
-// The classes where a chart line decides, and the classes that present the
-// same pair of lines as a queue item, for the rules in force: installed by
-// the strategy chart where there is one.
-struct ChartLink {
-    std::vector<std::string> (*lines)() = nullptr;                         // the chart's lines, by name
-    std::vector<uint32_t> (*classesOfLine)(const std::string&) = nullptr;  // where a line decides
-    std::vector<uint32_t> (*classesOfPair)(const ReviewItem&) = nullptr;   // the same decision elsewhere
-    // The lines a hold of a class matches and should have been played ("" where none).
-    void (*linesOf)(uint32_t classIndex, uint8_t played, uint8_t best, std::string& linePlayed,
-                    std::string& lineBest) = nullptr;
-};
-extern ChartLink chart;
-
 struct DrillFigures {
     uint32_t hands = 0, right = 0;
     double costPerBet = 0;  // what the wrong holds gave up, per bet, added up
@@ -47,7 +34,7 @@ struct DrillFigures {
 
 struct PracticeState {
     DrillKind kind = DrillKind::None;
-    std::string line;  // a line drill's line
+    std::string line;  // a line drill's line (its key)
     engine::RandomStream rng{};
     ClassPool pool;             // close calls, or a line's classes
     analysis::Pays poolPays{};  // the rules the pool was found under
@@ -65,6 +52,8 @@ struct PracticeState {
     bool handIsReplay = false;
     rules::Money stake = 0;  // the stake, as practice leaves it
     DrillFigures figures;
+    std::string pairPoolKey;  // the pair of lines pairPool was drawn for
+    ClassPool pairPool;
     ReviewQueue queue;
     bool queueLoaded = false;
     bool queueSaveTold = false;
@@ -86,7 +75,9 @@ ReviewItem reviewItemOf(const std::array<engine::Card, 5>& dealt, uint8_t played
 
 // Starts a drill from the next deal (a drill under way ends first). False,
 // with why in practice.notice, when it has nothing to deal (an empty queue,
-// no chart).
+// a line of no chart). A line drill without a line given takes the line
+// the player's costliest misplays should have been played by, or else the
+// line that decides the most deals (the chart is made for it).
 bool startDrill(DrillKind kind, const std::string& line = "");
 // Ends the drill; its figures for the box that says how it went.
 std::vector<std::string> endDrill();

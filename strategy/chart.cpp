@@ -545,6 +545,13 @@ const Chart& chartFor(const analysis::Pays& pays, Tier tier) {
     return *cache.back().chart;
 }
 
+const Chart* builtChart(const analysis::Pays& pays, Tier tier) {
+    std::lock_guard<std::mutex> lock(cacheMutex);
+    for (const Cached& c : cache)
+        if (c.tier == tier && samePays(c.pays, pays)) return c.chart.get();
+    return nullptr;
+}
+
 // ---------------------------------------------------------------------------
 // Lookups.
 

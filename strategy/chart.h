@@ -81,6 +81,8 @@ std::array<Chart, kTiers> buildCharts(const analysis::Pays& pays, unsigned threa
 // The chart for the rules and tier, built on first asking and kept for the
 // next (the last few rule sets asked for).
 const Chart& chartFor(const analysis::Pays& pays, Tier tier);
+// The same when it has been built already, else nullptr (nothing is built).
+const Chart* builtChart(const analysis::Pays& pays, Tier tier);
 
 // The deal class of five cards in any order and suits, and where each card
 // of the hand stands among the class's cards.

@@ -23,6 +23,7 @@ set(cases
   "strategy   advice/advice.h        blind"   # the same floor
   "tester     strategy/chart.h       sees"
   "history    analysis/paytable.h    sees"
+  "history    strategy/chart.h       sees"
   "history    stats/stats.h          blind"   # the statistics keep the history in their step, through a hook
   "viewer     rules/rules.h          sees"
   "tester     viewer/viewer.h        sees"

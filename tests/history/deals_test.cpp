@@ -13,6 +13,7 @@
 
 #include "analysis/paytable.h"
 #include "engine/cards.h"
+#include "tests/history/history_support.h"
 
 namespace {
 
@@ -43,23 +44,12 @@ const std::map<std::array<int, 5>, uint32_t>& classByCards() {
     return table;
 }
 
-std::array<engine::Card, 5> randomHand(engine::RandomStream& rng) {
-    std::array<int, 53> pack;
-    for (int k = 0; k < 53; ++k) pack[k] = k;
-    std::array<engine::Card, 5> hand;
-    for (int p = 0; p < 5; ++p) {
-        std::swap(pack[p], pack[p + rng.below(53 - p)]);
-        hand[p] = history::cardOfNumber(pack[p]);
-    }
-    return hand;
-}
-
 }  // namespace
 
 TEST(HistoryDeals, AHandsClassIsTheOneOfItsRenamingsThatIsACanonicalDeal) {
     engine::RandomStream rng = engine::splitStream(11, 0);
     for (int trial = 0; trial < 3000; ++trial) {
-        const auto hand = randomHand(rng);
+        const auto hand = history_test::randomDeal(rng);
         // The one class some renaming of the suits, cards sorted, lands on.
         std::set<uint32_t> found;
         for (const Perm& p : allRenamings()) {

@@ -20,6 +20,20 @@ inline std::array<engine::Card, 5> cards(const std::string& text) {
     return five;
 }
 
+// Five distinct cards of the pack at random.
+inline std::array<engine::Card, 5> randomDeal(engine::RandomStream& rng) {
+    std::array<int, 53> pack;
+    for (int k = 0; k < 53; ++k) pack[static_cast<size_t>(k)] = k;
+    std::array<engine::Card, 5> hand;
+    for (size_t p = 0; p < 5; ++p) {
+        std::swap(pack[p], pack[p + rng.below(static_cast<uint32_t>(53 - p))]);
+        const int n = pack[p];
+        hand[p] = n == 52 ? engine::Card{engine::kJokerRank, engine::kJokerSuit, 0}
+                          : engine::Card{static_cast<uint8_t>(n % 13 + 1), static_cast<uint8_t>(n / 13 + 3), 0};
+    }
+    return hand;
+}
+
 // n hands dealt, held (best or at random), judged, drawn and paid under
 // rules that change from hand to hand; every seventh given up.
 inline std::vector<history::HandRecord> playedHands(int n, uint64_t seed) {
