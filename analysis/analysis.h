@@ -26,7 +26,7 @@
 
 #include "engine/cards.h"
 #include "rules/money.h"
-#include "rules/rules.h"
+#include "rules/table_rules.h"
 
 namespace analysis {
 
@@ -129,8 +129,11 @@ double evOfHold(const engine::Card* five, unsigned mask, const Pays& pays);
 bool isValidHand(const engine::Card* five);
 
 // ---------------------------------------------------------------------------
-// The one-time tables: built on first use, from every core, or up front here.
+// The one-time tables: built on first use, or up front here.
 
+// The threads bulk work uses where the caller names none (one until set):
+// the program sets it at start-up from the processors it may use.
+void setDefaultThreads(unsigned threads);
 void prepareTables();
 // Bytes the analysis's own tables take (the engine's hand table not counted).
 size_t tableBytes();

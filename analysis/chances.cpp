@@ -5,18 +5,12 @@
 
 #include "analysis/paytable.h"
 #include "engine/hand_text.h"
-#include "rules/rules.h"
 
 namespace analysis {
 
 namespace {
 
-std::string className(int handClass) {
-    if (handClass == 2) return "Paying pair";
-    std::string name = rules::payoffRowName[static_cast<size_t>(handClass - 3)];
-    while (!name.empty() && name.back() == ' ') name.pop_back();
-    return name;
-}
+std::string className(int handClass) { return handClass == 2 ? "Paying pair" : outcomeName(kTwoPairs + handClass - 3); }
 
 // "51/1081 4.72%"; a rare hand as "1 in 4324", so that it keeps its figures.
 std::string chanceText(uint32_t count, uint32_t draws) {
@@ -36,7 +30,34 @@ std::string row(const std::string& label, const std::string& left, const std::st
     return s;
 }
 
+// The chance alone, short: "14.58%", or "1 in 4324" for a rare hand.
+std::string shortChance(double chance) {
+    char buf[40];
+    if (chance >= 0.001) std::snprintf(buf, sizeof buf, "%.2f%%", 100 * chance);
+    else std::snprintf(buf, sizeof buf, "1 in %.0f", 1 / chance);
+    return buf;
+}
+
 }  // namespace
+
+std::vector<std::string> chanceLines(const std::string& label, const std::vector<PayingChance>& chances, size_t width) {
+    std::vector<std::string> lines;
+    std::string line = label;
+    const std::string indent(label.size(), ' ');
+    for (size_t i = 0; i < chances.size(); ++i) {
+        std::string item = className(chances[i].handClass) + " " + shortChance(chances[i].chance);
+        if (i + 1 < chances.size()) item += ',';
+        if (line.size() > indent.size() && line.size() + 1 + item.size() > width) {
+            lines.push_back(line);
+            line = indent;
+        }
+        if (line.size() > indent.size()) line += ' ';
+        line += item;
+    }
+    if (chances.empty()) line += "no paying hand";
+    lines.push_back(line);
+    return lines;
+}
 
 std::vector<PayingChance> payingChances(const OutcomeCounts& counts, unsigned mask, const Pays& pays) {
     const double draws = drawsOfHold(mask);

@@ -21,6 +21,11 @@ struct PayingChance {
 // the rules pay nothing for is left out.
 std::vector<PayingChance> payingChances(const OutcomeCounts& counts, unsigned mask, const Pays& pays);
 
+// The chances in a few lines that fit a box: the label, then "Flush 14.58%,
+// Straight 12.50%, ..." (a rare hand "1 in 4324"), at most width
+// characters a line, the next lines indented under the first item.
+std::vector<std::string> chanceLines(const std::string& label, const std::vector<PayingChance>& chances, size_t width);
+
 // The player's hold and the best hold of five cards in two columns (code
 // page 437, at most 74 characters a line): the cards held (as the table names
 // them, the joker JKR), the EV per bet, then for each paying hand either can

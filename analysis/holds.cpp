@@ -176,8 +176,10 @@ void prepareTables() { detail::tables(); }
 
 size_t tableBytes() {
     const detail::CompletionTables& t = detail::tables();
+    size_t shapes = 0;
+    for (const auto& s : t.shapeOf) shapes += s.size() * sizeof(s[0]);
     return t.four.size() * sizeof(t.four[0]) + t.three.size() * sizeof(t.three[0]) + t.two.size() * sizeof(t.two[0]) +
-           t.one.size() * sizeof(t.one[0]) + sizeof(t.none) + sizeof(t.outcomeOf);
+           t.one.size() * sizeof(t.one[0]) + sizeof(t.none) + shapes + t.outcomeOfKey.size();
 }
 
 }  // namespace analysis

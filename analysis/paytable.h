@@ -35,9 +35,9 @@ struct TableReturn {
 // What one outcome returns per coin bet, bonus included.
 double outcomeValue(const Pays& pays, int outcome);
 
-// Several pay tables in one sweep (each with its own best play); threads 0
-// uses every core. progress, if given, hears the share done (0..1) now and
-// then, from the calling thread.
+// Several pay tables in one sweep (each with its own best play, tables
+// that play alike swept once); threads 0: defaultThreads(). progress, if
+// given, hears the share done (0..1) now and then, from the calling thread.
 std::vector<TableReturn> analyzeTables(const std::vector<Pays>& pays, unsigned threads = 0,
                                        const std::function<void(double)>& progress = {});
 TableReturn analyzeTable(const Pays& pays, unsigned threads = 0);

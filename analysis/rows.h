@@ -39,27 +39,66 @@ inline void loadRow(Row& row, const T* from) {
 }
 
 // The colex indexes of all 32 subsets of five cards given in ascending
-// number: bit i of a subset is x[i]. Each index is a smaller subset's plus
-// the top card's term.
+// number: bit i of a subset is x[i]. The subsets with top card i are those
+// below 2^i with x[i] added as their last card.
 inline void subsetIndexes(const int* x, uint32_t* index) {
     index[0] = 0;
-    for (unsigned s = 1; s < kHolds; ++s) {
-        const int top = 31 - std::countl_zero(s);
-        index[s] = index[s & ~(1u << top)] + binom.c[x[top]][kCardsIn[s]];
+#pragma GCC unroll 5
+    for (int top = 0; top < 5; ++top) {
+        const uint32_t* term = binom.c[x[top]];
+        const unsigned below = 1u << top;
+#pragma GCC unroll 16
+        for (unsigned s = 0; s < below; ++s) index[below + s] = index[s] + term[kCardsIn[s] + 1];
     }
 }
 
-// The row of subset s at its index.
-inline void loadSubsetRow(const CompletionTables& t, unsigned s, uint32_t index, Row& row) {
-    switch (kCardsIn[s]) {
+// The subsets of five places, smallest first.
+struct SubsetsBySize {
+    uint8_t subset[kHolds] = {};
+    uint8_t first[7] = {};  // by size; first[6] ends the list
+    constexpr SubsetsBySize() {
+        int at = 0;
+        for (int k = 0; k <= 5; ++k) {
+            first[k] = static_cast<uint8_t>(at);
+            for (int s = 0; s < kHolds; ++s)
+                if (kCardsIn[s] == k) subset[at++] = static_cast<uint8_t>(s);
+        }
+        first[6] = static_cast<uint8_t>(at);
+    }
+};
+inline constexpr SubsetsBySize kSubsetsBySize;
+
+// The shapes of all 32 subsets of five cards given in ascending number, in
+// the numbering over all sizes (CompletionTables::firstShape): the whole
+// hand's is its outcome's number.
+inline void subsetShapes(const CompletionTables& t, const int* x, uint16_t* shape) {
+    uint32_t index[kHolds];
+    subsetIndexes(x, index);
+    shape[0] = 0;
+#pragma GCC unroll 4
+    for (int k = 1; k <= 4; ++k) {
+        const uint16_t* of = t.shapeOf[k].data();
+#pragma GCC unroll 10
+        for (int i = kSubsetsBySize.first[k]; i < kSubsetsBySize.first[k + 1]; ++i) {
+            const unsigned s = kSubsetsBySize.subset[i];
+            shape[s] = of[index[s]];
+        }
+    }
+    shape[kHolds - 1] = static_cast<uint16_t>(t.firstShape[5] + static_cast<uint32_t>(outcomeOfNumbers(t, x)));
+}
+
+// The row of a shape of k cards (its number among all sizes).
+inline void loadShapeRow(const CompletionTables& t, int k, uint32_t shape, Row& row) {
+    const uint32_t local = shape - t.firstShape[k];
+    switch (k) {
         case 0: loadRow(row, t.none.data()); break;
-        case 1: loadRow(row, t.one[index].data()); break;
-        case 2: loadRow(row, t.two[index].data()); break;
-        case 3: loadRow(row, t.three[index].data()); break;
-        case 4: loadRow(row, t.four[index].data()); break;
+        case 1: loadRow(row, t.one[local].data()); break;
+        case 2: loadRow(row, t.two[local].data()); break;
+        case 3: loadRow(row, t.three[local].data()); break;
+        case 4: loadRow(row, t.four[local].data()); break;
         default: {
             alignas(16) int32_t one[kOutcomes] = {};
-            one[t.outcomeOf[t.hands[index]]] = 1;
+            one[local] = 1;
             loadRow(row, one);
             break;
         }
@@ -68,35 +107,9 @@ inline void loadSubsetRow(const CompletionTables& t, unsigned s, uint32_t index,
 
 // The rows of all 32 subsets of five cards given in ascending number.
 inline void loadSubsetRows(const CompletionTables& t, const int* x, Row* f) {
-    uint32_t index[kHolds];
-    subsetIndexes(x, index);
-    // The rows of the big tables are far apart: ask for them all at once.
-    for (unsigned s = 1; s < kHolds; ++s) {
-        switch (kCardsIn[s]) {
-            case 3: __builtin_prefetch(t.three[index[s]].data()); break;
-            case 4: __builtin_prefetch(t.four[index[s]].data()); break;
-            case 5: __builtin_prefetch(t.hands + index[s]); break;
-            default: break;
-        }
-    }
-    for (unsigned s = 0; s < kHolds; ++s) loadSubsetRow(t, s, index[s], f[s]);
-}
-
-// Inclusion-exclusion over the five cards on one sum per subset, in place:
-// afterwards a[s] counts only what holds s and none of the other cards. Two
-// subsets at a time where they lie side by side.
-inline void excludeOthers(double* a) {
-    typedef double Pair __attribute__((vector_size(16)));
-    for (int s = 0; s < kHolds; s += 2) a[s] -= a[s + 1];
-    for (int bit = 2; bit < kHolds; bit <<= 1)
-        for (int base = 0; base < kHolds; base += 2 * bit)
-            for (int j = 0; j < bit; j += 2) {
-                Pair x, y;
-                std::memcpy(&x, a + base + j, sizeof x);
-                std::memcpy(&y, a + base + j + bit, sizeof y);
-                x -= y;
-                std::memcpy(a + base + j, &x, sizeof x);
-            }
+    uint16_t shape[kHolds];
+    subsetShapes(t, x, shape);
+    for (unsigned s = 0; s < kHolds; ++s) loadShapeRow(t, kCardsIn[s], shape[s], f[s]);
 }
 
 // The pay table as a row of coins per coin, for the dot products. Doubles

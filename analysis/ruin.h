@@ -1,7 +1,24 @@
 // The chance of losing a bankroll under best play, from the exact
-// distribution of one hand's result: by dynamic programming over the
-// bankroll in whole bets for a number of hands, and, for play without end,
-// from the root of the distribution's generating function.
+// distribution of one hand's result: within a number of hands, for every
+// bankroll at once, and, for play without end, from the root of the
+// distribution's generating function.
+//
+// Within n hands. A bankroll is lost when it can no longer cover the bet,
+// at 0 bets or below. Where no hand loses more than its bet, a bankroll of b
+// bets is lost when the walk of the results first goes b below its start,
+// and the chance of that within n hands, for every b at once, is a
+// coefficient of one power series (Lagrange's inversion of the generating
+// function of the first passage one bet down):
+//     chance(b) = [s^(n-b)]  Phi(s)^n (Phi(s) - s Phi'(s)) / (Phi(s) - s),
+// Phi the generating function of the bets a hand returns. The series is
+// worked out term by term in O(n) from recurrences of a few terms each
+// (Phi is a sum of a dozen powers), in numbers with an exponent of their
+// own, as its first terms lie far below what a double holds. Where the
+// game favours the player, the series is that of the conjugate game (each
+// result weighted by r to the bets it wins, r the root of Phi(r) = r), so
+// that the division by Phi(s) - s stays stable; the chance is then r^b times
+// the conjugate's. Where a hand can lose more than its bet, the hands are
+// followed one by one over the bankrolls, kept as runs of equal chances.
 #pragma once
 
 #include <cstdint>
@@ -23,27 +40,52 @@ struct HandResult {
 // first. The jackpot bonus is counted in whole bets, rounded down.
 std::vector<HandResult> handResults(const TableReturn& table);
 
-// within[b]: the chance that a bankroll of b bets (b = 0..maxBets) falls
-// below one bet within `hands` hands. A bankroll is lost when it can no
-// longer cover the bet. Threads 0: every core; the result is the same for
-// any number. progress hears the share done now and then.
-std::vector<double> ruinWithin(const std::vector<HandResult>& results, int64_t hands, int64_t maxBets,
-                               unsigned threads = 0, const std::function<void(double)>& progress = {});
+// The chance of losing each bankroll: runs of equal chances, run i for the
+// bankrolls from from[i] bets up to the next run's; every bankroll of 0 bets
+// or less is lost (chance 1), and the last run's chance holds for all larger
+// bankrolls.
+struct RuinCurve {
+    std::vector<int64_t> from;
+    std::vector<double> chance;
+    double at(int64_t bets) const;
+    // The smallest bankroll whose chance is at most `c` (there is always one:
+    // no bankroll above what the hands can lose is ever lost).
+    int64_t bankrollFor(double c) const;
+};
 
-// The largest bankroll (in bets) that `hands` hands can lose: what
-// ruinWithin needs to see every bankroll that can be lost.
-int64_t mostLostIn(const std::vector<HandResult>& results, int64_t hands);
+// What a question about n hands may take where the hands are followed one
+// by one, beyond which it is refused: the runs followed at once, and the
+// work (runs times results, over all hands).
+struct RuinLimits {
+    int64_t runs = int64_t{4} << 20;  // 16 bytes a run: 64 MB
+    int64_t work = int64_t{5} << 29;  // some ten seconds
+};
 
-// The smallest bankroll, in bets, whose chance in `within` is at most
-// `chance`; -1 when no bankroll there is enough.
-int64_t bankrollFor(const std::vector<double>& within, double chance);
+struct RuinWithin {
+    RuinCurve curve;
+    bool refused = false;
+    int64_t mostHands = 0;  // when refused: the hands that fit (or, refused early, should)
+};
+
+enum class RuinMethod {
+    automatic,  // the series where it applies and is faster, else the walk
+    series,     // only where no hand loses more than its bet
+    walk,
+};
+
+// The chance of losing each bankroll within `hands` hands. progress hears
+// the share done now and then.
+RuinWithin ruinWithin(const std::vector<HandResult>& results, int64_t hands, RuinMethod method = RuinMethod::automatic,
+                      const std::function<void(double)>& progress = {}, const RuinLimits& limits = {});
 
 struct EverRuin {
     // The root r of E[r^result] = 1 in (0, 1), kept as 1 - r so that a root
     // very near 1 keeps its digits; 0 (r = 1) when the game does not favour
     // the player, who then loses any bankroll in the end.
     double oneLessRoot = 0;
-    bool exact = true;  // false when a hand can lose more than one bet: r^b is then an upper bound
+    // false when a hand can lose more than one bet and the chance is not
+    // certain: r^b is then an upper bound.
+    bool exact = true;
     double root() const { return 1 - oneLessRoot; }
     double chance(int64_t bets) const;  // of ever losing a bankroll of that many bets: r^b
 };

@@ -1,9 +1,8 @@
 #include "analysis/tables.h"
 
 #include <atomic>
+#include <bit>
 #include <mutex>
-#include <thread>
-#include <utility>
 
 #include "analysis/parallel.h"
 #include "engine/evaluate.h"
@@ -11,6 +10,78 @@
 namespace analysis::detail {
 
 namespace {
+
+// The pack by card number, for the walks below.
+struct Pack {
+    engine::Card card[53];
+    constexpr Pack() : card{} {
+        for (int i = 0; i < 53; ++i)
+            card[i] = i == 52 ? engine::Card{engine::kJokerRank, engine::kJokerSuit, 0}
+                              : engine::Card{static_cast<uint8_t>(i % 13 + 1), static_cast<uint8_t>(i / 13 + 3), 0};
+    }
+};
+constexpr Pack kPack;
+
+// Rank sets of each size, each list descending.
+struct RankSets {
+    std::vector<uint16_t> bySize[6];
+    RankSets() {
+        for (int m = (1 << 13) - 1; m >= 0; --m) {
+            const int n = std::popcount(static_cast<unsigned>(m));
+            if (n <= 5) bySize[n].push_back(static_cast<uint16_t>(m));
+        }
+    }
+};
+const RankSets& rankSets() {
+    static const RankSets sets;
+    return sets;
+}
+
+// Suit by suit, each rank set no greater than the one before.
+void chooseSuits(uint16_t* chosen, int suit, unsigned below, int left, bool joker,
+                 const std::function<void(const int*, int, int)>& visit) {
+    if (suit == 4) {
+        if (left != 0) return;
+        int cards[5], n = 0;
+        for (int s = 0; s < 4; ++s)
+            for (unsigned m = chosen[s]; m; m &= m - 1) cards[n++] = 13 * s + std::countr_zero(m);
+        if (joker) cards[n++] = 52;
+        // Renamings of the suits that give other sets: 24 over those that
+        // only swap suits with equal rank sets.
+        int same = 1, run = 1;
+        for (int s = 1; s < 4; ++s) {
+            run = chosen[s] == chosen[s - 1] ? run + 1 : 1;
+            same *= run;
+        }
+        visit(cards, n, 24 / same);
+        return;
+    }
+    for (int n = suit == 3 ? left : 0; n <= left; ++n) {
+        const auto& list = rankSets().bySize[n];
+        auto from = std::lower_bound(list.begin(), list.end(), below, std::greater<unsigned>());
+        for (auto it = from; it != list.end(); ++it) {
+            chosen[suit] = *it;
+            chooseSuits(chosen, suit + 1, *it, left - n, joker, visit);
+        }
+    }
+}
+
+// The 24 renamings of the suits: suit s becomes kRenaming[p][s].
+struct Renamings {
+    int to[24][4] = {};
+    constexpr Renamings() {
+        int p = 0;
+        for (int a = 0; a < 4; ++a)
+            for (int b = 0; b < 4; ++b)
+                for (int c = 0; c < 4; ++c)
+                    for (int d = 0; d < 4; ++d) {
+                        if (a == b || a == c || a == d || b == c || b == d || c == d) continue;
+                        to[p][0] = a, to[p][1] = b, to[p][2] = c, to[p][3] = d;
+                        ++p;
+                    }
+    }
+};
+constexpr Renamings kRenamings;
 
 // The colex index of the set s[0..k-1] (ascending) with x (not in s) added.
 uint32_t indexWith(const int* s, int k, int x) {
@@ -28,102 +99,219 @@ uint32_t indexWith(const int* s, int k, int x) {
     return index;
 }
 
-// Every set of four cards: its 49 completions looked up in the hand table.
-// One task per pair of top cards (d, c); each fills the rows of its own sets.
-void fillFour(CompletionTables& t, unsigned threads) {
-    t.four.assign(binom.c[53][4], {});
-    std::vector<std::pair<int, int>> tasks;
-    for (int d = 52; d >= 3; --d)
-        for (int c = d - 1; c >= 2; --c) tasks.emplace_back(d, c);
-    const uint8_t* hands = t.hands;
-    const uint8_t* outcomeOf = t.outcomeOf.data();
-    parallelFor(threads, tasks.size(), [&](size_t i, unsigned) {
-        const auto [d, c] = tasks[i];
-        for (int b = 1; b < c; ++b) {
-            for (int a = 0; a < b; ++a) {
-                auto& row = t.four[binom.c[a][1] + binom.c[b][2] + binom.c[c][3] + binom.c[d][4]];
-                const uint32_t s0 = binom.c[a][2] + binom.c[b][3] + binom.c[c][4] + binom.c[d][5];
-                const uint32_t s1 = binom.c[a][1] + binom.c[b][3] + binom.c[c][4] + binom.c[d][5];
-                const uint32_t s2 = binom.c[a][1] + binom.c[b][2] + binom.c[c][4] + binom.c[d][5];
-                const uint32_t s3 = binom.c[a][1] + binom.c[b][2] + binom.c[c][3] + binom.c[d][5];
-                const uint32_t s4 = binom.c[a][1] + binom.c[b][2] + binom.c[c][3] + binom.c[d][4];
-                for (int x = 0; x < a; ++x) ++row[outcomeOf[hands[s0 + binom.c[x][1]]]];
-                for (int x = a + 1; x < b; ++x) ++row[outcomeOf[hands[s1 + binom.c[x][2]]]];
-                for (int x = b + 1; x < c; ++x) ++row[outcomeOf[hands[s2 + binom.c[x][3]]]];
-                for (int x = c + 1; x < d; ++x) ++row[outcomeOf[hands[s3 + binom.c[x][4]]]];
-                for (int x = d + 1; x < 53; ++x) ++row[outcomeOf[hands[s4 + binom.c[x][5]]]];
+// The shapes of one size: their cards, in the order of the walk.
+struct ShapeList {
+    std::vector<std::array<int8_t, 4>> cards;
+    int size = 0;
+};
+
+ShapeList listShapes(int size, unsigned threads) {
+    ShapeList list;
+    list.size = size;
+    struct Group {
+        bool joker;
+        uint16_t firstSuit;
+    };
+    std::vector<Group> groups;
+    for (int joker = 0; joker <= 1; ++joker)
+        if (size - joker >= 0)
+            for (uint16_t g : shapeGroups(size - joker)) groups.push_back({joker == 1, g});
+    std::vector<std::vector<std::array<int8_t, 4>>> parts(groups.size());
+    parallelFor(threads, groups.size(), [&](size_t i, unsigned) {
+        const int naturals = size - (groups[i].joker ? 1 : 0);
+        forEachShape(naturals, groups[i].joker, groups[i].firstSuit, [&](const int* cards, int n, int) {
+            std::array<int8_t, 4> c{};
+            for (int k = 0; k < n; ++k) c[static_cast<size_t>(k)] = static_cast<int8_t>(cards[k]);
+            parts[i].push_back(c);
+        });
+    });
+    for (const auto& p : parts) list.cards.insert(list.cards.end(), p.begin(), p.end());
+    return list;
+}
+
+// Every renaming of every shape names its shape in shapeOf. Renamed suit by
+// suit in the order of their new numbers, the cards come out ascending.
+void markShapes(const ShapeList& list, uint32_t first, std::vector<uint16_t>& shapeOf, unsigned threads) {
+    const int k = list.size;
+    shapeOf.assign(binom.c[53][k], 0);
+    constexpr size_t kChunk = 256;
+    parallelFor(threads, (list.cards.size() + kChunk - 1) / kChunk, [&](size_t task, unsigned) {
+        const size_t end = std::min(list.cards.size(), (task + 1) * kChunk);
+        for (size_t id = task * kChunk; id < end; ++id) {
+            unsigned ranks[4] = {};
+            bool joker = false;
+            for (int i = 0; i < k; ++i) {
+                const int c = list.cards[id][static_cast<size_t>(i)];
+                if (c == 52) joker = true;
+                else ranks[c / 13] |= 1u << (c % 13);
             }
+            for (const auto& to : kRenamings.to) {
+                unsigned bySuit[4];
+                for (int s = 0; s < 4; ++s) bySuit[to[s]] = ranks[s];
+                uint32_t index = 0;
+                int j = 0;
+                for (int s = 0; s < 4; ++s)
+                    for (unsigned m = bySuit[s]; m; m &= m - 1) index += binom.c[13 * s + std::countr_zero(m)][++j];
+                if (joker) index += binom.c[52][++j];
+                shapeOf[index] = static_cast<uint16_t>(first + id);
+            }
+        }
+    });
+}
+
+// What every five-card hand ends in, by the engine's key of its ranks and
+// flush: one hand of each key evaluated, some ten thousand.
+void fillOutcomes(CompletionTables& t, unsigned threads) {
+    std::vector<std::array<engine::Card, 5>> hands;
+    auto addHands = [&](const int* count, bool joker) {
+        std::array<engine::Card, 5> h{};
+        int n = 0;
+        bool distinct = true;
+        for (int r = 0; r < 13; ++r) {
+            distinct = distinct && count[r] <= 1;
+            for (int j = 0; j < count[r]; ++j)
+                h[static_cast<size_t>(n++)] = {static_cast<uint8_t>(r + 1), static_cast<uint8_t>(3 + j), 0};
+        }
+        if (joker) h[static_cast<size_t>(n++)] = {engine::kJokerRank, engine::kJokerSuit, 0};
+        // Ranks that differ come all of one suit (a flush) and also not.
+        if (distinct) hands.push_back(h);
+        const size_t last = joker ? 3 : 4;
+        if (distinct) h[last].suit = 4;
+        hands.push_back(h);
+    };
+    int count[13] = {};
+    auto ranks = [&](auto& self, int r, int left, bool joker) -> void {
+        if (r == 13) {
+            if (left == 0) addHands(count, joker);
+            return;
+        }
+        for (int c = 0; c <= std::min(left, 4); ++c) {
+            count[r] = c;
+            self(self, r + 1, left - c, joker);
+        }
+        count[r] = 0;
+    };
+    ranks(ranks, 0, 5, false);
+    ranks(ranks, 0, 4, true);
+
+    t.outcomeOfKey.assign(engine::handkey::kSize, 0);
+    constexpr size_t kChunk = 512;
+    parallelFor(threads, (hands.size() + kChunk - 1) / kChunk, [&](size_t task, unsigned) {
+        const size_t end = std::min(hands.size(), (task + 1) * kChunk);
+        for (size_t i = task * kChunk; i < end; ++i) {
+            const int16_t v = engine::handValueOfCards(hands[i].data());
+            const int outcome = outcomeOfPacked(static_cast<uint8_t>((v / 100) << 4 | (v % 100)));
+            t.outcomeOfKey[engine::handkey::indexOf(hands[i].data())] = static_cast<uint8_t>(outcome);
+        }
+    });
+}
+
+// Each shape of four cards: its 48 or 49 completions, one by one.
+void fillFour(CompletionTables& t, const ShapeList& list, unsigned threads) {
+    t.four.assign(list.cards.size(), {});
+    constexpr size_t kChunk = 128;
+    parallelFor(threads, (list.cards.size() + kChunk - 1) / kChunk, [&](size_t task, unsigned) {
+        const size_t end = std::min(list.cards.size(), (task + 1) * kChunk);
+        for (size_t id = task * kChunk; id < end; ++id) {
+            engine::Card hand[5];
+            uint64_t in = 0;
+            for (int i = 0; i < 4; ++i) {
+                hand[i] = kPack.card[list.cards[id][static_cast<size_t>(i)]];
+                in |= uint64_t{1} << list.cards[id][static_cast<size_t>(i)];
+            }
+            // Counted in separate bytes by the completion's suit, so that
+            // one count does not wait on the one before.
+            uint8_t counts[4][kOutcomes] = {};
+            for (int x = 0; x < 53; ++x) {
+                if (in >> x & 1) continue;
+                hand[4] = kPack.card[x];
+                ++counts[x & 3][t.outcomeOfKey[engine::handkey::indexOf(hand)]];
+            }
+            for (int o = 0; o < kOutcomes; ++o)
+                t.four[id][static_cast<size_t>(o)] =
+                    static_cast<uint8_t>(counts[0][o] + counts[1][o] + counts[2][o] + counts[3][o]);
         }
     });
 }
 
 // Sets of k cards from the sets of k + 1: every hand containing a k-set is
 // reached through each of its 5 - k other cards, so the sum is divided by
-// that. One task per top card.
+// that.
 template <typename Row, typename BiggerRow>
-void fillFrom(std::vector<Row>& rows, const std::vector<BiggerRow>& bigger, int k, unsigned threads) {
-    rows.assign(binom.c[53][k], {});
+void fillFrom(std::vector<Row>& rows, const ShapeList& list, const std::vector<BiggerRow>& bigger,
+              const std::vector<uint16_t>& biggerShape, uint32_t biggerFirst, unsigned threads) {
+    const int k = list.size;
+    rows.assign(list.cards.size(), {});
     const uint32_t repeats = static_cast<uint32_t>(5 - k);
-    parallelFor(threads, static_cast<size_t>(53 - (k - 1)), [&](size_t task, unsigned) {
-        const int top = 52 - static_cast<int>(task);
-        int s[4] = {};
-        // All sets with s[k-1] == top, lowest first.
-        for (int i = 0; i < k - 1; ++i) s[i] = i;
-        s[k - 1] = top;
-        for (;;) {
-            std::array<uint32_t, kOutcomes> sum{};
-            for (int x = 0, i = 0; x < 53; ++x) {
-                if (i < k && x == s[i]) {
-                    ++i;
-                    continue;
-                }
-                const auto& add = bigger[indexWith(s, k, x)];
-                for (int o = 0; o < kOutcomes; ++o) sum[o] += add[o];
+    parallelFor(threads, list.cards.size(), [&](size_t id, unsigned) {
+        int s[4];
+        for (int i = 0; i < k; ++i) s[i] = list.cards[id][static_cast<size_t>(i)];
+        std::array<uint32_t, kOutcomes> sum{};
+        for (int x = 0, i = 0; x < 53; ++x) {
+            if (i < k && x == s[i]) {
+                ++i;
+                continue;
             }
-            auto& row = rows[subsetIndex(s, k)];
-            for (int o = 0; o < kOutcomes; ++o) row[o] = static_cast<typename Row::value_type>(sum[o] / repeats);
-            // Next set below the top, in colex order.
-            int j = 0;
-            while (j < k - 1 && s[j] + 1 == (j + 1 < k - 1 ? s[j + 1] : top)) ++j;
-            if (j == k - 1) break;
-            ++s[j];
-            for (int i = 0; i < j; ++i) s[i] = i;
+            const auto& add = bigger[biggerShape[indexWith(s, k, x)] - biggerFirst];
+            for (int o = 0; o < kOutcomes; ++o) sum[o] += add[o];
         }
+        for (int o = 0; o < kOutcomes; ++o) rows[id][o] = static_cast<typename Row::value_type>(sum[o] / repeats);
     });
 }
 
 }  // namespace
 
+std::vector<uint16_t> shapeGroups(int naturals) {
+    std::vector<uint16_t> groups;
+    for (int n = 0; n <= naturals; ++n)
+        groups.insert(groups.end(), rankSets().bySize[n].begin(), rankSets().bySize[n].end());
+    return groups;
+}
+
+void forEachShape(int naturals, bool joker, uint16_t firstSuit,
+                  const std::function<void(const int*, int, int)>& visit) {
+    uint16_t chosen[4] = {firstSuit, 0, 0, 0};
+    chooseSuits(chosen, 1, firstSuit, naturals - std::popcount(static_cast<unsigned>(firstSuit)), joker, visit);
+}
+
 void buildTables(CompletionTables& t, unsigned threads) {
-    if (threads == 0) threads = defaultThreads();
-    engine::buildHandTable();
-    t.hands = engine::handTableData();
-    for (int p = 0; p < 256; ++p) t.outcomeOf[p] = static_cast<uint8_t>(outcomeOfPacked(static_cast<uint8_t>(p)));
-    fillFour(t, threads);
-    fillFrom(t.three, t.four, 3, threads);
-    fillFrom(t.two, t.three, 2, threads);
-    fillFrom(t.one, t.two, 1, 1);
+    threads = std::max(threads, 1u);
+    for (int i = 0; i < 53; ++i) t.card[i] = kPack.card[i];
+    fillOutcomes(t, threads);
+    ShapeList lists[5];
+    t.firstShape[0] = 0;
+    for (int k = 1; k <= 4; ++k) {
+        lists[k] = listShapes(k, threads);
+        t.firstShape[k] = t.firstShape[k - 1] + (k == 1 ? 1 : static_cast<uint32_t>(lists[k - 1].cards.size()));
+        markShapes(lists[k], t.firstShape[k], t.shapeOf[k], threads);
+    }
+    t.firstShape[5] = t.firstShape[4] + static_cast<uint32_t>(lists[4].cards.size());
+    t.shapes = t.firstShape[5] + kOutcomes;
+    fillFour(t, lists[4], threads);
+    fillFrom(t.three, lists[3], t.four, t.shapeOf[4], t.firstShape[4], threads);
+    fillFrom(t.two, lists[2], t.three, t.shapeOf[3], t.firstShape[3], threads);
+    fillFrom(t.one, lists[1], t.two, t.shapeOf[2], t.firstShape[2], 1);
+    // The empty set: every hand, from each of its five cards.
     t.none = {};
-    for (const auto& row : t.one)
-        for (int o = 0; o < kOutcomes; ++o) t.none[o] += row[o];
+    for (int x = 0; x < 53; ++x)
+        for (int o = 0; o < kOutcomes; ++o)
+            t.none[o] += t.one[t.shapeOf[1][static_cast<size_t>(x)] - t.firstShape[1]][o];
     for (auto& n : t.none) n /= 5;
 }
 
-unsigned defaultThreads() {
-    const unsigned n = std::thread::hardware_concurrency();
-    return n ? n : 1;
-}
-
 namespace {
+std::atomic<unsigned> chosenThreads{1};
 CompletionTables programTables;
 std::once_flag programTablesOnce;
 std::atomic<bool> programTablesReady{false};
 }  // namespace
 
+unsigned defaultThreads() { return chosenThreads.load(std::memory_order_relaxed); }
+
 const CompletionTables& tables() {
     if (!programTablesReady.load(std::memory_order_acquire)) {
         std::call_once(programTablesOnce, [] {
-            buildTables(programTables, 0);
+            buildTables(programTables, defaultThreads());
             programTablesReady.store(true, std::memory_order_release);
         });
     }
@@ -131,3 +319,9 @@ const CompletionTables& tables() {
 }
 
 }  // namespace analysis::detail
+
+namespace analysis {
+
+void setDefaultThreads(unsigned threads) { detail::chosenThreads.store(std::max(threads, 1u)); }
+
+}  // namespace analysis

@@ -1,5 +1,7 @@
 // Costs of the exact analysis: the one-time completion tables, the 32 holds
-// of one hand after them.
+// of one hand after them, the sweep over every deal for one table or many,
+// the risk of ruin. A thread count of 0 is every processor this process may
+// use.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -8,12 +10,18 @@
 
 #include "analysis/analysis.h"
 #include "analysis/paytable.h"
+#include "analysis/ruin.h"
 #include "analysis/tables.h"
 #include "engine/cards.h"
 #include "engine/evaluate.h"
+#include "platform/processors.h"
 #include "rules/rules.h"
 
 namespace {
+
+unsigned threadsOf(const benchmark::State& state) {
+    return state.range(0) == 0 ? platform::usableProcessors() : static_cast<unsigned>(state.range(0));
+}
 
 std::vector<std::array<engine::Card, 5>> randomHands() {
     std::mt19937 rng(7);
@@ -33,13 +41,11 @@ std::vector<std::array<engine::Card, 5>> randomHands() {
     return hands;
 }
 
-// The tables from the engine's hand table (built before timing), with
-// state.range(0) threads; 0 is every core.
+// The tables, with state.range(0) threads.
 void BM_BuildCompletionTables(benchmark::State& state) {
-    engine::buildHandTable();
     for (auto _ : state) {
         analysis::detail::CompletionTables t;
-        analysis::detail::buildTables(t, static_cast<unsigned>(state.range(0)));
+        analysis::detail::buildTables(t, threadsOf(state));
         benchmark::DoNotOptimize(t.none.data());
     }
 }
@@ -92,14 +98,14 @@ BENCHMARK(BM_AdviseHand);
 }  // namespace
 
 // The whole game's return under best play, after the tables, with
-// state.range(0) threads (0: every core).
+// state.range(0) threads.
 void BM_AnalyzeTable(benchmark::State& state) {
     analysis::prepareTables();
     analysis::dealClasses();
     rules::ApplyGenerous();
     const analysis::Pays pays = analysis::paysOf(rules::tableRules, 5);
     for (auto _ : state) {
-        const analysis::TableReturn r = analysis::analyzeTable(pays, static_cast<unsigned>(state.range(0)));
+        const analysis::TableReturn r = analysis::analyzeTable(pays, threadsOf(state));
         benchmark::DoNotOptimize(r.returnPerCoin);
     }
 }
@@ -113,8 +119,76 @@ void BM_AnalyzeTableBothBets(benchmark::State& state) {
     const std::vector<analysis::Pays> pays = {analysis::paysOf(rules::tableRules, 5),
                                               analysis::paysOf(rules::tableRules, 1)};
     for (auto _ : state) {
-        const auto r = analysis::analyzeTables(pays, static_cast<unsigned>(state.range(0)));
+        const auto r = analysis::analyzeTables(pays, threadsOf(state));
         benchmark::DoNotOptimize(r.data());
     }
 }
 BENCHMARK(BM_AnalyzeTableBothBets)->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Tables in one sweep on one thread, state.range(0) of them, each a little
+// different: the cost per deal class and table.
+void BM_SweepTables(benchmark::State& state) {
+    analysis::prepareTables();
+    analysis::dealClasses();
+    rules::ApplyGenerous();
+    std::vector<analysis::Pays> pays;
+    for (int i = 0; i < state.range(0); ++i) {
+        analysis::Pays p = analysis::paysOf(rules::tableRules, 5);
+        p.payoffs[0] += i % 3;
+        p.payoffs[9] += i;
+        pays.push_back(p);
+    }
+    for (auto _ : state) {
+        const auto r = analysis::analyzeTables(pays, 1);
+        benchmark::DoNotOptimize(r.data());
+    }
+    state.counters["ns_per_class_and_table"] = benchmark::Counter(
+        static_cast<double>(analysis::dealClasses().size() * pays.size()) * static_cast<double>(state.iterations()),
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_SweepTables)->Arg(1)->Arg(2)->Arg(8)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Every hold of every deal class under one table, as the strategy charts
+// read them.
+void BM_ValueClassHolds(benchmark::State& state) {
+    analysis::prepareTables();
+    analysis::dealClasses();
+    rules::ApplyGenerous();
+    const analysis::Pays pays = analysis::paysOf(rules::tableRules, 5);
+    for (auto _ : state) {
+        const analysis::ClassHolds h = analysis::valueClassHolds(pays, threadsOf(state));
+        benchmark::DoNotOptimize(h.holds.data());
+    }
+}
+BENCHMARK(BM_ValueClassHolds)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+namespace {
+
+std::vector<analysis::HandResult> generousResults() {
+    analysis::prepareTables();
+    rules::ApplyGenerous();
+    return analysis::handResults(analysis::analyzeTable(analysis::paysOf(rules::tableRules, 5), 2));
+}
+
+}  // namespace
+
+// Every bankroll's chance of being lost within state.range(0) hands at the
+// generous table (no hand loses more than its bet: the series).
+void BM_RuinWithin(benchmark::State& state) {
+    const auto results = generousResults();
+    for (auto _ : state) {
+        const analysis::RuinWithin r = analysis::ruinWithin(results, state.range(0));
+        benchmark::DoNotOptimize(r.curve.chance.data());
+    }
+}
+BENCHMARK(BM_RuinWithin)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same followed hand by hand, as where a hand can lose more than its bet.
+void BM_RuinWithinByWalk(benchmark::State& state) {
+    const auto results = generousResults();
+    for (auto _ : state) {
+        const analysis::RuinWithin r = analysis::ruinWithin(results, state.range(0), analysis::RuinMethod::walk);
+        benchmark::DoNotOptimize(r.curve.chance.data());
+    }
+}
+BENCHMARK(BM_RuinWithinByWalk)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,5 +1,7 @@
 // gemdraw --analyze: the table's exact return with best play, the chance of
-// every hand, the variance, and with --bankroll the risk of losing it.
+// every hand, the variance, and with --bankroll the risk of losing it; for
+// several pay tables (--pays given again, --pays-file) all in one sweep, each
+// shown as it would be alone.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -11,11 +13,11 @@
 #include "analysis/analysis.h"
 #include "analysis/paytable.h"
 #include "analysis/ruin.h"
-#include "analysis/tables.h"
 #include "commands/command_line.h"
 #include "commands/rules_text.h"
 #include "engine/evaluate.h"
 #include "platform/standard_input.h"
+#include "platform/textfile.h"
 
 namespace commands {
 
@@ -63,18 +65,167 @@ std::string oneIn(double p) {
     return buf;
 }
 
-struct Settings {
-    rules::TableRules rules;
-    int coins = 5;
-    bool tsv = false;
-    std::optional<double> bankroll;
-    long hands = 10000;
+// The pay tables of a --pays-file: one a line as --pays takes them; blank
+// lines and lines starting with '#' say nothing. Empty with `problem` set
+// when the file cannot be read or a line is not a pay table.
+std::vector<PaysGiven> readPaysFile(const std::string& path, std::string& problem) {
+    std::vector<PaysGiven> tables;
+    platform::TextFile file;
+    if (!platform::openTextFile(file, path)) {
+        problem = "cannot read the pay tables in '" + path + "'";
+        return {};
+    }
+    constexpr size_t kLongest = 200;  // ten numbers of eleven characters and the commas, with room
+    std::string line;
+    for (int number = 1;; ++number) {
+        const platform::LineRead read = platform::readTextLine(file, line, kLongest + 1);
+        if (read == platform::LineRead::End) break;
+        if (read == platform::LineRead::Error) {
+            problem = "cannot read the pay tables in '" + path + "'";
+            tables.clear();
+            break;
+        }
+        const size_t first = line.find_first_not_of(" \t");
+        if (first == std::string::npos || line[first] == '#') continue;
+        const size_t last = line.find_last_not_of(" \t");
+        const std::string text = line.substr(first, last - first + 1);
+        const auto pays = text.size() <= kLongest ? parsePaysGiven(text) : std::nullopt;
+        if (!pays) {
+            problem = "'" + path + "' line " + std::to_string(number) + " is not a pay table ('" + text.substr(0, 60) +
+                      "'): ten whole numbers with commas between, or a table's name";
+            tables.clear();
+            break;
+        }
+        tables.push_back(*pays);
+    }
+    platform::closeTextFile(file);
+    if (problem.empty() && tables.empty()) problem = "'" + path + "' holds no pay table";
+    return tables;
+}
+
+// What one table's bankroll question comes to.
+struct Bankroll {
+    int64_t bets = 0;
+    analysis::RuinWithin within;
+    analysis::EverRuin ever;
+    int64_t mostLoss = 0;  // the most one hand can lose, in bets
 };
 
-int analyze(const Settings& s) {
+// Everything one table shows.
+struct Report {
+    rules::TableRules rules;
+    analysis::TableReturn main, other;
+    std::optional<Bankroll> bankroll;
+};
+
+void print(const Report& report, const CommandLine& line, double sweepSeconds, double tableSeconds, unsigned threads) {
     using namespace analysis;
-    const Pays main = paysOf(s.rules, s.coins);
-    const Pays other = paysOf(s.rules, s.coins == 5 ? 1 : 5);
+    const rules::TableRules& rules = report.rules;
+    const int coins = line.coins;
+    const TableReturn& t = report.main;
+    const TableReturn& o = report.other;
+
+    // Rows: the classes from the top, the paying pairs, what does not win.
+    struct Row {
+        std::string name;
+        const char* key;  // for scripts
+        double probability = 0, contribution = 0;
+    };
+    std::vector<Row> rows;
+    for (int c = kJackpot; c >= kTwoPairs; --c)
+        rows.push_back({outcomeName(c), resultGroupKey(resultGroupOf(c, t.pays)), t.probability[c], t.contribution[c]});
+    Row pair{pairName(rules.minPairRank), engine::kPayingPairKey}, lose{"No win", engine::kNoWinKey};
+    for (int c = kHighCard; c <= kPairOfAces; ++c) {
+        Row& r = resultGroupOf(c, t.pays) == 1 ? pair : lose;
+        r.probability += t.probability[c];
+        r.contribution += t.contribution[c];
+    }
+    rows.push_back(pair);
+    rows.push_back(lose);
+    const char* otherBet = coins == 5 ? "1 to 4 coins" : "5 coins";
+
+    if (line.tsv) {
+        std::printf("rules\t%s\n", rulesLine(rules, coins).c_str());
+        std::printf("return\t%.12f\n", t.returnPerCoin);
+        std::printf("variance\t%.10f\nstandard_deviation\t%.10f\n", t.variance, t.standardDeviation);
+        std::printf("return_with_%s\t%.12f\n", coins == 5 ? "1_to_4_coins" : "5_coins", o.returnPerCoin);
+        std::printf("standard_deviation_with_%s\t%.10f\n", coins == 5 ? "1_to_4_coins" : "5_coins",
+                    o.standardDeviation);
+        std::printf("seconds\t%.4f\ntable_seconds\t%.4f\nthreads\t%u\n", sweepSeconds, tableSeconds, threads);
+        std::printf("class\tprobability\tone_in\tcontribution\tshare\n");
+        for (const Row& r : rows)
+            std::printf("%s\t%.15g\t%s\t%.15g\t%.10f\n", r.key, r.probability, oneIn(r.probability).c_str(),
+                        r.contribution, t.returnPerCoin != 0 ? r.contribution / t.returnPerCoin : 0.0);
+    } else {
+        std::printf("Rules: %s ($%s a hand)\n", rulesLine(rules, coins).c_str(),
+                    moneyText(coins * rules.coinValue).c_str());
+        std::printf("Return with best play: %.4f %% (%.6f coins back per coin bet)\n\n", 100 * t.returnPerCoin,
+                    t.returnPerCoin);
+        std::printf("%-18s %16s %14s %12s %9s\n", "Hand", "Probability", "1 in", "Return", "Share");
+        for (const Row& r : rows)
+            std::printf("%-18s %16.12f %14s %12.8f %7.2f %%\n", r.name.c_str(), r.probability,
+                        oneIn(r.probability).c_str(), r.contribution,
+                        t.returnPerCoin != 0 ? 100 * r.contribution / t.returnPerCoin : 0.0);
+        std::printf("%-18s %16.12f %14s %12.8f %7.2f %%\n\n", "Total", 1.0, "", t.returnPerCoin, 100.0);
+        std::printf("Variance %.4f, standard deviation %.4f bets a hand\n", t.variance, t.standardDeviation);
+        std::printf("With %s: return %.4f %%, standard deviation %.4f bets a hand\n", otherBet, 100 * o.returnPerCoin,
+                    o.standardDeviation);
+        std::printf("Took %.3f s (tables %.3f s before it; %u thread%s)\n", sweepSeconds, tableSeconds, threads,
+                    threads == 1 ? "" : "s");
+    }
+
+    if (!report.bankroll) return;
+    const Bankroll& b = *report.bankroll;
+    const double bet = coins * rules.coinValue;
+    const RuinCurve& curve = b.within.curve;
+    const double lostWithin = curve.at(b.bets);
+    const double lostEver = b.ever.chance(b.bets);
+    const double chances[3] = {0.01, 0.05, 0.10};
+    if (line.tsv) {
+        std::printf("bankroll\t%.2f\nbankroll_bets\t%lld\nhands\t%ld\n", *line.bankroll, static_cast<long long>(b.bets),
+                    line.hands);
+        std::printf("lost_within_hands\t%.12g\nlost_ever\t%.12g\nlost_ever_exact\t%s\n", lostWithin, lostEver,
+                    b.ever.exact ? "yes" : "at most");
+        for (double c : chances)
+            std::printf("bankroll_for_%d_percent\t%s\n", static_cast<int>(c * 100 + 0.5),
+                        moneyText(static_cast<double>(curve.bankrollFor(c)) * bet).c_str());
+        return;
+    }
+    std::printf("\nBankroll $%s: %lld bets of $%s, %ld hands\n", moneyText(*line.bankroll).c_str(),
+                static_cast<long long>(b.bets), moneyText(bet).c_str(), line.hands);
+    std::printf("  chance of losing it within %ld hands: %s %%\n", line.hands, percent(lostWithin).c_str());
+    std::printf("  chance of ever losing it: %s %%%s\n", percent(lostEver).c_str(),
+                b.ever.oneLessRoot <= 0 ? " (the table does not favour the player)"
+                                        : (b.ever.exact ? "" : " at most (a hand can lose more than its bet)"));
+    for (double c : chances) {
+        const int64_t need = curve.bankrollFor(c);
+        std::printf("  bankroll for a %2d %% chance of losing it within %ld hands: $%s (%lld bets)\n",
+                    static_cast<int>(c * 100 + 0.5), line.hands, moneyText(static_cast<double>(need) * bet).c_str(),
+                    static_cast<long long>(need));
+    }
+}
+
+}  // namespace
+
+int runAnalyze(const CommandLine& line) {
+    using namespace analysis;
+    const unsigned threads = threadsOf(line);
+    const rules::TableRules before = rulesBeforePays(line);
+    std::vector<PaysGiven> given = line.pays;
+    if (line.paysFile) {
+        std::string problem;
+        const std::vector<PaysGiven> more = readPaysFile(*line.paysFile, problem);
+        if (!problem.empty()) return refuse(problem);
+        given.insert(given.end(), more.begin(), more.end());
+    }
+    std::vector<Report> reports(std::max<size_t>(given.size(), 1));
+    std::vector<Pays> pays;
+    for (size_t i = 0; i < reports.size(); ++i) {
+        reports[i].rules = withPays(before, given.empty() ? nullptr : &given[i], line);
+        pays.push_back(paysOf(reports[i].rules, line.coins));
+        pays.push_back(paysOf(reports[i].rules, line.coins == 5 ? 1 : 5));
+    }
+
     Progress progress;
     progress.what = "preparing";
     const Clock::time_point t0 = Clock::now();
@@ -83,116 +234,41 @@ int analyze(const Settings& s) {
     const double tableSeconds = secondsSince(t0);
     progress.what = "analysing";
     const Clock::time_point t1 = Clock::now();
-    const std::vector<TableReturn> r = analyzeTables({main, other}, 0, [&](double share) { progress(share); });
+    const std::vector<TableReturn> returns = analyzeTables(pays, threads, [&](double share) { progress(share); });
     const double sweepSeconds = secondsSince(t1);
     progress.done();
-    const TableReturn& t = r[0];
-    const TableReturn& o = r[1];
-
-    // Rows: the classes from the top, the paying pairs, what does not win.
-    struct Line {
-        std::string name;
-        const char* key;  // for scripts
-        double probability = 0, contribution = 0;
-    };
-    std::vector<Line> lines;
-    for (int c = kJackpot; c >= kTwoPairs; --c)
-        lines.push_back({outcomeName(c), resultGroupKey(resultGroupOf(c, main)), t.probability[c], t.contribution[c]});
-    Line pair{pairName(s.rules.minPairRank), engine::kPayingPairKey}, lose{"No win", engine::kNoWinKey};
-    for (int c = kHighCard; c <= kPairOfAces; ++c) {
-        Line& l = resultGroupOf(c, main) == 1 ? pair : lose;
-        l.probability += t.probability[c];
-        l.contribution += t.contribution[c];
-    }
-    lines.push_back(pair);
-    lines.push_back(lose);
-    const unsigned threads = detail::defaultThreads();
-    const char* otherBet = s.coins == 5 ? "1 to 4 coins" : "5 coins";
-
-    if (s.tsv) {
-        std::printf("rules\t%s\n", rulesLine(s.rules, s.coins).c_str());
-        std::printf("return\t%.12f\n", t.returnPerCoin);
-        std::printf("variance\t%.10f\nstandard_deviation\t%.10f\n", t.variance, t.standardDeviation);
-        std::printf("return_with_%s\t%.12f\n", s.coins == 5 ? "1_to_4_coins" : "5_coins", o.returnPerCoin);
-        std::printf("standard_deviation_with_%s\t%.10f\n", s.coins == 5 ? "1_to_4_coins" : "5_coins",
-                    o.standardDeviation);
-        std::printf("seconds\t%.4f\ntable_seconds\t%.4f\nthreads\t%u\n", sweepSeconds, tableSeconds, threads);
-        std::printf("class\tprobability\tone_in\tcontribution\tshare\n");
-        for (const Line& l : lines)
-            std::printf("%s\t%.15g\t%s\t%.15g\t%.10f\n", l.key, l.probability, oneIn(l.probability).c_str(),
-                        l.contribution, t.returnPerCoin != 0 ? l.contribution / t.returnPerCoin : 0.0);
-    } else {
-        std::printf("Rules: %s ($%s a hand)\n", rulesLine(s.rules, s.coins).c_str(),
-                    moneyText(s.coins * s.rules.coinValue).c_str());
-        std::printf("Return with best play: %.4f %% (%.6f coins back per coin bet)\n\n", 100 * t.returnPerCoin,
-                    t.returnPerCoin);
-        std::printf("%-18s %16s %14s %12s %9s\n", "Hand", "Probability", "1 in", "Return", "Share");
-        for (const Line& l : lines)
-            std::printf("%-18s %16.12f %14s %12.8f %7.2f %%\n", l.name.c_str(), l.probability,
-                        oneIn(l.probability).c_str(), l.contribution,
-                        t.returnPerCoin != 0 ? 100 * l.contribution / t.returnPerCoin : 0.0);
-        std::printf("%-18s %16.12f %14s %12.8f %7.2f %%\n\n", "Total", 1.0, "", t.returnPerCoin, 100.0);
-        std::printf("Variance %.4f, standard deviation %.4f bets a hand\n", t.variance, t.standardDeviation);
-        std::printf("With %s: return %.4f %%, standard deviation %.4f bets a hand\n", otherBet, 100 * o.returnPerCoin,
-                    o.standardDeviation);
-        std::printf("Took %.3f s (tables %.3f s before it; %u threads)\n", sweepSeconds, tableSeconds, threads);
+    for (size_t i = 0; i < reports.size(); ++i) {
+        reports[i].main = returns[2 * i];
+        reports[i].other = returns[2 * i + 1];
     }
 
-    if (s.bankroll) {
-        const double bet = s.coins * s.rules.coinValue;
-        const int64_t bets = static_cast<int64_t>(std::floor(*s.bankroll / bet + 1e-9));
-        const std::vector<HandResult> results = handResults(t);
-        constexpr int64_t kMostBets = 2000000;  // beyond this, bankrolls count as safe
-        const int64_t reach = std::min(std::max(bets, mostLostIn(results, s.hands)), kMostBets);
+    // Every bankroll question is answered before anything is written, so
+    // that one that cannot be leaves nothing half done.
+    if (line.bankroll) {
         progress.what = "bankroll";
-        const std::vector<double> within =
-            ruinWithin(results, s.hands, std::max<int64_t>(reach, bets > kMostBets ? 0 : bets), 0,
-                       [&](double share) { progress(share); });
-        progress.done();
-        const double lostWithin = bets < static_cast<int64_t>(within.size()) ? within[static_cast<size_t>(bets)] : 0.0;
-        const EverRuin ever = everRuin(results);
-        const double lostEver = ever.chance(bets);
-        const double chances[3] = {0.01, 0.05, 0.10};
-        if (s.tsv) {
-            std::printf("bankroll\t%.2f\nbankroll_bets\t%lld\nhands\t%ld\n", *s.bankroll, static_cast<long long>(bets),
-                        s.hands);
-            std::printf("lost_within_hands\t%.12g\nlost_ever\t%.12g\nlost_ever_exact\t%s\n", lostWithin, lostEver,
-                        ever.exact ? "yes" : "at most");
-            for (double c : chances) {
-                const int64_t need = bankrollFor(within, c);
-                std::printf("bankroll_for_%d_percent\t%s\n", static_cast<int>(c * 100 + 0.5),
-                            need < 0 ? "-" : moneyText(static_cast<double>(need) * bet).c_str());
-            }
-        } else {
-            std::printf("\nBankroll $%s: %lld bets of $%s, %ld hands\n", moneyText(*s.bankroll).c_str(),
-                        static_cast<long long>(bets), moneyText(bet).c_str(), s.hands);
-            std::printf("  chance of losing it within %ld hands: %s %%\n", s.hands, percent(lostWithin).c_str());
-            std::printf("  chance of ever losing it: %s %%%s\n", percent(lostEver).c_str(),
-                        ever.oneLessRoot <= 0 ? " (the table does not favour the player)"
-                                              : (ever.exact ? "" : " at most (a hand can lose more than its bet)"));
-            for (double c : chances) {
-                const int64_t need = bankrollFor(within, c);
-                std::string amount = "more than the sums reach";
-                if (need >= 0) {
-                    amount.assign(1, '$');
-                    amount += moneyText(static_cast<double>(need) * bet);
-                    amount += " (";
-                    amount += std::to_string(need);
-                    amount += " bets)";
-                }
-                std::printf("  bankroll for a %2d %% chance of losing it within %ld hands: %s\n",
-                            static_cast<int>(c * 100 + 0.5), s.hands, amount.c_str());
-            }
+        for (Report& r : reports) {
+            Bankroll b;
+            const double bet = line.coins * r.rules.coinValue;
+            b.bets = static_cast<int64_t>(std::floor(*line.bankroll / bet + 1e-9));
+            const std::vector<HandResult> results = handResults(r.main);
+            for (const HandResult& h : results) b.mostLoss = std::max(b.mostLoss, -h.bets);
+            b.within = ruinWithin(results, line.hands, RuinMethod::automatic, [&](double share) { progress(share); });
+            progress.done();
+            if (b.within.refused)
+                return refuse("under these pays a hand can lose " + std::to_string(b.mostLoss) +
+                              " bets, and the chance of losing a bankroll within --hands=" +
+                              std::to_string(line.hands) + " is then followed hand by hand: at most " +
+                              std::to_string(b.within.mostHands) + " hands fit in the memory and time it may take");
+            b.ever = everRuin(results);
+            r.bankroll = std::move(b);
         }
+    }
+    for (size_t i = 0; i < reports.size(); ++i) {
+        if (i > 0 && !line.tsv) std::printf("\n");
+        print(reports[i], line, sweepSeconds, tableSeconds, threads);
     }
     std::fflush(stdout);
     return 0;
-}
-
-}  // namespace
-
-int runAnalyze(const CommandLine& command) {
-    return analyze(Settings{readRulesInForce(command), command.coins, command.tsv, command.bankroll, command.hands});
 }
 
 }  // namespace commands

@@ -1,11 +1,19 @@
 #include "commands/command_line.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <charconv>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
 
+#include "analysis/analysis.h"
+#include "platform/processors.h"
 #include "platform/standard_input.h"
 
 namespace commands {
@@ -70,7 +78,7 @@ std::optional<long> wholeUpTo(std::string_view text, long most) {
 
 }  // namespace
 
-std::optional<long> parseHands(std::string_view text) { return wholeUpTo(text, 100000); }
+std::optional<long> parseHands(std::string_view text) { return wholeUpTo(text, kMostHands); }
 
 std::optional<long> parseLast(std::string_view text) { return wholeUpTo(text, 10000); }
 
@@ -116,17 +124,33 @@ std::optional<OtherRules> parseOtherRules(std::string_view text) {
     return r;
 }
 
-const rules::TableRules& readRulesInForce(const CommandLine& line) {
+std::optional<PaysGiven> parsePaysGiven(std::string_view text) {
+    if (const rules::NamedPayTable* t = rules::findPayTable(text)) return PaysGiven{t->payoffs, t};
+    if (const auto pays = parsePays(text)) return PaysGiven{*pays, nullptr};
+    return std::nullopt;
+}
+
+rules::TableRules rulesBeforePays(const CommandLine& line) {
     rules::ApplyGenerous();
     rules::ApplyDefaults();
     rules::ReadRulesFile();
-    rules::TableRules& r = rules::tableRules;
+    rules::TableRules r = rules::tableRules;
     if (line.coinValue) r.coinValue = *line.coinValue;
-    if (line.payTable) r = rules::withPayTable(r, *line.payTable);
-    else if (line.pays) r.payoffs = *line.pays;
+    return r;
+}
+
+rules::TableRules withPays(rules::TableRules r, const PaysGiven* pays, const CommandLine& line) {
+    if (pays && pays->table) r = rules::withPayTable(r, *pays->table);
+    else if (pays) r.payoffs = pays->payoffs;
     if (line.bonus) r.jackpotBonus = *line.bonus;
     if (line.minPairRank) r.minPairRank = static_cast<uint8_t>(*line.minPairRank);
     return r;
+}
+
+const rules::TableRules& readRulesInForce(const CommandLine& line) {
+    const rules::TableRules before = rulesBeforePays(line);
+    rules::tableRules = withPays(before, line.pays.empty() ? nullptr : &line.pays.front(), line);
+    return rules::tableRules;
 }
 
 std::string joinedWords(const CommandLine& line) {
@@ -136,6 +160,12 @@ std::string joinedWords(const CommandLine& line) {
         text += w;
     }
     return text;
+}
+
+unsigned threadsOf(const CommandLine& line) {
+    const unsigned threads = platform::threadsFor(line.threads);
+    analysis::setDefaultThreads(threads);
+    return threads;
 }
 
 bool readsStandardInput(const CommandLine& line) { return line.words.size() == 1 && line.words[0] == "-"; }
@@ -153,63 +183,222 @@ bool isBlank(char ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\
 
 }  // namespace
 
-int answerEachLine(const std::function<bool(std::string_view line, std::string& out)>& answer) {
-    std::vector<char> in(1 << 16);
-    std::string out;
-    out.reserve(1 << 17);
+namespace {
+
+// The answers to a share of a round of lines, written as they will be
+// shown: `between` before each good line's answer, "error: " before a bad
+// one's, each ended.
+struct Answered {
+    std::string text;
+    size_t firstGood = std::string::npos;  // where the first good answer's `between` starts
+    bool anyBad = false;
+};
+
+void answerLine(const LineAnswer& answer, std::string_view line, unsigned worker, std::string_view between,
+                Answered& into) {
+    size_t i = 0;
+    while (i < line.size() && isBlank(line[i])) ++i;
+    if (i == line.size()) return;
+    const size_t at = into.text.size();
+    into.text += between;
+    if (answer(line, into.text, worker)) {
+        if (into.firstGood == std::string::npos) into.firstGood = at;
+    } else {
+        into.text.replace(at, between.size(), "error: ");
+        into.anyBad = true;
+    }
+    into.text += '\n';
+}
+
+// The whole lines of a piece of the input, each answered in turn; one of
+// more than kMaxLine bytes is not read.
+void answerLines(const LineAnswer& answer, std::string_view text, unsigned worker, std::string_view between,
+                 Answered& into) {
+    while (!text.empty()) {
+        const size_t end = text.find('\n');
+        const std::string_view line = text.substr(0, end);
+        if (line.size() > kMaxLine) {
+            into.text += "error: line too long\n";
+            into.anyBad = true;
+        } else {
+            answerLine(answer, line, worker, between, into);
+        }
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    }
+}
+
+// A piece of the input, answered by whichever thread takes it. Apart from
+// the others in memory: the thread writes its answers' length at every line.
+struct alignas(128) Piece {
+    std::string_view text;  // whole lines, in the block read
+    Answered answers;
+    bool done = false;
+};
+
+// The threads of a run, answering pieces in the order they come, while the
+// caller writes the answered ones in that order: no thread waits for the
+// others, only the writer for the piece it writes next.
+struct Crew {
+    const LineAnswer& answer;
+    std::string_view between;
+    std::vector<std::thread> threads;
+    std::mutex lock;
+    std::condition_variable work, answered;
+    std::deque<Piece*> waiting;  // not yet taken, in order
+    bool stop = false;
+
+    Crew(const LineAnswer& a, std::string_view b, unsigned workers) : answer(a), between(b) {
+        for (unsigned w = 0; w < workers; ++w)
+            threads.emplace_back([this, w] {
+                for (;;) {
+                    Piece* p = nullptr;
+                    {
+                        std::unique_lock<std::mutex> l(lock);
+                        work.wait(l, [&] { return stop || !waiting.empty(); });
+                        if (waiting.empty()) return;
+                        p = waiting.front();
+                        waiting.pop_front();
+                    }
+                    answerLines(answer, p->text, w, between, p->answers);
+                    const std::lock_guard<std::mutex> l(lock);
+                    p->done = true;
+                    answered.notify_all();
+                }
+            });
+    }
+    ~Crew() {
+        {
+            const std::lock_guard<std::mutex> l(lock);
+            stop = true;
+        }
+        work.notify_all();
+        for (auto& t : threads) t.join();
+    }
+};
+
+}  // namespace
+
+int answerEachLine(const LineAnswer& answer, unsigned threads, std::string_view between, size_t pieceBytes) {
+    threads = std::max(threads, 1u);
+    pieceBytes = std::max<size_t>(pieceBytes, 256);
+    platform::widenStandardOutputPipe();
+    std::vector<char> in(1 << 20);
     std::string pending;  // the line so far, when it spans blocks
     pending.reserve(kMaxLine + 1);
-    bool anyBad = false;
+    bool anyBad = false, anyGood = false;
     bool tooLong = false;  // skipping the rest of a long line
-    auto flushOut = [&] {
-        if (out.empty()) return;
-        std::fwrite(out.data(), 1, out.size(), stdout);
-        std::fflush(stdout);
-        out.clear();
-    };
-    auto finishLine = [&](std::string_view text) {
-        size_t i = 0;
-        while (i < text.size() && isBlank(text[i])) ++i;
-        if (i == text.size()) return;
-        const size_t at = out.size();
-        if (!answer(text, out)) {
-            out.insert(at, "error: ");
-            anyBad = true;
+    // A piece's answers, as they go out: the first good answer of the run
+    // has nothing before it.
+    auto write = [&](Answered& a) {
+        if (a.text.empty()) return;
+        const std::string_view text = a.text;
+        if (!anyGood && a.firstGood != std::string::npos) {
+            std::fwrite(text.data(), 1, a.firstGood, stdout);
+            const std::string_view rest = text.substr(a.firstGood + between.size());
+            std::fwrite(rest.data(), 1, rest.size(), stdout);
+        } else {
+            std::fwrite(text.data(), 1, text.size(), stdout);
         }
-        out += '\n';
-        if (out.size() >= (1 << 16)) flushOut();
+        anyGood = anyGood || a.firstGood != std::string::npos;
+        anyBad = anyBad || a.anyBad;
+        a.text.clear();
+        a.firstGood = std::string::npos;
+        a.anyBad = false;
+    };
+    Answered now;  // what this thread answers itself
+    // Several pieces of a block go to the crew; pieces written are used
+    // again, their buffers grown already.
+    std::unique_ptr<Crew> crew;
+    std::deque<std::unique_ptr<Piece>> inFlight;  // handed to the crew, in order
+    std::vector<std::unique_ptr<Piece>> spare;
+    // Written in order, each once answered; while more come, only as many
+    // wait as keep the threads busy.
+    auto writeInFlight = [&](size_t leave) {
+        while (inFlight.size() > leave) {
+            Piece* p = inFlight.front().get();
+            {
+                std::unique_lock<std::mutex> l(crew->lock);
+                crew->answered.wait(l, [&] { return p->done; });
+            }
+            write(p->answers);
+            spare.push_back(std::move(inFlight.front()));
+            inFlight.pop_front();
+        }
+    };
+    // Whole lines, as pieces of about pieceBytes cut at line ends.
+    auto answerText = [&](std::string_view text) {
+        if (threads == 1 || text.size() <= pieceBytes) {
+            answerLines(answer, text, 0, between, now);
+            write(now);
+            return;
+        }
+        if (!crew) crew = std::make_unique<Crew>(answer, between, threads);
+        while (!text.empty()) {
+            const size_t cut = text.size() <= pieceBytes ? text.size() : text.find('\n', pieceBytes) + 1;
+            std::unique_ptr<Piece> p;
+            if (spare.empty()) {
+                p = std::make_unique<Piece>();
+            } else {
+                p = std::move(spare.back());
+                spare.pop_back();
+            }
+            p->text = text.substr(0, cut);
+            p->done = false;
+            text.remove_prefix(cut);
+            {
+                const std::lock_guard<std::mutex> l(crew->lock);
+                crew->waiting.push_back(p.get());
+            }
+            crew->work.notify_one();
+            inFlight.push_back(std::move(p));
+            if (inFlight.size() >= 2 * size_t{threads}) writeInFlight(threads);
+        }
+        writeInFlight(0);
     };
     for (;;) {
         // What has come is answered before waiting for more.
-        flushOut();
+        std::fflush(stdout);
         const size_t n = platform::readStandardInput(in.data(), in.size());
         if (n == 0) break;
-        size_t start = 0;
-        while (start < n) {
-            const char* nl = static_cast<const char*>(std::memchr(in.data() + start, '\n', n - start));
-            const size_t end = nl ? static_cast<size_t>(nl - in.data()) : n;
-            const std::string_view piece(in.data() + start, end - start);
+        std::string_view block(in.data(), n);
+        // The rest of a line begun in a block before.
+        if (tooLong || !pending.empty()) {
+            const size_t nl = block.find('\n');
+            const std::string_view piece = block.substr(0, nl);
             if (tooLong) {
-                tooLong = nl == nullptr;
+                tooLong = nl == std::string_view::npos;
             } else if (pending.size() + piece.size() > kMaxLine) {
-                out += "error: line too long\n";
+                std::fputs("error: line too long\n", stdout);
                 anyBad = true;
-                tooLong = nl == nullptr;
+                tooLong = nl == std::string_view::npos;
                 pending.clear();
-            } else if (nl && pending.empty()) {
-                finishLine(piece);  // the common case: the whole line in this block
             } else {
                 pending.append(piece);
-                if (nl) {
-                    finishLine(pending);
+                if (nl != std::string_view::npos) {
+                    answerLines(answer, pending, 0, between, now);
+                    write(now);
                     pending.clear();
                 }
             }
-            start = end + (nl ? 1 : 0);
+            block.remove_prefix(nl == std::string_view::npos ? block.size() : nl + 1);
+        }
+        // The whole lines, then the start of one that goes on.
+        const size_t last = block.rfind('\n');
+        const size_t whole = last == std::string_view::npos ? 0 : last + 1;
+        if (whole > 0) answerText(block.substr(0, whole));
+        const std::string_view rest = block.substr(whole);
+        if (rest.size() > kMaxLine) {
+            std::fputs("error: line too long\n", stdout);
+            anyBad = true;
+            tooLong = true;
+        } else {
+            pending.assign(rest);
         }
     }
-    if (!pending.empty()) finishLine(pending);
-    flushOut();
+    if (!pending.empty()) {
+        answerLines(answer, pending, 0, between, now);
+        write(now);
+    }
     std::fflush(stdout);
     return anyBad ? 2 : 0;
 }

@@ -47,19 +47,20 @@ int runStrategy(const CommandLine& line) {
     const auto start = std::chrono::steady_clock::now();
     const rules::TableRules& rules = readRulesInForce(line);
     const analysis::Pays pays = analysis::paysOf(rules, line.coins);
+    const unsigned threads = threadsOf(line);
     if (line.compare) {
         const strategy::Tier tier = line.tier.value_or(strategy::Tier::intermediate);
-        const strategy::Chart from = strategy::buildChart(pays, tier);
-        const strategy::Chart to = strategy::buildChart(otherPays(rules, line.coins, *line.compare), tier);
-        const strategy::Comparison c = strategy::compareCharts(from, to);
+        const strategy::Chart from = strategy::buildChart(pays, tier, threads);
+        const strategy::Chart to = strategy::buildChart(otherPays(rules, line.coins, *line.compare), tier, threads);
+        const strategy::Comparison c = strategy::compareCharts(from, to, threads);
         if (line.tsv) std::fputs(strategy::comparisonTsv(c).c_str(), stdout);
         else printLines(strategy::comparisonLines(c));
     } else {
         std::vector<strategy::Chart> charts;
         if (line.tier) {
-            charts.push_back(strategy::buildChart(pays, *line.tier));
+            charts.push_back(strategy::buildChart(pays, *line.tier, threads));
         } else {
-            for (strategy::Chart& c : strategy::buildCharts(pays)) charts.push_back(std::move(c));
+            for (strategy::Chart& c : strategy::buildCharts(pays, threads)) charts.push_back(std::move(c));
         }
         if (line.tsv) {
             std::vector<const strategy::Chart*> all;

@@ -6,7 +6,7 @@
 #include "console/screen.h"
 #include "engine/cards.h"
 #include "engine/payout.h"
-#include "rules/rules.h"
+#include "rules/table_rules.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include "console/console.h"
 #include "engine/evaluate.h"
 #include "engine/payout.h"
-#include "rules/rules.h"
+#include "rules/table_rules.h"
 
 namespace engine {
 

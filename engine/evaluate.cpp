@@ -11,7 +11,7 @@
 
 #include "engine/binomial.h"
 #include "engine/payout.h"
-#include "rules/rules.h"
+#include "rules/table_rules.h"
 
 namespace engine {
 

@@ -122,14 +122,18 @@ inline uint64_t termOf(const Card& c) {
     return cardTerms.term[word];
 }
 
-inline uint32_t indexOf(const Card* five) {
-    const uint64_t t0 = termOf(five[0]), t1 = termOf(five[1]), t2 = termOf(five[2]), t3 = termOf(five[3]),
-                   t4 = termOf(five[4]);
-    const uint64_t sum = t0 + t1 + t2 + t3 + t4;
-    const uint64_t suits = (t0 | t1 | t2 | t3 | t4) >> kSuitBitsShift;
+// From the sum and the OR of the five cards' terms.
+inline uint32_t indexOfTerms(uint64_t sum, uint64_t either) {
+    const uint64_t suits = either >> kSuitBitsShift;
     const uint32_t key = static_cast<uint32_t>(sum & ((1u << kRankBitsShift) - 1));
     const uint32_t rankBits = static_cast<uint32_t>(sum >> kRankBitsShift) & ((1u << 14) - 1);
     return (suits & (suits - 1)) == 0 ? kKeyRange + rankBits : key;
+}
+
+inline uint32_t indexOf(const Card* five) {
+    const uint64_t t0 = termOf(five[0]), t1 = termOf(five[1]), t2 = termOf(five[2]), t3 = termOf(five[3]),
+                   t4 = termOf(five[4]);
+    return indexOfTerms(t0 + t1 + t2 + t3 + t4, t0 | t1 | t2 | t3 | t4);
 }
 
 extern std::atomic<const uint8_t*> table;  // kSize bytes, null until built

@@ -1,7 +1,7 @@
 #include "engine/payout.h"
 
 #include "engine/evaluate.h"
-#include "rules/rules.h"
+#include "rules/table_rules.h"
 
 namespace engine {
 

@@ -218,7 +218,8 @@ bool decodeRecord(std::string_view line, HandRecord& out, std::string& why) {
             if (next == drawn.size() || !take(drawn[next++], h.final[i])) return bad(12);
         }
         if (next != drawn.size()) return bad(12);
-        h.finalClass = static_cast<uint8_t>(engine::classOfCards(h.final.data()));
+        // Evaluated directly: the lookup table would be built for one hand.
+        h.finalClass = static_cast<uint8_t>(engine::handValueOfCards(h.final.data()) / 100);
         if (h.finalClass != made) return bad(13);
     }
     if (!rules::parseAmount(value[14], h.paid) || (h.givenUp && h.paid != 0)) return bad(14);

@@ -1,5 +1,7 @@
 #include "platform/standard_input.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,5 +17,12 @@ size_t readStandardInput(char* buffer, size_t size) {
 }
 
 bool standardErrorIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
+
+void widenStandardOutputPipe() {
+#if defined(F_SETPIPE_SZ)
+    struct stat st;
+    if (::fstat(STDOUT_FILENO, &st) == 0 && S_ISFIFO(st.st_mode)) ::fcntl(STDOUT_FILENO, F_SETPIPE_SZ, 1 << 20);
+#endif
+}
 
 }  // namespace platform

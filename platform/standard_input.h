@@ -14,4 +14,8 @@ size_t readStandardInput(char* buffer, size_t size);
 // one there, and as every update in a file or pipe).
 bool standardErrorIsTerminal();
 
+// Where standard output is a pipe, a larger one (up to 1 MB, as the system
+// allows): long answers then pass in fewer turns with the reader.
+void widenStandardOutputPipe();
+
 }  // namespace platform

@@ -40,6 +40,7 @@ bool readPrinter(std::string_view v, Arguments& a) {
 bool readThreads(std::string_view v, Arguments& a) {
     if (v.empty() || v.size() > 4 || !allDigits(v) || v.find_first_not_of('0') == std::string_view::npos) return false;
     std::from_chars(v.data(), v.data() + v.size(), a.game.threads);
+    a.forCommand.threads = static_cast<unsigned>(a.game.threads);
     return true;
 }
 
@@ -90,20 +91,21 @@ bool readCoin(std::string_view v, Arguments& a) {
 }
 
 // Ten payoffs, the name of a pay table, or "list" (a command of its own).
+// Every one counts, in order.
 bool readPays(std::string_view v, Arguments& a) {
     if (v == "list") {
         a.forCommand.listPayTables = true;
         return true;
     }
-    if (const rules::NamedPayTable* t = rules::findPayTable(v)) {
-        a.forCommand.payTable = t;
-        a.forCommand.pays = t->payoffs;
-        return true;
-    }
-    const auto pays = commands::parsePays(v);
+    const auto pays = commands::parsePaysGiven(v);
     if (!pays) return false;
-    a.forCommand.payTable = nullptr;
-    a.forCommand.pays = *pays;
+    a.forCommand.pays.push_back(*pays);
+    return true;
+}
+
+// Read by the command, which says what is wrong with it.
+bool readPaysFile(std::string_view v, Arguments& a) {
+    a.forCommand.paysFile = std::string(v);
     return true;
 }
 const std::string paysAllowed =
@@ -150,10 +152,11 @@ const LongOption table[] = {
     {.name = "threads",
      .takes = OptionTakes::Value,
      .read = readThreads,
-     .allowed = "N is a whole number from 1 to 9999 (more than the cores count as all of them)",
+     .allowed = "N is a whole number from 1 to 9999 (more than the processors count as all of them)",
      .shape = "--threads=N",
-     .help = "deal the strategy tester's hands on N threads\n"
-             "(default: every core; more than the cores count as all)"},
+     .help = "at most N threads for the tester, the analysis and the\n"
+             "commands (default and most: the processors this process\n"
+             "may use, by its affinity and CPU quota)"},
     {.name = "renderer",
      .takes = OptionTakes::Value,
      .read = readRenderer,
@@ -225,10 +228,20 @@ const LongOption table[] = {
      .allowed = paysAllowed.c_str(),
      .shape = "--pays=TP,3K,..,RF",
      .help = "for --advise, --analyze and --strategy: coins per coin\n"
-             "from two pairs to the royal flush (ten numbers) instead of\n"
-             "the rules file's; or --pays=NAME, a named Kings-or-better\n"
-             "table (its bonus too); --pays=list shows them with their returns",
+             "from two pairs to the royal flush (ten numbers) instead\n"
+             "of the rules file's; or --pays=NAME, a named Kings-or-\n"
+             "better table (its bonus too); --pays=list shows them\n"
+             "with their returns; --analyze takes --pays again for\n"
+             "each table it analyses",
      .with = "advise analyze strategy"},
+    {.name = "pays-file",
+     .takes = OptionTakes::Value,
+     .read = readPaysFile,
+     .shape = "--pays-file=FILE",
+     .help = "for --analyze: more pay tables, one a line as --pays\n"
+             "takes them ('#' starts a comment line), all in one\n"
+             "sweep",
+     .with = "analyze"},
     {.name = "bonus",
      .takes = OptionTakes::Value,
      .read = readInto<commands::parseDollars, &CommandLine::bonus>,
@@ -280,7 +293,7 @@ const LongOption table[] = {
     {.name = "hands",
      .takes = OptionTakes::Value,
      .read = readInto<commands::parseHands, &CommandLine::hands>,
-     .allowed = "N is a whole number from 1 to 100000",
+     .allowed = "N is a whole number from 1 to 1000000",
      .shape = "--hands=N",
      .help = "with --bankroll: the hands played (default 10000)",
      .with = "bankroll"},

@@ -40,7 +40,7 @@ struct GameOptions {
     std::optional<console::AdapterSetting> adapter;
     std::optional<uint64_t> seed;
     std::optional<std::string> printer;
-    int threads = 0;  // the tester's; 0: every core
+    int threads = 0;  // --threads: at most this many for bulk work; 0: as many as the processors allow
     bool trainer = false;
     history::DrillKind drill = history::DrillKind::None;  // --drill
 };

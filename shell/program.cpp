@@ -1,10 +1,10 @@
 #include "shell/program.h"
 
-#include <unistd.h>
-
+#include <algorithm>
 #include <cstdio>
 
 #include "adjust/adjust.h"
+#include "analysis/analysis.h"
 #include "console/boxes.h"
 #include "console/console.h"
 #include "console/flags.h"
@@ -13,9 +13,11 @@
 #include "engine/cards.h"
 #include "graphics/play.h"
 #include "history/practice.h"
+#include "platform/files.h"
 #include "platform/journal.h"
 #include "platform/player_files.h"
 #include "platform/printer.h"
+#include "platform/processors.h"
 #include "platform/textfile.h"
 #include "rules/rules.h"
 #include "shell/menu.h"
@@ -116,6 +118,7 @@ void applyGameOptions(const GameOptions& o) {
     if (o.printer) platform::setPrinterFile(*o.printer);
     if (o.trainer) trainer::state.on = true;
     if (o.threads > 0) tester::setTestThreads(o.threads);
+    analysis::setDefaultThreads(platform::threadsFor(static_cast<unsigned>(std::max(o.threads, 0))));
     // What cannot be drilled (an empty queue) is told at the table.
     if (o.drill != history::DrillKind::None) history::startDrill(o.drill);
 }
@@ -125,7 +128,8 @@ void applyGameOptions(const GameOptions& o) {
 std::string documentsLine() {
     const std::string help = platform::findDataFile("GEMDRAW.HLP");
     if (help.find('/') != std::string::npos) return "Documents: " + help.substr(0, help.rfind('/')) + "\n";
-    if (::access(help.c_str(), R_OK) == 0) return "Documents: the current directory\n";
+    std::vector<uint8_t> firstByte;
+    if (platform::readFilePrefix(help, 1, firstByte)) return "Documents: the current directory\n";
     return "Documents: not found (set GEMDRAW_DATA to the directory of GEMDRAW.HLP)\n";
 }
 
@@ -155,9 +159,11 @@ std::string usageText(const platform::PlayerFolder& folder) {
            "--user-data or GEMDRAW_PLAYER_DIR names another):\n"
            "  GEMDRAW.PKR          the table rules and your stake: read at start and on U,\n"
            "                       written on Q (and when the terminal or window is closed)\n"
-           "  GEMDRAW.STA          your statistics (gemdraw --stats), added to after every hand\n"
-           "  GEMDRAW.JNL          the journal: the stake and rules in force after every hand,\n"
-           "                       brought back at the next start after a kill or a power cut\n"
+           "  GEMDRAW.STA          your statistics (gemdraw --stats), added to after every\n"
+           "                       hand\n"
+           "  GEMDRAW.JNL          the journal: the stake and rules in force after every\n"
+           "                       hand, brought back at the next start after a kill or a\n"
+           "                       power cut\n"
            "  GEMDRAW.LCK          the lock by which two games in one folder take turns\n"
            "  LPT1.TXT             printouts, when there is no print spooler (in the current\n"
            "                       directory)\n"
@@ -165,9 +171,11 @@ std::string usageText(const platform::PlayerFolder& folder) {
            "Environment:\n"
            "  GEMDRAW_DATA         the directory of GEMDRAW.HLP and GEMDRAW.INF\n"
            "  GEMDRAW_PLAYER_DIR   the folder of the player's files (as --player-dir)\n"
-           "  GEMDRAW_STDERR       a file for standard error while the terminal shows the game\n"
+           "  GEMDRAW_STDERR       a file for standard error while the terminal shows the\n"
+           "                       game\n"
            "\n"
-           "Keys: the help (S on the menu, F1 on every screen) and the manual page gemdraw(6).\n" +
+           "Keys: the help (S on the menu, F1 on every screen) and the manual page\n"
+           "gemdraw(6).\n" +
            documentsLine() + playerFolderLine(folder);
 }
 

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "analysis/parallel.h"
+#include "analysis/tables.h"
 
 namespace strategy::detail {
 
@@ -196,6 +197,6 @@ double returnOf(const std::vector<double>& evByClass) {
     return sum / static_cast<double>(kDeals);
 }
 
-unsigned threadsOf(unsigned threads) { return threads ? threads : std::max(1u, std::thread::hardware_concurrency()); }
+unsigned threadsOf(unsigned threads) { return threads ? threads : analysis::detail::defaultThreads(); }
 
 }  // namespace strategy::detail

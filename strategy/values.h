@@ -63,6 +63,6 @@ Played playSections(const Values& v, const std::array<Section, 2>& sections, uns
 // The return per coin of EVs by class.
 double returnOf(const std::vector<double>& evByClass);
 
-unsigned threadsOf(unsigned threads);  // 0: every core
+unsigned threadsOf(unsigned threads);  // 0: the analysis's (the processors the game may use)
 
 }  // namespace strategy::detail

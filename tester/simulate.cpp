@@ -11,6 +11,7 @@
 #include "engine/binomial.h"
 #include "engine/evaluate.h"
 #include "engine/payout.h"
+#include "platform/processors.h"
 #include "rules/rules.h"
 
 namespace tester {
@@ -263,7 +264,7 @@ namespace {
 int chosenThreads = 0;  // 0: every core
 }  // namespace
 
-int coreCount() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
+int coreCount() { return static_cast<int>(platform::usableProcessors()); }
 
 void setTestThreads(int n) { chosenThreads = n <= 0 ? 0 : std::min(n, coreCount()); }
 

@@ -57,7 +57,8 @@ constexpr uint64_t kChunkHands = uint64_t{1} << 18;
 Counts runTestHands(Simulation& sim, uint64_t hands, uint64_t seed, int threads,
                     const std::function<bool(const Counts&)>& poll);
 
-// Threads for long runs: every core unless set (1 .. the number of cores).
+// Threads for long runs: every processor this process may use unless set
+// (1 .. that many).
 int coreCount();
 void setTestThreads(int n);
 int testThreads();

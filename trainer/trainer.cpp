@@ -73,13 +73,15 @@ console::Panel trainerPanel(const Judgement& j, bool afterTheDraw) {
     lines.push_back("On average your hold costs " +
                     advice::costText(j.bestPerBet - j.playedPerBet, costCoins * rules::tableRules.coinValue) + ".");
     // Where each return comes from: the chance of every paying hand, for the
-    // best hold beside the player's (the cards and returns are named above).
+    // best hold and the player's (a few lines: the box stays clear of the
+    // cards on both tables).
     const analysis::Pays pays = analysis::paysOf(rules::tableRules, engine::coinsPlayed);
-    const std::vector<std::string> both =
-        analysis::twoHoldsLines(state.advice, pays, j.dealt.data(), j.heldMask, j.bestMask);
     lines.push_back("");
-    lines.push_back(both[0]);
-    lines.insert(lines.end(), both.begin() + 3, both.end());
+    for (const auto& [label, mask] : {std::pair<const char*, uint8_t>{"Best hold makes  ", j.bestMask},
+                                      std::pair<const char*, uint8_t>{"Your hold makes  ", j.heldMask}})
+        for (const std::string& l :
+             analysis::chanceLines(label, analysis::payingChances(state.advice.counts[mask], mask, pays), 72))
+            lines.push_back(l);
     if (afterTheDraw) {
         console::Panel panel{"Trainer", std::move(lines), "Enter or Esc closes", {console::keyEnter, console::keyEsc}};
         panel.atTop = true;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -163,5 +164,52 @@ TEST(AnalysisClassHolds, EveryHoldOfAClassIsValuedAsTheHandAnalysisValuesIt) {
             for (unsigned m = 0; m < kHolds; ++m)
                 ASSERT_NEAR(all.holds[i][m], a.value[m].perCoin, 1e-12) << "class " << i << " mask " << m;
         }
+    }
+}
+
+// A batch of tables goes through the sweep side by side in vector lanes, and
+// tables that play alike are swept once: every table's weights must be what
+// it gets swept alone, on one thread, two, or every one there is.
+TEST(AnalysisPayTable, ManyTablesInOneSweepAreEachAsAloneOnAnyNumberOfThreads) {
+    std::vector<Pays> pays;
+    for (int coins : {5, 1, 3}) pays.push_back(customPays(coins));  // 1 and 3 coins: one game
+    Pays generous = customPays(5);
+    generous.payoffs = {2, 3, 5, 8, 20, 35, 100, 400, 200, 800};
+    generous.minPairRank = 12;
+    generous.jackpotBonus = 10000;
+    generous.coinValue = 1;
+    pays.push_back(generous);
+    Pays negative = generous;
+    negative.payoffs = {-2, 3, -5, 8, 20, -35, 100, 400, 200, 800};
+    pays.push_back(negative);
+    Pays huge = generous;  // EVs so large that the tie margin is wide
+    huge.payoffs = {1, 2, 3, 4, 5, 6, 7, 2147483647, 8, 2147483647};
+    pays.push_back(huge);
+    Pays nothing;  // every hold ties
+    nothing.payoffs = {};
+    nothing.minPairRank = 14;
+    pays.push_back(nothing);
+
+    std::vector<TableReturn> alone;
+    for (const Pays& p : pays) alone.push_back(analyzeTables({p}, 1).front());
+    const unsigned every = std::max(2u, std::thread::hardware_concurrency());
+    for (unsigned threads : {1u, 2u, every}) {
+        const std::vector<TableReturn> together = analyzeTables(pays, threads);
+        ASSERT_EQ(together.size(), pays.size());
+        for (size_t i = 0; i < pays.size(); ++i) {
+            EXPECT_EQ(together[i].weight, alone[i].weight) << "table " << i << ", " << threads << " threads";
+            EXPECT_EQ(together[i].returnPerCoin, alone[i].returnPerCoin) << "table " << i;
+            EXPECT_EQ(together[i].pays.coins, pays[i].coins);
+        }
+    }
+    // The games differ where they should.
+    EXPECT_NE(alone[0].weight, alone[1].weight);  // the bonus plays with five coins only
+    EXPECT_EQ(alone[1].weight, alone[2].weight);
+
+    // Every hold's value to the last bit, on one thread and on several.
+    for (const Pays& p : {pays[0], huge}) {
+        const ClassHolds one = valueClassHolds(p, 1), many = valueClassHolds(p, every);
+        ASSERT_EQ(one.holds.size(), many.holds.size());
+        EXPECT_TRUE(std::memcmp(one.holds.data(), many.holds.data(), one.holds.size() * sizeof one.holds[0]) == 0);
     }
 }

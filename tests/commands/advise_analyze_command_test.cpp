@@ -1,5 +1,6 @@
 // gemdraw --advise and --analyze, run as the real program.
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <chrono>
@@ -57,6 +58,10 @@ TEST(AnalysisCommand, NamesTheBadTokenAndEndsWithTwo) {
         {"--analyze --coin=1000", "bad value in '--coin=1000'"},
         {"--analyze --bonus=1.234", "bad value in '--bonus=1.234'"},
         {"--analyze --bankroll=500 --hands=0", "bad value in '--hands=0'"},
+        {"--analyze --bankroll=500 --hands=1000001", "bad value in '--hands=1000001'"},
+        {"--analyze --pays-file=none.txt", "cannot read the pay tables in 'none.txt'"},
+        {"--advise AS KS QS JS TS --pays=1,2,3,4,5,6,7,8,9,10 --pays=1,2,3,4,5,6,7,8,9,11",
+         "--advise takes one --pays (several go with --analyze)"},
         {"--analyze --advise AS KS QS JS TS", "--analyze and --advise cannot be given together"},
         {"--analyze --bankroll=500 10000", "'--analyze' takes no words: '10000'"},
         {"--analyze --hands=5000", "--hands goes with --bankroll"},
@@ -234,4 +239,108 @@ TEST(AnalysisCommand, ProgressIsNotWrittenToAFile) {
         EXPECT_EQ(err, "") << args;
         if (seconds > 0.75) break;
     }
+}
+
+// The blocks of a --tsv output of several tables, each from its "rules"
+// line, the times left out.
+std::vector<std::string> blocksOf(const std::string& tsv) {
+    std::vector<std::string> blocks;
+    std::istringstream in(tsv);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("rules\t", 0) == 0) blocks.emplace_back();
+        if (line.rfind("seconds\t", 0) == 0 || line.rfind("table_seconds\t", 0) == 0) continue;
+        if (!blocks.empty()) blocks.back() += line + "\n";
+    }
+    return blocks;
+}
+
+TEST(AnalysisCommand, SeveralPayTablesAreEachShownAsAlone) {
+    testing_support::TempDir dir;
+    const char* const tables[] = {"2,3,5,8,20,35,100,400,200,800", "1,2,3,4,6,25,50,100,80,250",
+                                  "-1,3,4,5,8,25,50,250,400,800", "full-pay"};  // a named one: its bonus too
+    std::ofstream(dir.file("more.txt")) << "# three more\n"
+                                        << tables[1] << "\n\n  " << tables[2] << " \n"
+                                        << tables[3] << "\n";
+    const Outcome batch =
+        run(std::string("--analyze --tsv --bankroll=200 --hands=300 --pays=") + tables[0] + " --pays-file=more.txt");
+    ASSERT_EQ(batch.exitCode, 0) << batch.output;
+    const std::vector<std::string> blocks = blocksOf(batch.output);
+    ASSERT_EQ(blocks.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) {
+        const Outcome alone = run(std::string("--analyze --tsv --bankroll=200 --hands=300 --pays=") + tables[i]);
+        ASSERT_EQ(alone.exitCode, 0) << alone.output;
+        EXPECT_EQ(blocks[i], blocksOf(alone.output).at(0)) << "table " << i;
+    }
+    // Without --tsv, the tables one after the other, a blank line between.
+    const Outcome text = run(std::string("--analyze --pays=") + tables[0] + " --pays=" + tables[1]);
+    ASSERT_EQ(text.exitCode, 0) << text.output;
+    EXPECT_NE(text.output.find("\n\nRules: pays 1,2,3,4,6,25,50,100,80,250;"), std::string::npos) << text.output;
+
+    std::ofstream(dir.file("bad.txt")) << tables[0] << "\n\n1,2\n";
+    const Outcome bad = run("--analyze --pays-file=bad.txt");
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_EQ(bad.output,
+              "gemdraw: 'bad.txt' line 3 is not a pay table ('1,2'): ten whole numbers with commas between, or a "
+              "table's name\n");
+}
+
+// The faults found at the edges of the bankroll question, each mended.
+TEST(AnalysisCommand, TheBankrollQuestionAtItsEdges) {
+    testing_support::TempDir dir;
+    // Two bets cannot be lost in one hand: that is the bankroll asked for.
+    const Outcome one = run("--analyze --pays=1,2,3,5,7,20,50,200,100,800 --bonus=0 --bankroll=5 --hands=1");
+    ASSERT_EQ(one.exitCode, 0) << one.output;
+    EXPECT_NE(one.output.find("bankroll for a  1 % chance of losing it within 1 hands: $10.00 (2 bets)\n"),
+              std::string::npos)
+        << one.output;
+    EXPECT_EQ(one.output.find("more than the sums reach"), std::string::npos);
+
+    // A payoff of -100,000,000: one two pairs in ten hands takes any bankroll
+    // of these, however near two million bets.
+    for (const char* bankroll : {"500", "9999990", "10000005"}) {
+        const Outcome o = run(std::string("--analyze --pays=-100000000,3,5,8,20,35,100,400,200,800 --hands=10 "
+                                          "--bankroll=") +
+                              bankroll);
+        ASSERT_EQ(o.exitCode, 0) << o.output;
+        EXPECT_NE(o.output.find("chance of losing it within 10 hands: 0.6090 %\n"), std::string::npos)
+            << bankroll << "\n"
+            << o.output;
+    }
+    // Lost for certain in the end: not "at most".
+    const Outcome certain =
+        run("--analyze --tsv --pays=-3,1,2,3,4,10,20,50,100,200 --bonus=0 --bankroll=500 --hands=20");
+    ASSERT_EQ(certain.exitCode, 0) << certain.output;
+    EXPECT_EQ(field(certain.output, "lost_ever"), "1");
+    EXPECT_EQ(field(certain.output, "lost_ever_exact"), "yes");
+
+    // A question too big to follow hand by hand is refused whole, with the
+    // hands that can be asked.
+    const Outcome big = run("--analyze --pays=-1,3,5,8,20,35,100,400,200,800 --bankroll=500 --hands=1000000");
+    EXPECT_EQ(big.exitCode, 2);
+    EXPECT_EQ(big.output.find("Return with best play"), std::string::npos) << "nothing half done";
+    EXPECT_NE(big.output.find("a hand can lose 2 bets"), std::string::npos) << big.output;
+    EXPECT_NE(big.output.find("at most "), std::string::npos) << big.output;
+}
+
+// --threads and the processors this process may use: the count is shown.
+TEST(AnalysisCommand, ThreadsAreAtMostTheProcessorsThisProcessMayUse) {
+    testing_support::TempDir dir;
+    cpu_set_t before;
+    ASSERT_EQ(sched_getaffinity(0, sizeof before, &before), 0);
+    const int processors = CPU_COUNT(&before);
+    int first = 0;
+    while (!CPU_ISSET(first, &before)) ++first;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);  // the program started now inherits it
+    const Outcome alone = run("--analyze --tsv");
+    const Outcome asked = run("--analyze --tsv --threads=4");
+    sched_setaffinity(0, sizeof before, &before);
+    EXPECT_EQ(field(alone.output, "threads"), "1");
+    EXPECT_EQ(field(asked.output, "threads"), "1");
+    if (processors >= 2) {
+        EXPECT_EQ(field(run("--analyze --tsv --threads=2").output, "threads"), "2");
+    }
+    EXPECT_EQ(field(alone.output, "return"), field(asked.output, "return"));
 }

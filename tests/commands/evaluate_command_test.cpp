@@ -142,3 +142,34 @@ TEST(EvaluateCommand, AHugeLineDoesNotTakeMemory) {
     EXPECT_EQ(o.exitCode, 2);
 }
 #endif
+
+// Many lines at once are shared out among the threads: the answers, good and
+// bad, come in the order of the lines, the same on one thread as on several,
+// and --advise puts its blank line between two tables only.
+TEST(EvaluateCommand, ManyLinesAreAnsweredInOrderOnAnyNumberOfThreads) {
+    testing_support::TempDir dir;
+    {
+        std::ofstream f(dir.file("many.txt"));
+        const char* const lines[] = {"AS KS QS JS TS",  "2c 3d 4h 5s jk", "KS KH KD KC KC",  "",
+                                     "10h 9h 8h 7h 6h", "AS AS",          "qs qh 2d 2c 7s\r"};
+        for (int i = 0; i < 5000; ++i) f << lines[i % 7] << "\n";
+        f << "AS KD QC JH 9S";  // no line end
+    }
+    const std::string binary = GEM_BINARY;
+    for (const char* command : {" --evaluate -", " --advise -", " --advise - --tsv"}) {
+        const Outcome one = runShell(binary + command + " --threads=1 < many.txt 2>/dev/null");
+        const Outcome three = runShell(binary + command + " --threads=3 < many.txt 2>/dev/null");
+        EXPECT_EQ(one.exitCode, 2) << command;
+        EXPECT_EQ(three.exitCode, 2) << command;
+        ASSERT_EQ(one.output, three.output) << command;
+        // Each line alone, given as cards, says the same.
+        if (std::string(command) == " --evaluate -") {
+            EXPECT_EQ(one.output.substr(0, one.output.find('\n') + 1), evaluate("AS KS QS JS TS").output);
+            EXPECT_TRUE(endsWith(one.output, evaluate("AS KD QC JH 9S").output));
+        }
+    }
+    const Outcome advice = runShell(binary + " --advise - < many.txt 2>/dev/null");
+    EXPECT_EQ(advice.output.rfind("AS KS QS JS TS: ", 0), 0u) << "no blank line before the first table";
+    EXPECT_NE(advice.output.find("\nerror: card given twice 'KC'\n\nTH 9H 8H 7H 6H: "), std::string::npos);
+    EXPECT_EQ(advice.output.find("\n\nerror"), std::string::npos) << "no blank line before an error";
+}

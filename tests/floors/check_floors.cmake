@@ -57,6 +57,12 @@ set(never
   "engine     platform"
   "strategy   platform"
   "strategy   console")
+# Nor do they reach those folders through the headers they include: the
+# analysis and the strategy charts are sealed, so what they include brings
+# no platform/ or console/ header with it (the rules file's routines are in
+# rules/rules.h, the record alone in rules/table_rules.h). The engine is not:
+# it beeps and waits through console/, which stands on platform/.
+set(sealed analysis strategy)
 # Nor do they do it by hand: these calls, objects and headers are what input
 # and output would be made of (formatting into a string, snprintf, is fine).
 set(pure analysis engine strategy)
@@ -116,6 +122,35 @@ foreach(folder IN LISTS folders)
         math(EXPR failures "${failures} + 1")
       endif()
     endforeach()
+    if(folder IN_LIST sealed)
+      # The preprocessor's include tree (-H): one line a header, its depth in
+      # dots; a header of a never folder is told with the include of this
+      # file's that brought it in.
+      execute_process(COMMAND ${CXX} -std=c++20 -E -H -I${VIEWS}/${folder} ${source} -o ${WORK}/sealed.i
+                      RESULT_VARIABLE rc ERROR_VARIABLE tree OUTPUT_QUIET)
+      if(NOT rc EQUAL 0)
+        message("FAIL ${shown} does not preprocess:\n${tree}")
+        math(EXPR failures "${failures} + 1")
+      endif()
+      string(REPLACE ";" "," tree "${tree}")
+      string(REPLACE "\n" ";" tree "${tree}")
+      set(through "")
+      foreach(entry IN LISTS tree)
+        if(NOT entry MATCHES "^(\\.+) (.*)$")
+          continue()
+        endif()
+        set(depth "${CMAKE_MATCH_1}")
+        string(REPLACE "${VIEWS}/${folder}/" "" header "${CMAKE_MATCH_2}")
+        if(depth STREQUAL ".")
+          set(through "${header}")
+        endif()
+        string(REGEX MATCH "^[^/]+" top "${header}")
+        if("${folder}:${top}" IN_LIST neverPairs)
+          message("FAIL ${shown} reaches ${header} through ${through}, and ${folder}/ never sees ${top}/")
+          math(EXPR failures "${failures} + 1")
+        endif()
+      endforeach()
+    endif()
     if(folder IN_LIST pure)
       # One list item a line: the list's own separators and brackets are
       # taken out of the text first.

@@ -235,4 +235,21 @@ TEST(HistoryWhy, TwoHoldsSideBySideCountEveryDrawOfEach) {
     EXPECT_EQ(bestColumn("Paying pair"), "3/48 6.25%");
     EXPECT_EQ(bestColumn("Pays nothing"), "29/48 60.42%");
     for (const std::string& l : lines) EXPECT_LE(l.size(), 74u);
+
+    // The same chances in a few lines for the trainer's box.
+    const auto best = analysis::payingChances(a.counts[0b01111], 0b01111, pays);
+    const auto wrapped = analysis::chanceLines("Best hold makes  ", best, 40);
+    ASSERT_GE(wrapped.size(), 2u);
+    EXPECT_EQ(wrapped[0].substr(0, 35), "Best hold makes  Royal Flush 2.08%,");
+    std::string all;
+    for (size_t i = 0; i < wrapped.size(); ++i) {
+        EXPECT_LE(wrapped[i].size(), 40u);
+        if (i > 0) {
+            EXPECT_EQ(wrapped[i].substr(0, 17), std::string(17, ' '));
+        }
+        all += wrapped[i];
+    }
+    for (const char* name :
+         {"Royal w/ Joker", "Straight Flush", "Flush 14.58%", "Straight 12.50%", "Paying pair 6.25%"})
+        EXPECT_NE(all.find(name), std::string::npos) << name;
 }

@@ -119,7 +119,7 @@ fi
 # The game's own files in the checkout are ignored; its documents are not.
 session=checkout
 if git -C "$source_dir" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-  for f in GEMDRAW.PKR GEMDRAW.STA GEMDRAW.STA.bad GEMDRAW.STA.20240101 GEMDRAW.JNL GEMDRAW.LCK LPT1.TXT; do
+  for f in GEMDRAW.PKR GEMDRAW.PKR.bad GEMDRAW.PKR.bad-2 GEMDRAW.STA GEMDRAW.STA.bad GEMDRAW.STA.20240101 GEMDRAW.JNL GEMDRAW.LCK LPT1.TXT; do
     git -C "$source_dir" check-ignore -q "$f" && pass "git ignores $f" || fail "git would take $f"
   done
   for f in data/GEMDRAW.HLP data/GEMDRAW.INF; do

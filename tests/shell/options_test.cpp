@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "commands/command_line.h"
 #include "console/console.h"
+#include "shell/program.h"
 
 namespace {
 
@@ -127,7 +130,9 @@ TEST(LongOptions, EachIsReadOnceIntoItsField) {
               "");
     EXPECT_EQ(a.command, commands::runAdvise);
     EXPECT_EQ(a.forCommand.words, (std::vector<std::string>{"as", "10h"}));  // the first one's words
-    EXPECT_EQ(a.forCommand.pays, (rules::PayoffTable{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    ASSERT_EQ(a.forCommand.pays.size(), 1u);
+    EXPECT_EQ(a.forCommand.pays[0].payoffs, (rules::PayoffTable{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    EXPECT_EQ(a.forCommand.pays[0].table, nullptr);
     EXPECT_EQ(a.forCommand.bonus, 0.5);
     EXPECT_EQ(a.forCommand.minPairRank, 9);
     EXPECT_EQ(a.forCommand.coins, 3);
@@ -135,12 +140,25 @@ TEST(LongOptions, EachIsReadOnceIntoItsField) {
     EXPECT_TRUE(a.forCommand.tsv);
     EXPECT_EQ(a.switches, (std::vector<std::string>{"-N"}));
 
-    ASSERT_EQ(shell::parseArguments({"--analyze", "--bankroll=500", "--hands=20"}, a), "");
+    ASSERT_EQ(shell::parseArguments({"--analyze", "--bankroll=500", "--hands=1000000", "--threads=2"}, a), "");
     EXPECT_EQ(a.command, commands::runAnalyze);
     EXPECT_EQ(a.forCommand.bankroll, 500.0);
-    EXPECT_EQ(a.forCommand.hands, 20);
+    EXPECT_EQ(a.forCommand.hands, 1000000);
+    EXPECT_EQ(a.forCommand.threads, 2u);
     EXPECT_EQ(a.forCommand.coins, 5);  // each parse starts afresh
-    EXPECT_FALSE(a.forCommand.pays.has_value());
+    EXPECT_TRUE(a.forCommand.pays.empty());
+
+    // Several pay tables for --analyze, in order, and a file of more.
+    ASSERT_EQ(
+        shell::parseArguments(
+            {"--analyze", "--pays=1,2,3,4,5,6,7,8,9,10", "--pays-file=more.txt", "--pays=2,2,3,4,5,6,7,8,9,10"}, a),
+        "");
+    ASSERT_EQ(a.forCommand.pays.size(), 2u);
+    EXPECT_EQ(a.forCommand.pays[0].payoffs, (rules::PayoffTable{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    EXPECT_EQ(a.forCommand.pays[1].payoffs, (rules::PayoffTable{2, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    EXPECT_EQ(a.forCommand.paysFile, "more.txt");
+    EXPECT_EQ(shell::parseArguments({"--advise", "AS", "--pays-file=x"}, a),
+              "gemdraw: --pays-file goes with --analyze\n");
 
     ASSERT_EQ(shell::parseArguments({"--stats", "--reset", "/N"}, a), "");
     EXPECT_EQ(a.command, commands::runStats);
@@ -158,4 +176,18 @@ TEST(LongOptions, HelpGivesEveryOptionItsLineAndContinuations) {
     EXPECT_NE(help.find("\n  --evaluate CARDS|-   evaluate five cards, e.g. --evaluate AS KS QS JS JK;\n"
                         "                       '--evaluate -' reads one hand a line from standard input\n"),
               std::string::npos);
+}
+
+// --help is read in a terminal of 80 columns: no line of it wraps there (only
+// the last two, which name folders, may be as long as their paths).
+TEST(LongOptions, HelpFitsEightyColumns) {
+    platform::PlayerFolder folder;
+    folder.path = "/home/player";
+    std::istringstream lines(shell::usageText(folder));
+    int count = 0;
+    for (std::string line; std::getline(lines, line); ++count) {
+        if (line.rfind("Documents: ", 0) == 0 || line.rfind("Player's files: ", 0) == 0) continue;
+        EXPECT_LE(line.size(), 80u) << line;
+    }
+    EXPECT_GT(count, 40);
 }

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <random>
@@ -61,7 +62,7 @@ TEST(StatsFile, AGameKilledAtAnyMomentKeepsTheStakeTheStatisticsAndTheHistoryHan
     std::mt19937 rng(20261222);
     // The moment of the kill: one try in four at random in the start-up
     // (taking back the last game's stake included); the others once the
-    // game is at the menu, at random among its first hands (some 10 of them
+    // game is at the menu, at random among its first hands (some 20 of them
     // here, each kept in the history too; fewer in a sanitized build).
     uint64_t lastHands = 0;
     int counted = 0;
@@ -77,7 +78,7 @@ TEST(StatsFile, AGameKilledAtAnyMomentKeepsTheStakeTheStatisticsAndTheHistoryHan
         if (!inStartUp) {
             ASSERT_EQ(::read(ready[0], &c, 1), 1) << "the game did not start";
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 6000)(rng)));
+        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 3000)(rng)));
         ::kill(child, SIGKILL);
         ::close(ready[0]);
         int status = 0;
@@ -101,8 +102,12 @@ TEST(StatsFile, AGameKilledAtAnyMomentKeepsTheStakeTheStatisticsAndTheHistoryHan
         // The history keeps the same hands, whole and numbered on.
         ASSERT_TRUE(kept.result == history::Load::Fresh || kept.result == history::Load::Loaded)
             << "after kill " << kill << ": " << kept.why;
-        ASSERT_EQ(kept.hands.size(), l.figures.hands) << "after kill " << kill;
-        for (size_t i = 0; i < kept.hands.size(); ++i) ASSERT_EQ(kept.hands[i].number, i + 1);
+        // (the last 10,000 or so: the oldest go in whole blocks)
+        const uint64_t last = kept.hands.empty() ? 0 : kept.hands.back().number;
+        ASSERT_EQ(last, l.figures.hands) << "after kill " << kill;
+        ASSERT_EQ(kept.hands.size(), std::min<uint64_t>(last, kept.hands.size()));
+        for (size_t i = 0; i < kept.hands.size(); ++i)
+            ASSERT_EQ(kept.hands[i].number, last - kept.hands.size() + i + 1);
         // The figures only ever grow: each game goes on from the last one's.
         ASSERT_GE(l.figures.hands, lastHands);
         counted += l.figures.hands > lastHands;

@@ -5,11 +5,13 @@
 //
 //   gemdraw_frameshot --keys=KEYS --shot-before=N --out=FILE [--] [program arguments]
 //
-// KEYS is one byte per key, with \r (Enter), \e (Esc), \t, \\ and \xNN escapes.
-// N counts keys from 0; N equal to the number of keys means "when the script
+// KEYS is one byte per key, with \r (Enter), \e (Esc), \t, \\ and \xNN escapes,
+// and \kNN for an extended key by its scan code in hex (\k3d is F3, \k3f F5).
+// N counts keys from 0 (an extended key is one); N equal to the number of keys means "when the script
 // runs out". The program runs in the current directory.
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -28,11 +30,26 @@ namespace {
 
 bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
-bool unescape(const std::string& in, std::string& out, std::string& why) {
+// One key of the script: a byte, or an extended key (0 then its scan code).
+struct ScriptKey {
+    uint8_t code = 0;
+    bool extended = false;
+};
+
+bool twoHexDigits(const std::string& in, size_t at, uint8_t& value) {
+    const std::string hex = at + 2 <= in.size() ? in.substr(at, 2) : "";
+    if (hex.size() != 2 || !std::isxdigit(static_cast<unsigned char>(hex[0])) ||
+        !std::isxdigit(static_cast<unsigned char>(hex[1])))
+        return false;
+    value = static_cast<uint8_t>(std::stoi(hex, nullptr, 16));
+    return true;
+}
+
+bool unescape(const std::string& in, std::vector<ScriptKey>& out, std::string& why) {
     out.clear();
     for (size_t i = 0; i < in.size(); ++i) {
         if (in[i] != '\\') {
-            out += in[i];
+            out.push_back({static_cast<uint8_t>(in[i])});
             continue;
         }
         if (++i == in.size()) {
@@ -40,18 +57,18 @@ bool unescape(const std::string& in, std::string& out, std::string& why) {
             return false;
         }
         switch (in[i]) {
-            case 'r': out += '\r'; break;
-            case 'e': out += '\x1b'; break;
-            case 't': out += '\t'; break;
-            case '\\': out += '\\'; break;
-            case 'x': {
-                const std::string hex = i + 2 < in.size() ? in.substr(i + 1, 2) : "";
-                if (hex.size() != 2 || !std::isxdigit(static_cast<unsigned char>(hex[0])) ||
-                    !std::isxdigit(static_cast<unsigned char>(hex[1]))) {
-                    why = "\\x needs two hex digits";
+            case 'r': out.push_back({'\r'}); break;
+            case 'e': out.push_back({0x1b}); break;
+            case 't': out.push_back({'\t'}); break;
+            case '\\': out.push_back({'\\'}); break;
+            case 'x':
+            case 'k': {
+                ScriptKey key{0, in[i] == 'k'};
+                if (!twoHexDigits(in, i + 1, key.code)) {
+                    why = std::string("\\") + in[i] + " needs two hex digits";
                     return false;
                 }
-                out += static_cast<char>(std::stoi(hex, nullptr, 16));
+                out.push_back(key);
                 i += 2;
                 break;
             }
@@ -95,7 +112,8 @@ int main(int argc, char** argv) {
             programArgs.push_back(a);
         }
     }
-    std::string keys, why;
+    std::vector<ScriptKey> keys;
+    std::string why;
     if (!haveKeys) return usage("--keys is missing");
     if (!unescape(keysArg, keys, why)) return usage("--keys: " + why);
     if (shotBefore < 0) return usage("--shot-before is missing");
@@ -146,7 +164,8 @@ int main(int argc, char** argv) {
     };
     for (size_t i = 0; i < keys.size(); ++i) {
         if (i == static_cast<size_t>(shotBefore)) h.then(shoot);
-        h.type(std::string(1, keys[i]));
+        if (keys[i].extended) h.key(keys[i].code);
+        else h.type(std::string(1, static_cast<char>(keys[i].code)));
     }
     if (static_cast<size_t>(shotBefore) == keys.size()) h.then(shoot);
 
