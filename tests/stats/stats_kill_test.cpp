@@ -27,6 +27,13 @@ namespace {
 
 constexpr double kStartingStake = 500;
 constexpr int kTries = 200;
+// How long after the menu a kill may come: some 20 hands here, a few in a
+// sanitized build, whose hands (the history kept with each) take longer.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kAmongHandsUs = 12000;
+#else
+constexpr int kAmongHandsUs = 3000;
+#endif
 
 // Hand after hand of one coin, from a start that dismisses the notice of a
 // stake taken back (or beeps at the menu): deal, draw, deal again ... (more
@@ -62,8 +69,7 @@ TEST(StatsFile, AGameKilledAtAnyMomentKeepsTheStakeTheStatisticsAndTheHistoryHan
     std::mt19937 rng(20261222);
     // The moment of the kill: one try in four at random in the start-up
     // (taking back the last game's stake included); the others once the
-    // game is at the menu, at random among its first hands (some 20 of them
-    // here, each kept in the history too; fewer in a sanitized build).
+    // game is at the menu, at random among its first hands.
     uint64_t lastHands = 0;
     int counted = 0;
     for (int kill = 0; kill < kTries; ++kill) {
@@ -78,7 +84,8 @@ TEST(StatsFile, AGameKilledAtAnyMomentKeepsTheStakeTheStatisticsAndTheHistoryHan
         if (!inStartUp) {
             ASSERT_EQ(::read(ready[0], &c, 1), 1) << "the game did not start";
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 3000)(rng)));
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(std::uniform_int_distribution<int>(0, kAmongHandsUs)(rng)));
         ::kill(child, SIGKILL);
         ::close(ready[0]);
         int status = 0;
