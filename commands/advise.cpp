@@ -8,6 +8,7 @@
 
 #include "analysis/analysis.h"
 #include "commands/command_line.h"
+#include "commands/digits.h"
 #include "commands/rules_text.h"
 #include "engine/cards.h"
 #include "engine/hand_text.h"
@@ -18,26 +19,6 @@ namespace {
 
 const char* const groupHeading[kResultGroups] = {"Lose",  "Pair",  "2Pair", "Trips", "Strt",  "Flush",
                                                  "FullH", "Fours", "StrFl", "Fives", "RoyJk", "Royal"};
-// Numbers written as printf's "%*d", "%*.*f" and "%*llu" write them, without
-// its machinery: the digits by std::to_chars, the blanks in front by hand.
-void appendPadded(std::string& out, const char* text, size_t length, size_t width) {
-    if (length < width) out.append(width - length, ' ');
-    out.append(text, length);
-}
-
-template <typename Whole>
-void appendWhole(std::string& out, Whole v, size_t width = 0) {
-    char buf[24];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    appendPadded(out, buf, static_cast<size_t>(r.ptr - buf), width);
-}
-
-void appendFixed(std::string& out, double v, int decimals, size_t width = 0) {
-    char buf[400];  // the widest double with twelve decimals
-    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
-    appendPadded(out, buf, static_cast<size_t>(r.ptr - buf), width);
-}
-
 // What every hand's answer shares, made once.
 struct Settings {
     rules::TableRules rules;
@@ -101,50 +82,64 @@ void appendAdvice(std::string& out, const engine::Card* five, const Settings& s)
     if (s.tsv) out.resize(handAt);
     else out += s.after;
     int rank = 1;
+    // Each line is put together in a buffer of its own, then added whole.
+    char line[kFixedRoom * 3 + 512];
     for (int i = 0; i < kHolds; ++i) {
         const unsigned m = a.order[static_cast<size_t>(i)];
         if (i > 0 && a.tieGroup[m] != a.tieGroup[a.order[static_cast<size_t>(i - 1)]]) rank = i + 1;
         std::array<uint64_t, kResultGroups> group{};
         for (int o = 0; o < kOutcomes; ++o) group[s.group[static_cast<size_t>(o)]] += a.counts[m][o];
+        char* at = line;
+        auto putHeld = [&](size_t width) {
+            char* from = at;
+            for (int p = 0; p < 5; ++p) {
+                if (!(m >> p & 1)) continue;
+                if (at > from) *at++ = ' ';
+                at = putPadded(at, cards[p].data(), cards[p].size(), 0);
+            }
+            if (at == from) at = putPadded(at, "nothing", 7, 0);
+            for (; static_cast<size_t>(at - from) < width; ++at) *at = ' ';
+        };
         if (s.tsv) {
-            out += hand;
-            out += '\t';
-            appendWhole(out, rank);
-            out += '\t';
-            appendHeld(m, 0);
-            out += '\t';
-            appendWhole(out, cardsDrawn(m));
-            out += '\t';
-            appendFixed(out, a.value[m].perCoin, 12);
-            out += '\t';
-            appendFixed(out, a.value[m].dollars, 10);
+            at = putPadded(at, hand.data(), hand.size(), 0);
+            *at++ = '\t';
+            at = putWhole(at, rank);
+            *at++ = '\t';
+            putHeld(0);
+            *at++ = '\t';
+            at = putWhole(at, cardsDrawn(m));
+            *at++ = '\t';
+            at = putFixed(at, a.value[m].perCoin, 12);
+            *at++ = '\t';
+            at = putFixed(at, a.value[m].dollars, 10);
             for (uint64_t g : group) {
-                out += '\t';
-                appendWhole(out, g);
+                *at++ = '\t';
+                at = putWhole(at, g);
             }
         } else {
             // A winning hand: the paying pair or better, whatever it pays.
             uint64_t draws = 0;
             for (uint64_t g : group) draws += g;
             const double win = draws ? 100.0 * static_cast<double>(draws - group[0]) / static_cast<double>(draws) : 0;
-            appendWhole(out, rank, 4);
-            out += "  ";
-            appendHeld(m, 14);
-            out += "  ";
-            appendWhole(out, cardsDrawn(m), 5);
-            out += "  ";
-            appendFixed(out, a.value[m].perCoin, 6, 10);
-            out += "  ";
-            appendFixed(out, a.value[m].dollars, 4, 12);
-            out += "  ";
-            appendFixed(out, win, 2, 6);
+            at = putWhole(at, rank, 4);
+            at = putPadded(at, "  ", 2, 0);
+            putHeld(14);
+            at = putPadded(at, "  ", 2, 0);
+            at = putWhole(at, cardsDrawn(m), 5);
+            at = putPadded(at, "  ", 2, 0);
+            at = putFixed(at, a.value[m].perCoin, 6, 10);
+            at = putPadded(at, "  ", 2, 0);
+            at = putFixed(at, a.value[m].dollars, 4, 12);
+            at = putPadded(at, "  ", 2, 0);
+            at = putFixed(at, win, 2, 6);
             if (s.counts)
                 for (uint64_t g : group) {
-                    out += ' ';
-                    appendWhole(out, g, 7);
+                    *at++ = ' ';
+                    at = putWhole(at, g, 7);
                 }
         }
-        out += '\n';
+        *at++ = '\n';
+        out.append(line, static_cast<size_t>(at - line));
     }
 }
 

@@ -14,6 +14,15 @@ constexpr uint8_t kMoreAbove = 0x18, kMoreBelow = 0x19, kMoreBoth = 0x12;
 
 int widthOf(const std::string& s) { return static_cast<int>(s.size()); }
 
+// " text " with text cut to at most `most` characters: a title in the top
+// edge, or the closing line.
+std::string blankEitherSide(const std::string& text, size_t most) {
+    std::string out(1, ' ');
+    out.append(text, 0, most);
+    out += ' ';
+    return out;
+}
+
 }  // namespace
 
 PanelShape panelShape(const Panel& panel, int gridRows) {
@@ -51,12 +60,16 @@ std::vector<PanelRow> panelRows(const Panel& panel, const PanelShape& shape, int
     if (!panel.closing.empty()) {
         rows.push_back(PanelRow{});
         PanelRow closing;
-        closing.text = " " + panel.closing.substr(0, inner) + " ";
+        closing.text = blankEitherSide(panel.closing, inner);
         closing.col = (shape.width - widthOf(closing.text)) / 2;
         closing.closing = true;
         rows.push_back(std::move(closing));
     }
     return rows;
+}
+
+std::string panelTitle(const Panel& panel, const PanelShape& shape) {
+    return blankEitherSide(panel.title, static_cast<size_t>(std::max(0, shape.width - 6)));
 }
 
 int scrollPanel(const PanelShape& shape, int lineCount, int first, uint8_t key) {
@@ -115,7 +128,7 @@ uint8_t showPanel(const Panel& panel) {
     textAttr = colours.message;
     drawFrame(p.left, p.top, p.width, p.height);
     if (!panel.title.empty()) {
-        const std::string t = " " + panel.title.substr(0, static_cast<size_t>(p.width - 6)) + " ";
+        const std::string t = panelTitle(panel, shape);
         writeAt(p.left + (p.width - widthOf(t)) / 2, p.top, t);
     }
     const uint8_t key = waitPanel(panel, shape, [&](const std::vector<PanelRow>& rows) {

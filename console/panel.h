@@ -50,6 +50,10 @@ struct PanelRow {
 };
 std::vector<PanelRow> panelRows(const Panel& panel, const PanelShape& shape, int first);
 
+// The title as the top edge of a box shape.width wide shows it: cut to fit,
+// with a blank either side.
+std::string panelTitle(const Panel& panel, const PanelShape& shape);
+
 // The first line shown after key, or -1 when key does not scroll the box.
 int scrollPanel(const PanelShape& shape, int lineCount, int first, uint8_t key);
 

@@ -49,7 +49,7 @@ uint8_t showPanel(const console::Panel& panel) {
     SetTextStyle(DefaultFont, HorizDir, 1);
     SetTextJustify(LeftText, TopText);
     if (!panel.title.empty()) {
-        const std::string t = " " + panel.title.substr(0, static_cast<size_t>(shape.width - 6)) + " ";
+        const std::string t = console::panelTitle(panel, shape);
         const int tw = TextWidth(t);
         SetFillStyle(SolidFill, Black);
         Bar((x1 + x2 - tw) / 2, y1, (x1 + x2 + tw) / 2, y1 + kCell);
