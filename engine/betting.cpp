@@ -61,6 +61,7 @@ BetMove PressBetKey(BetState& bet, uint8_t key) {
     if (key == console::keyF3) return BetMove::Advice;
     if (key == console::keyF4) return BetMove::Trainer;
     if (key == console::keyF5) return BetMove::Statistics;
+    if (key == console::keyF6) return BetMove::Chart;
     if (key == console::keyF7) return BetMove::History;
     if (key == console::keyF8) return BetMove::Drills;
     if (key == console::keyEsc) {

@@ -25,6 +25,7 @@ enum class BetMove {
     Advice,      // F3: the last hand's advice; the phase goes on
     Trainer,     // F4: the trainer's settings
     Statistics,  // F5: the player's statistics
+    Chart,       // F6: the strategy chart for the rules; the phase goes on
     History,     // F7: the hand history; the phase goes on
     Drills,      // F8: the drills; the phase goes on
     Refused,     // a sixth coin, or "-" with nothing to take away: the error beep

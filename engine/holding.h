@@ -21,6 +21,7 @@ enum class HoldMove {
     Advice,       // F3: the exact advice on the held cards
     Trainer,      // F4: the trainer on or off
     Statistics,   // F5: the player's statistics in a box
+    Chart,        // F6: the strategy chart for the rules
     History,      // F7: the hand history
     Drills,       // F8: the drills
     Draw,         // Enter or "+": the unheld cards are drawn

@@ -225,8 +225,9 @@ uint8_t TakeBet(uint16_t cursorShape) {
         key = console::upperKey(console::readKeyCode());
         move = engine::PressBetKey(play.bet, key);
         showBetMove(move);
-        if (move == engine::BetMove::Help || move == engine::BetMove::History) {
+        if (move == engine::BetMove::Help || move == engine::BetMove::History || move == engine::BetMove::Chart) {
             if (move == engine::BetMove::Help) ShowHelp("PLAYING", betStatus());
+            else if (move == engine::BetMove::Chart) ShowChart(betStatus());
             else showHistory(betStatus());
             ShowStatus(betStatus());  // a hand chosen to deal again shows there
             if (!play.firstHand) {
@@ -283,6 +284,11 @@ void HoldAndDraw() {
             case HoldMove::Advice: ShowAdvice(); break;
             case HoldMove::Trainer: flashNotice(trainer::toggleTrainer()); break;
             case HoldMove::Statistics: graphics::showPanel(stats::statisticsPanel()); break;
+            case HoldMove::Chart:
+                ShowChart(holdStatus());
+                RedrawHint();
+                play.shownAt = 0;
+                break;
             case HoldMove::Draw:
                 if (history::inPracticeHand()) {
                     history::drawPractice(graphics::showPanel, drawAndPay);
@@ -318,6 +324,15 @@ void ShowHelp(const std::string& topic, std::string_view statusText) {
     RestoreCrtMode();
     console::directVideo = play.savedDirectVideo;
     viewer::viewDocument("GEMDRAW.HLP", topic, false, false);
+    BackToTheTable(statusText);
+}
+
+// The chart in the text viewer, as the help is shown: the table is drawn
+// afresh after it.
+void ShowChart(std::string_view statusText) {
+    RestoreCrtMode();
+    console::directVideo = play.savedDirectVideo;
+    trainer::ShowStrategyChart(false);
     BackToTheTable(statusText);
 }
 

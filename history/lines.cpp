@@ -29,9 +29,9 @@ analysis::Pays chartPays() {
     return pays;
 }
 
-const strategy::Chart* madeChart() { return strategy::builtChart(chartPays(), kChartTier); }
+std::shared_ptr<const strategy::Chart> madeChart() { return strategy::builtChart(chartPays(), kChartTier); }
 
-const strategy::Chart& chartNow() { return strategy::chartFor(chartPays(), kChartTier); }
+std::shared_ptr<const strategy::Chart> chartNow() { return strategy::chartFor(chartPays(), kChartTier); }
 
 std::string lineKey(const std::string& name) {
     std::string key;

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,9 +25,9 @@ constexpr strategy::Tier kChartTier = strategy::Tier::intermediate;
 // the bonus is paid (five coins), so every other bet is one.
 analysis::Pays chartPays();
 // The chart of the rules in force once it has been made, else nullptr.
-const strategy::Chart* madeChart();
+std::shared_ptr<const strategy::Chart> madeChart();
 // The chart of the rules in force, made now when it has not been.
-const strategy::Chart& chartNow();
+std::shared_ptr<const strategy::Chart> chartNow();
 
 // A line's name as the queue's file keeps it: no blanks ("Pair_of_K,_A").
 std::string lineKey(const std::string& name);

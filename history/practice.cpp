@@ -79,7 +79,7 @@ ReviewItem reviewItemOf(const std::array<engine::Card, 5>& dealt, uint8_t played
     it.best = holdInClass(best, d);
     it.cost = costPerCoin;
     // The pair of lines, where the rules in force have a chart made.
-    if (const strategy::Chart* c = madeChart(); c && it.classIndex != kNoClass)
+    if (const auto c = madeChart(); c && it.classIndex != kNoClass)
         linesOfMisplay(*c, dealt, played, best, it.linePlayed, it.lineBest);
     return it;
 }
@@ -120,7 +120,7 @@ void stackPack(const std::array<engine::Card, 5>& five) {
 constexpr size_t kPairSample = 3000;
 
 const ClassPool* pairPool(const ReviewItem& it) {
-    const strategy::Chart* c = madeChart();
+    const auto c = madeChart();
     if (!c) return nullptr;
     if (practice.pairPoolKey != it.linePlayed + ">" + it.lineBest) {
         practice.pairPoolKey = it.linePlayed + ">" + it.lineBest;
@@ -141,7 +141,7 @@ void preparePool() {
     };
     if (practice.kind == DrillKind::Line) {
         if (!same(practice.poolPays, pays) || practice.pool.deals() == 0)
-            practice.pool = poolOf(classesOfLine(chartNow(), practice.line));
+            practice.pool = poolOf(classesOfLine(*chartNow(), practice.line));
         practice.poolPays = pays;
         return;
     }
@@ -204,7 +204,7 @@ std::string lineToDrill(const strategy::Chart& chart) {
 
 // The line for a line drill, chosen in a box: its number typed, then Enter.
 bool chooseLine(BoxShower show, std::string& key) {
-    const std::vector<ChartLine> all = chartLines(chartNow());
+    const std::vector<ChartLine> all = chartLines(*chartNow());
     std::string typed;
     for (;;) {
         std::vector<std::string> lines = {"Type the number of a line, then Enter: " + typed + "_", ""};
@@ -250,9 +250,9 @@ bool startDrill(DrillKind kind, const std::string& line) {
     }
     std::string chosen = line;
     if (kind == DrillKind::Line) {
-        const strategy::Chart& c = chartNow();
-        if (chosen.empty()) chosen = lineToDrill(c);
-        if (classesOfLine(c, chosen).empty()) {
+        const auto c = chartNow();
+        if (chosen.empty()) chosen = lineToDrill(*c);
+        if (classesOfLine(*c, chosen).empty()) {
             practice.notice = "No line of the strategy chart is called " + chosen;
             return false;
         }

@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,23 @@
 #include "rules/money.h"
 
 namespace stats {
+
+// A strategy chart's line, as the statistics know it: its tier, its section
+// ("no_joker" or "joker") and its name.
+struct ChartLineKey {
+    std::string tier, section, name;
+    auto operator<=>(const ChartLineKey&) const = default;
+};
+// How the player's hands went where a line decided (the trainer judging by
+// that line's chart): the hands, those not played as the line says, and what
+// those gave up against the chart's hold, in dollars (less than 0 where the
+// player's hold was worth more).
+struct LineTally {
+    uint64_t decided = 0;
+    uint64_t misses = 0;
+    double cost = 0;
+    bool operator==(const LineTally&) const = default;
+};
 
 struct Figures {
     uint64_t hands = 0;               // hands dealt, drawn or given up
@@ -28,6 +47,7 @@ struct Figures {
     double evBest = 0;
     uint64_t misplays = 0;
     double misplayCost = 0;
+    std::map<ChartLineKey, LineTally> byLine;
     bool operator==(const Figures&) const = default;
 };
 
@@ -41,6 +61,11 @@ struct HandResult {
     double evPlayed = 0;  // dollars
     double evBest = 0;    // dollars
     bool misplay = false;
+    // Judged by a chart: the line that decided, whether the hold was not the
+    // chart's, and what that gave up against the chart's hold (dollars).
+    std::optional<ChartLineKey> chartLine;
+    bool chartMiss = false;
+    double chartCost = 0;
 };
 
 void addHand(Figures& f, const HandResult& hand);
@@ -112,6 +137,10 @@ struct FigureRow {
     bool paying = false;
 };
 std::vector<FigureRow> figureRows(const Figures& f, bool forScripts);
+// The chart lines' figures, one row a line with a hand: for people (tier
+// and section headings, the name cut to fit, decided, misses, miss rate,
+// cost) or, forScripts, tab-separated fields after a heading row.
+std::vector<std::string> chartLineRows(const Figures& f, bool forScripts);
 // The statistics box (F5): session and all time side by side.
 console::Panel statisticsPanel();
 

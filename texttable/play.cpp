@@ -131,6 +131,7 @@ uint8_t TakeBet(uint16_t cursorShape) {
             case engine::BetMove::Advice: console::showPanel(history::lastHandPanel()); break;
             case engine::BetMove::Trainer: trainer::settingsKey(console::showPanel); break;
             case engine::BetMove::Statistics: console::showPanel(stats::statisticsPanel()); break;
+            case engine::BetMove::Chart: trainer::ShowStrategyChart(true); break;
             case engine::BetMove::History:
             case engine::BetMove::Drills:
                 // A hand chosen to deal again, or a drill, shows on the key line.
@@ -163,6 +164,7 @@ void HoldAndDraw() {
             case HoldMove::Advice: advice::ShowHoldAdvice(); break;
             case HoldMove::Trainer: flashNotice(trainer::toggleTrainer()); break;
             case HoldMove::Statistics: console::showPanel(stats::statisticsPanel()); break;
+            case HoldMove::Chart: trainer::ShowStrategyChart(true); break;
             case HoldMove::History: history::ShowHistory(); break;
             case HoldMove::Drills:
                 history::drillKey(console::showPanel);

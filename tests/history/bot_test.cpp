@@ -45,8 +45,9 @@ TEST(HistoryBot, AMisplayedPairOfLinesTopsTheQueueAndTheDrillDealsItsDecision) {
     rules::tableRules.minPairRank = 12;
     rules::tableRules.jackpotBonus = 0;
     engine::coinsPlayed = 5;
-    const strategy::Chart& chart = history::chartNow();
-    ASSERT_EQ(history::madeChart(), &chart);
+    const auto made = history::chartNow();
+    const strategy::Chart& chart = *made;
+    ASSERT_EQ(history::madeChart().get(), &chart);
     const analysis::Pays pays = history::chartPays();
     engine::RandomStream rng = engine::splitStream(777, 0);
 
@@ -143,7 +144,8 @@ TEST(HistoryBot, ALineDrillDealsOnlyTheHandsWhereItsLineDecides) {
     history::resetPractice();
     rules::ApplyGenerous();
     engine::coinsPlayed = 1;
-    const strategy::Chart& chart = history::chartNow();
+    const auto made = history::chartNow();
+    const strategy::Chart& chart = *made;
     engine::RandomStream rng = engine::splitStream(778, 0);
     const std::vector<history::ChartLine> lines = history::chartLines(chart);
     ASSERT_GT(lines.size(), 10u);

@@ -127,9 +127,11 @@ TEST(RandomKeys, NeverCrashAndTheMoneyAddsUpAtEveryKey) {
     }
     const std::string common = "g\r\r\r  hdHDt+++-12345iI\x1b";
     namespace scan = testing_support::scan;
-    const uint8_t scans[] = {scan::F1,  scan::F2,  scan::F3,        scan::F4,   scan::F5,   scan::F6,
-                             scan::F7,  scan::F8,  scan::F9,        scan::F10,  scan::Left, scan::Right,
-                             scan::Ins, scan::Del, scan::shiftF(1), scan::AltX, 171 /* no key */};
+    // Not F6: it works out the strategy charts, a second for each rule set,
+    // and has tests of its own.
+    const uint8_t scans[] = {scan::F1,  scan::F2,        scan::F3,   scan::F4,   scan::F5,    scan::F7,
+                             scan::F8,  scan::F9,        scan::F10,  scan::Left, scan::Right, scan::Ins,
+                             scan::Del, scan::shiftF(1), scan::AltX, 171 /* no key */};
     for (int k = 0; k < kKeys; ++k) {
         h.then(check);
         const int kind = pick(10);

@@ -68,6 +68,18 @@ std::optional<double> savedStake() {
 }  // namespace
 
 TEST(TrainerGame, F4TurnsTheTrainerOnAndOffWithANoticeOnTheKeyLine) {
+    // Off, on by the exact EV, by the beginner, intermediate and expert
+    // chart, off: what each F4 leaves, and the notice it gives.
+    struct Step {
+        bool on;
+        uint8_t judges;
+        const char* notice;
+    };
+    const Step cycle[] = {{true, rules::kJudgeByEv, "Trainer on: a misplay"},
+                          {true, rules::kJudgeByBeginnerChart, "judged by the beginner chart"},
+                          {true, rules::kJudgeByIntermediateChart, "judged by the intermediate chart"},
+                          {true, rules::kJudgeByExpertChart, "judged by the expert chart"},
+                          {false, rules::kJudgeByExpertChart, "Trainer off"}};
     for (int c = 0; c < 4; ++c) {
         const bool graphics = c >= 2, startOn = c % 2 == 1;
         SCOPED_TRACE(startOn ? "--trainer" : "without --trainer");
@@ -78,29 +90,38 @@ TEST(TrainerGame, F4TurnsTheTrainerOnAndOffWithANoticeOnTheKeyLine) {
         h.patienceMs = 500;  // the key after F4 comes while the notice shows
         const std::string holdLine = platform::cp437ToUtf8(texttable::kHoldStatus);
         h.type("g\r");
-        h.then([&] { EXPECT_EQ(trainer::state.on, startOn); });
-        h.key(console::scan::F4);
-        h.then([&] {
-            EXPECT_EQ(trainer::state.on, !startOn);
-            EXPECT_EQ(h.inGraphics(), graphics);
-            if (!graphics) {
-                EXPECT_NE(h.row(25).find(startOn ? "Trainer off" : "Trainer on"), std::string::npos) << h.row(25);
-            }
-        });
-        h.key(console::scan::Right);
-        h.then([&] {
-            if (!graphics) {
-                EXPECT_EQ(keyLine(h), holdLine);
-            }
-        });
-        h.key(console::scan::F4);
-        h.then([&] { EXPECT_EQ(trainer::state.on, startOn); });
+        h.then([&] { EXPECT_EQ(trainer::trainerOn(), startOn); });
+        // --trainer starts on by the exact EV: the cycle from its second step.
+        for (size_t k = startOn ? 1 : 0; k < std::size(cycle); ++k) {
+            h.key(console::scan::F4);
+            h.then([&, k] {
+                EXPECT_EQ(trainer::trainerOn(), cycle[k].on) << k;
+                EXPECT_EQ(rules::tableRules.trainerJudges, cycle[k].judges) << k;
+                EXPECT_EQ(h.inGraphics(), graphics);
+                if (!graphics) {
+                    EXPECT_NE(h.row(25).find(cycle[k].notice), std::string::npos) << h.row(25);
+                }
+            });
+            h.key(console::scan::Right);
+            h.then([&] {
+                if (!graphics) {
+                    EXPECT_EQ(keyLine(h), holdLine);
+                }
+            });
+        }
         // The setting is kept for the run: the table opened again has it.
         h.type("\x1bg\r");
-        h.then([&] { EXPECT_EQ(trainer::state.on, startOn); });
+        h.then([&] { EXPECT_FALSE(trainer::trainerOn()); });
         h.type("\x1b\x1bq");
         EXPECT_EQ(
             run(h, argsFor(graphics, startOn ? std::vector<std::string>{"--trainer"} : std::vector<std::string>{})), 0);
+        // And from one run to the next, in the rules file "Q" wrote.
+        std::ifstream f(rules::kRulesFileName, std::ios::binary);
+        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(f), {}};
+        rules::TableRules saved;
+        ASSERT_TRUE(rules::decodeRecord(bytes.data(), bytes.size(), saved));
+        EXPECT_EQ(saved.trainerOn, 0);
+        EXPECT_EQ(saved.trainerJudges, rules::kJudgeByExpertChart);
     }
 }
 
@@ -126,8 +147,8 @@ TEST(TrainerGame, F3F4AndF5WhileBettingOpenTheirBoxesInsteadOfDealing) {
         h.then([&] { EXPECT_TRUE(boxUp("Trainer")); });
         h.type("ta");
         h.then([&] {
-            EXPECT_TRUE(trainer::state.on);
-            EXPECT_TRUE(trainer::state.afterDraw);
+            EXPECT_TRUE(trainer::trainerOn());
+            EXPECT_TRUE(rules::tableRules.trainerAfterDraw);
             if (!graphics) {
                 EXPECT_TRUE(testing_support::screenShows(h, "its box comes after the draw") ||
                             testing_support::screenShows(h, "Its box comes after the draw"));
