@@ -201,10 +201,11 @@ RulesSave SaveRulesForTheNight(bool overAnother) {
     // One step: no other game saves between the look and the write.
     platform::FileStep step;
     const RulesFileSeen now = rulesFileNow();
-    if (now != seen && now.there && !overAnother) {
+    // Another game's save is a whole record; one cut short is set aside below.
+    TableRules theirs;
+    if (now != seen && now.there && !overAnother && decodeRecord(now.bytes.data(), now.bytes.size(), theirs)) {
         s.savedByAnother = true;
-        TableRules theirs;
-        if (decodeRecord(now.bytes.data(), now.bytes.size(), theirs)) s.theirStake = theirs.stake;
+        s.theirStake = theirs.stake;
         return s;
     }
     s.written = WriteRulesFile();

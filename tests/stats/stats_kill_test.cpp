@@ -8,7 +8,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <random>
@@ -27,26 +26,24 @@ namespace {
 
 constexpr double kStartingStake = 500;
 constexpr int kTries = 200;
-// How long after the menu a kill may come: some 20 hands here, a few in a
-// sanitized build, whose hands (the history kept with each) take longer.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int kAmongHandsUs = 12000;
-#else
-constexpr int kAmongHandsUs = 3000;
-#endif
 
 // Hand after hand of one coin, from a start that dismisses the notice of a
 // stake taken back (or beeps at the menu): deal, draw, deal again ... (more
-// than any try lasts: a longer script only makes the start slower). At the
-// menu it tells the test through ready.
+// than any try lasts: a longer script only makes the start slower). It
+// tells the test through ready: 'm' at the menu, 'h' after each hand drawn.
 [[noreturn]] void playUntilKilled(int seed, int ready) {
     platform::Headless h;
-    h.then([&] {
-        const char c = 'r';
-        if (::write(ready, &c, 1) != 1) ::_exit(3);
-    });
+    auto say = [&h, ready](char c) {
+        h.then([ready, c] {
+            if (::write(ready, &c, 1) != 1) ::_exit(3);
+        });
+    };
+    say('m');
     h.type("\x1bg\r");
-    for (int i = 0; i < 2000; ++i) h.type("\r ");
+    for (int i = 0; i < 100; ++i) {
+        h.type("\r ");
+        say('h');
+    }
     testing_support::run(h, {"--seed=" + std::to_string(seed), "-T", "-N"});
     ::_exit(0);
 }
@@ -68,8 +65,10 @@ TEST(StatsFile, AGameKilledAtAnyMomentKeepsTheStakeTheStatisticsAndTheHistoryHan
 
     std::mt19937 rng(20261222);
     // The moment of the kill: one try in four at random in the start-up
-    // (taking back the last game's stake included); the others once the
-    // game is at the menu, at random among its first hands.
+    // (taking back the last game's stake included); the others after none
+    // to three hands once the game is at the menu, then at random within a
+    // few milliseconds. The game sets the pace, so that the kills come among
+    // the hands however slow the build or the machine.
     uint64_t lastHands = 0;
     int counted = 0;
     for (int kill = 0; kill < kTries; ++kill) {
@@ -83,9 +82,10 @@ TEST(StatsFile, AGameKilledAtAnyMomentKeepsTheStakeTheStatisticsAndTheHistoryHan
         const bool inStartUp = kill % 4 == 0;
         if (!inStartUp) {
             ASSERT_EQ(::read(ready[0], &c, 1), 1) << "the game did not start";
+            for (int hands = std::uniform_int_distribution<int>(0, 3)(rng); hands > 0; --hands)
+                ASSERT_EQ(::read(ready[0], &c, 1), 1) << "the game stopped playing";
         }
-        std::this_thread::sleep_for(
-            std::chrono::microseconds(std::uniform_int_distribution<int>(0, kAmongHandsUs)(rng)));
+        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 3000)(rng)));
         ::kill(child, SIGKILL);
         ::close(ready[0]);
         int status = 0;
@@ -112,7 +112,6 @@ TEST(StatsFile, AGameKilledAtAnyMomentKeepsTheStakeTheStatisticsAndTheHistoryHan
         // (the last 10,000 or so: the oldest go in whole blocks)
         const uint64_t last = kept.hands.empty() ? 0 : kept.hands.back().number;
         ASSERT_EQ(last, l.figures.hands) << "after kill " << kill;
-        ASSERT_EQ(kept.hands.size(), std::min<uint64_t>(last, kept.hands.size()));
         for (size_t i = 0; i < kept.hands.size(); ++i)
             ASSERT_EQ(kept.hands[i].number, last - kept.hands.size() + i + 1);
         // The figures only ever grow: each game goes on from the last one's.
