@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -40,6 +41,18 @@ std::string PayoffCell(Money amount, Money coinValue) {
     }
     if (text[0] == ' ') text[0] = '$';
     return text;
+}
+
+std::string amountText(double amount) {
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, amount);
+    return std::string(buf, r.ptr);
+}
+
+bool parseAmount(std::string_view s, double& out) {
+    if (s.empty() || s.size() > 40 || s[0] == '+') return false;
+    const auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc{} && r.ptr == s.data() + s.size() && std::isfinite(out);
 }
 
 }  // namespace rules

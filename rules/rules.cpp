@@ -121,6 +121,7 @@ std::array<uint8_t, kRecordSize> encodeRecord(const TableRules& r) {
     rec[61] = r.minPairRank;
     rec[62] = r.trainerOn;
     rec[63] = r.trainerJudges;
+    rec[64] = r.trainerAfterDraw;
     return rec;
 }
 
@@ -157,6 +158,7 @@ bool decodeRecord(const uint8_t* bytes, size_t size, TableRules& out) {
     r.minPairRank = bytes[61] < 1 ? 1 : (bytes[61] > 13 ? 13 : bytes[61]);
     r.trainerOn = bytes[62] ? 1 : 0;
     r.trainerJudges = bytes[63] < kTrainerJudgesCount ? bytes[63] : uint8_t{kJudgeByEv};
+    r.trainerAfterDraw = bytes[64] ? 1 : 0;
     out = r;
     return true;
 }

@@ -27,7 +27,8 @@ struct TableRules {
     // The trainer (F4) as the player left it, kept in bytes of the record the
     // PC game wrote as 0 and never read (so its files read as "off, by EV").
     uint8_t trainerOn = 0;
-    uint8_t trainerJudges = 0;  // a TrainerJudges value
+    uint8_t trainerJudges = 0;     // a TrainerJudges value
+    uint8_t trainerAfterDraw = 0;  // 1: its box after the draw, for play at speed; else before it
 };
 
 // What the trainer judges a hold by: its exact EV against the best, or

@@ -12,6 +12,7 @@
 #include "console/termination.h"
 #include "engine/cards.h"
 #include "graphics/play.h"
+#include "history/practice.h"
 #include "platform/files.h"
 #include "platform/journal.h"
 #include "platform/player_files.h"
@@ -59,6 +60,7 @@ void resetProgramState() {
     rules::resetRules();
     stats::resetStats();
     trainer::resetTrainer();
+    history::resetPractice();
     engine::resetCards();
     texttable::resetTextPlay();
     engine::setFixedSeed(false, 0);
@@ -116,6 +118,8 @@ void applyGameOptions(const GameOptions& o) {
     if (o.printer) platform::setPrinterFile(*o.printer);
     if (o.threads > 0) tester::setTestThreads(o.threads);
     analysis::setDefaultThreads(platform::threadsFor(static_cast<unsigned>(std::max(o.threads, 0))));
+    // What cannot be drilled (an empty queue) is told at the table.
+    if (o.drill != history::DrillKind::None) history::startDrill(o.drill);
 }
 
 // Where the help and information documents are read from, so that a player

@@ -552,6 +552,14 @@ std::shared_ptr<const Chart> chartFor(const analysis::Pays& pays, Tier tier) {
     return std::shared_ptr<const Chart>(all, &(*all)[static_cast<size_t>(tier)]);
 }
 
+std::shared_ptr<const Chart> builtChart(const analysis::Pays& pays, Tier tier) {
+    std::lock_guard<std::mutex> lock(cacheMutex);
+    for (const Cached& c : cache)
+        if (samePays(c.pays, pays))
+            return std::shared_ptr<const Chart>(c.charts, &(*c.charts)[static_cast<size_t>(tier)]);
+    return nullptr;
+}
+
 // ---------------------------------------------------------------------------
 // Lookups.
 

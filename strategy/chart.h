@@ -84,6 +84,8 @@ std::array<Chart, kTiers> buildCharts(const analysis::Pays& pays, unsigned threa
 // asked for).
 std::shared_ptr<const std::array<Chart, kTiers>> chartsFor(const analysis::Pays& pays);
 std::shared_ptr<const Chart> chartFor(const analysis::Pays& pays, Tier tier);
+// The chart when it has been built already, else nullptr (nothing is built).
+std::shared_ptr<const Chart> builtChart(const analysis::Pays& pays, Tier tier);
 
 // The deal class of five cards in any order and suits, and where each card
 // of the hand stands among the class's cards.

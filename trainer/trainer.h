@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "analysis/analysis.h"
 #include "console/panel.h"
 #include "engine/cards.h"
 
@@ -36,10 +37,12 @@ struct Judgement {
 };
 
 // The trainer's run-long state; a new run starts from TrainerState{}. Whether
-// it is on and what it judges by are the player's settings, kept with the
-// rules (rules::tableRules.trainerOn, trainerJudges).
+// it is on, what it judges by and whether its box comes after the draw are
+// the player's settings, kept with the rules (rules::tableRules.trainerOn,
+// trainerJudges, trainerAfterDraw).
 struct TrainerState {
-    Judgement judged;  // the hand in play, from the draw key until it is counted
+    Judgement judged;         // the hand in play, from the draw key until it is counted
+    analysis::Advice advice;  // of the judged hand: its chances, and the history's record
 };
 extern TrainerState state;
 
@@ -52,15 +55,27 @@ const Judgement& judgeHolds();
 using PanelShower = uint8_t (*)(const console::Panel& panel);
 
 // The draw key: judges the holds; with the trainer on and a misplay, asks in
-// a box (Enter draws anyway, Esc goes back to holding). True: draw now.
-bool approveDraw(PanelShower show);
+// a box (Enter draws anyway, Esc goes back to holding, F3 opens the exact
+// advice with openAdvice and then the box again). True: draw now. With the
+// box after the draw, always true.
+bool approveDraw(PanelShower show, void (*openAdvice)() = nullptr);
 // The draw key as both tables take it: approved, the table's draw (with its
-// result and payout), the hand counted. False when the player went back to
+// result and payout), the box of a misplay when it comes after the draw, the
+// hand counted (and kept in the history). False when the player went back to
 // holding.
-bool drawJudged(PanelShower show, void (*draw)());
+bool drawJudged(PanelShower show, void (*draw)(), void (*openAdvice)() = nullptr);
 
-// The trainer's box for a misplay: Enter draws, Esc goes back to holding.
-console::Panel trainerPanel(const Judgement& j);
+// The trainer's box for a misplay: what it judges by, then for the best hold
+// (or the chart's) and the player's the chance of each paying hand; before
+// the draw Enter draws, Esc goes back to holding and F3 opens the exact
+// advice; after it, Enter or Esc closes it.
+console::Panel trainerPanel(const Judgement& j, bool afterTheDraw = false);
+
+// F4 while betting: the trainer's settings in a box (T what it judges by, as
+// F4 while holding steps through them; A its box before or after the draw);
+// Esc or F4 closes it.
+console::Panel settingsPanel();
+void settingsKey(PanelShower show);
 
 // F4 in the hold phase: off, then on judging by the exact EV, by the
 // beginner, the intermediate and the expert chart, then off again; the

@@ -1,7 +1,8 @@
 // A game killed at any moment (kill -9, as a power cut would end it) leaves
 // files that read, and the next start takes back a stake that agrees with
-// the statistics hand for hand: never a half-written file, never a hand the
-// stake has and the statistics lack, or the other way round.
+// the statistics and the hand history hand for hand: never a half-written
+// file, never a hand the stake has and the statistics or the history lack,
+// or the other way round.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -13,6 +14,7 @@
 #include <thread>
 
 #include "analysis/analysis.h"
+#include "history/store.h"
 #include "platform/journal.h"
 #include "rules/rules.h"
 #include "stats/stats.h"
@@ -48,7 +50,7 @@ constexpr int kTries = 200;
 
 }  // namespace
 
-TEST(StatsFile, AGameKilledAtAnyMomentKeepsTheStakeAndTheStatisticsHandForHand) {
+TEST(StatsFile, AGameKilledAtAnyMomentKeepsTheStakeTheStatisticsAndTheHistoryHandForHand) {
     TempDir dir;
     rules::TableRules r;
     r.payoffs = {2, 3, 5, 8, 20, 35, 100, 400, 200, 800};
@@ -97,12 +99,21 @@ TEST(StatsFile, AGameKilledAtAnyMomentKeepsTheStakeAndTheStatisticsHandForHand) 
             ASSERT_TRUE(rules::decodeRecord(arrival.recovered.data(), arrival.recovered.size(), back));
         }
         const stats::Loaded l = stats::loadFile();
+        const history::LoadedHistory kept = history::loadHistory();
         platform::leaveFolder();
         ASSERT_TRUE(l.result == stats::LoadResult::Fresh || l.result == stats::LoadResult::Loaded)
             << "after kill " << kill << ": " << l.why;
         // Every dollar bet and paid in the statistics is in the stake, and no other.
         ASSERT_EQ(back.stake, kStartingStake - l.figures.bet + l.figures.paid)
             << "after kill " << kill << ", " << l.figures.hands << " hands";
+        // The history keeps the same hands, whole and numbered on.
+        ASSERT_TRUE(kept.result == history::Load::Fresh || kept.result == history::Load::Loaded)
+            << "after kill " << kill << ": " << kept.why;
+        // (the last 10,000 or so: the oldest go in whole blocks)
+        const uint64_t last = kept.hands.empty() ? 0 : kept.hands.back().number;
+        ASSERT_EQ(last, l.figures.hands) << "after kill " << kill;
+        for (size_t i = 0; i < kept.hands.size(); ++i)
+            ASSERT_EQ(kept.hands[i].number, last - kept.hands.size() + i + 1);
         // The figures only ever grow: each game goes on from the last one's.
         ASSERT_GE(l.figures.hands, lastHands);
         counted += l.figures.hands > lastHands;
@@ -112,4 +123,5 @@ TEST(StatsFile, AGameKilledAtAnyMomentKeepsTheStakeAndTheStatisticsHandForHand) 
     EXPECT_GE(counted, kTries / 4);
     EXPECT_FALSE(std::filesystem::exists(dir.file("GEMDRAW.STA.bad")));
     EXPECT_FALSE(std::filesystem::exists(dir.file("GEMDRAW.JNL.bad")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("GEMDRAW.HIS.bad")));
 }
