@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cfloat>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
+
+#include "rules/decimal_text.h"
 
 namespace rules {
 
@@ -43,16 +44,8 @@ std::string PayoffCell(Money amount, Money coinValue) {
     return text;
 }
 
-std::string amountText(double amount) {
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, amount);
-    return std::string(buf, r.ptr);
-}
+std::string amountText(double amount) { return decimalText(amount); }
 
-bool parseAmount(std::string_view s, double& out) {
-    if (s.empty() || s.size() > 40 || s[0] == '+') return false;
-    const auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-    return r.ec == std::errc{} && r.ptr == s.data() + s.size() && std::isfinite(out);
-}
+bool parseAmount(std::string_view s, double& out) { return s.size() <= 40 && readDecimal(s, out); }
 
 }  // namespace rules

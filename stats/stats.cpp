@@ -12,7 +12,7 @@
 #include "platform/journal.h"
 #include "platform/player_files.h"
 #include "platform/setaside.h"
-#include "rules/decimal_text.h"
+#include "rules/money.h"
 #include "rules/rules.h"
 
 namespace stats {
@@ -103,17 +103,12 @@ double* amountOf(Figures& f, size_t key) {
     }
 }
 
-// The shortest text that reads back as the same double.
-std::string amountText(double v) { return rules::decimalText(v); }
-
 bool parseCount(std::string_view s, uint64_t& out) {
     if (s.empty() || s.size() > 19) return false;
     for (char c : s)
         if (c < '0' || c > '9') return false;
     return std::from_chars(s.data(), s.data() + s.size(), out).ec == std::errc{} && out <= kMaxCount;
 }
-
-bool parseAmount(std::string_view s, double& out);
 
 // "intermediate joker 12 3 0.25 Pair of A, K": a chart line's tally, once each.
 bool readChartLine(std::string_view value, Figures& f) {
@@ -129,13 +124,12 @@ bool readChartLine(std::string_view value, Figures& f) {
     const bool tier = key.tier == "beginner" || key.tier == "intermediate" || key.tier == "expert";
     const bool section = key.section == "no_joker" || key.section == "joker";
     if (!tier || !section || key.name.empty() || !parseCount(field[2], t.decided) || !parseCount(field[3], t.misses) ||
-        !parseAmount(field[4], t.cost) || t.misses > t.decided || (t.misses == 0 && t.cost != 0) || f.byLine.count(key))
+        !rules::parseAmount(field[4], t.cost) || t.misses > t.decided || (t.misses == 0 && t.cost != 0) ||
+        f.byLine.count(key))
         return false;
     f.byLine[key] = t;
     return true;
 }
-
-bool parseAmount(std::string_view s, double& out) { return s.size() <= 40 && rules::readDecimal(s, out); }
 
 }  // namespace
 
@@ -173,12 +167,13 @@ std::string encodeFile(const Figures& f) {
     for (size_t k = 0; k < kKeys.size(); ++k) {
         text += kKeys[k].name;
         text += ' ';
-        text += kKeys[k].kind == Kind::Count ? std::to_string(*countOf(copy, k)) : amountText(*amountOf(copy, k));
+        text +=
+            kKeys[k].kind == Kind::Count ? std::to_string(*countOf(copy, k)) : rules::amountText(*amountOf(copy, k));
         text += '\n';
     }
     for (const auto& [line, t] : f.byLine)
         text += std::string(kChartLineKey) + ' ' + line.tier + ' ' + line.section + ' ' + std::to_string(t.decided) +
-                ' ' + std::to_string(t.misses) + ' ' + amountText(t.cost) + ' ' + line.name + '\n';
+                ' ' + std::to_string(t.misses) + ' ' + rules::amountText(t.cost) + ' ' + line.name + '\n';
     return text;
 }
 
@@ -234,8 +229,8 @@ bool decodeFile(const std::string& text, Figures& out, std::string& why) {
             return bad(twice);
         }
         seen[k] = true;
-        const bool ok =
-            kKeys[k].kind == Kind::Count ? parseCount(value, *countOf(f, k)) : parseAmount(value, *amountOf(f, k));
+        const bool ok = kKeys[k].kind == Kind::Count ? parseCount(value, *countOf(f, k))
+                                                     : rules::parseAmount(value, *amountOf(f, k));
         if (!ok) return bad("bad value for '" + std::string(name) + "'");
     }
     for (size_t k = 0; k < kKeys.size(); ++k) {
