@@ -244,7 +244,9 @@ bool drillOn() { return practice.kind != DrillKind::None; }
 
 bool startDrill(DrillKind kind, const std::string& line) {
     if (drillOn()) endDrill();
-    if (kind == DrillKind::Review && reviewQueue().items.empty()) {
+    // Read again: the misplays played since the queue was last read come
+    // into it from the history.
+    if (kind == DrillKind::Review && freshQueue().items.empty()) {
         practice.notice = "The review queue is empty: your misplays go into it as you play";
         return false;
     }
@@ -428,7 +430,7 @@ void drillKey(BoxShower show) {
         show(box("Drill", endDrill(), "Enter=Go on", kEnterOrEsc, false));
         return;
     }
-    const ReviewQueue& q = reviewQueue();
+    const ReviewQueue& q = freshQueue();
     size_t due = 0;
     for (const ReviewItem& it : q.items) due += it.due <= q.turn;
     char buf[120];
