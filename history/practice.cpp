@@ -6,6 +6,7 @@
 #include "analysis/chances.h"
 #include "console/screen.h"
 #include "engine/evaluate.h"
+#include "engine/hand_text.h"
 #include "engine/payout.h"
 #include "history/lines.h"
 #include "history/listing.h"
@@ -339,6 +340,8 @@ void drawPractice(BoxShower show, void (*draw)()) {
     else std::snprintf(buf, sizeof buf, "Wrong: the best hold returns %.4f a bet more.", cost);
     lines.push_back(buf);
     lines.push_back("");
+    // The box covers the cards on the text table: they are named here.
+    lines.push_back("Dealt               " + engine::holdText(dealt.data(), 31, engine::CardNames::Table));
     for (const std::string& l : analysis::twoHoldsLines(a, pays, dealt.data(), held, right ? held : a.best()))
         lines.push_back(l);
     show(box(practice.handIsReplay ? "Practice hand" : "Drill", lines, "Enter=Draw", kEnterOrEsc, true));

@@ -271,7 +271,11 @@ TEST(PracticeGame, AReviewDrillDealsTheMisplaysOfThisVeryGame) {
             h.type(" ");
             h.then([&] {
                 EXPECT_TRUE(history::inPracticeHand());
-                EXPECT_EQ(misplayed.count(history::classOfDeal(handNow()).index), 1u);
+                // Dealt for an item of these misplays (as its own class, or,
+                // where a chart is made, one its pair of lines decides).
+                const int item = history::practice.deal.item;
+                ASSERT_GE(item, 0);
+                EXPECT_EQ(misplayed.count(history::reviewQueue().items[static_cast<size_t>(item)].classIndex), 1u);
                 reviewed += history::inPracticeHand();
                 if (!graphics) {
                     EXPECT_NE(h.row(25).find("Drill: review"), std::string::npos) << h.row(25);
