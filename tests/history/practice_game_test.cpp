@@ -182,9 +182,12 @@ TEST(PracticeGame, AHandDealtAgainFromTheHistoryShowsTheSameCardsAndTheSameAdvic
         h.type(
             "\x1b"
             "dhdhd\r");  // a hold, and the draw
+        std::string statsBefore, historyBefore;
         h.then([&] {
             stake = rules::tableRules.stake;
             EXPECT_EQ(history::loadHistory().hands.size(), 1u);
+            statsBefore = bytesOf(stats::kStatsFileName);
+            historyBefore = bytesOf(history::kHistoryFileName);
         });
         h.key(F7);  // the history, the hand opened, and R
         h.then([&] {
@@ -218,6 +221,8 @@ TEST(PracticeGame, AHandDealtAgainFromTheHistoryShowsTheSameCardsAndTheSameAdvic
             EXPECT_FALSE(history::inPracticeHand());
             EXPECT_EQ(rules::tableRules.stake, stake);
             EXPECT_EQ(history::loadHistory().hands.size(), 1u);  // a practice hand is not kept
+            EXPECT_EQ(bytesOf(stats::kStatsFileName), statsBefore);
+            EXPECT_EQ(bytesOf(history::kHistoryFileName), historyBefore);
         });
         h.type("\x1bq");
         ASSERT_EQ(run(h, argsFor(graphics)), 0);
