@@ -346,7 +346,7 @@ void drawPractice(BoxShower show, void (*draw)()) {
     lines.push_back("Dealt               " + engine::holdText(dealt.data(), 31, engine::CardNames::Table));
     for (const std::string& l : analysis::twoHoldsLines(a, pays, dealt.data(), held, right ? held : a.best()))
         lines.push_back(l);
-    show(box(practice.handIsReplay ? "Practice hand" : "Drill", lines, "Enter=Draw", kEnterOrEsc, true));
+    show(box(practice.handIsReplay ? "Practice hand" : "Drill", lines, "Enter or Esc draws", kEnterOrEsc, true));
     draw();
     rules::tableRules.stake = practice.stake;
     {
