@@ -35,6 +35,10 @@ FileResult followLinks(std::string& path);
 // failure (a directory: "is a directory"; anything else: notRegularFile()).
 int openRegularFile(const std::string& path, int flags, FileResult& why);
 
+// Writes all the bytes at the file's offset, again after an interrupted or a
+// short write; false with errno set (ENOSPC where the disk took nothing).
+bool writeAll(int fd, std::span<const uint8_t> bytes);
+
 // Lets the owner read and write the files the program creates: a umask that
 // takes that away (a web page's starts at 0777, which gave files of mode 000)
 // keeps only its bits for the group and others.
