@@ -102,8 +102,6 @@ std::string hex16(uint64_t v) {
     return s;
 }
 
-std::span<const uint8_t> bytesOf(std::string_view s) { return {reinterpret_cast<const uint8_t*>(s.data()), s.size()}; }
-
 bool goodName(std::string_view name) {
     if (name.empty() || name.size() > 64 || name.front() == '.') return false;
     return std::all_of(name.begin(), name.end(), [](char c) {
