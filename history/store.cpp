@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/append.h"
+#include "platform/files.h"
 #include "platform/journal.h"
 #include "platform/player_files.h"
 #include "platform/setaside.h"
@@ -15,10 +16,6 @@
 namespace history {
 
 namespace {
-
-std::span<const uint8_t> bytesOf(const std::string& s) {
-    return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
-}
 
 std::string pathOf(const char* file) { return platform::playerFilePath(file); }
 
@@ -183,7 +180,7 @@ Added addHands(platform::FileStep& step, std::vector<HandRecord>& hands, uint64_
         // before and after, so this needs no journal of its own.
         std::string kept;
         if (keptAfterDrop(step, number - kKeepHands, kept)) {
-            a.result = platform::writeFileAtomically(pathOf(kHistoryFileName), bytesOf(kept));
+            a.result = platform::writeFileAtomically(pathOf(kHistoryFileName), platform::bytesOf(kept));
             if (!a.result) return a;
             end = FileEnd{};
             end.size = 1;  // the version line is there
@@ -211,7 +208,7 @@ Added addHands(platform::FileStep& step, std::vector<HandRecord>& hands, uint64_
         if (!a.result) return a;
     }
     for (const HandRecord& h : hands) bytes += encodeRecord(h) + "\n";
-    step.append(kHistoryFileName, bytesOf(bytes));
+    step.append(kHistoryFileName, platform::bytesOf(bytes));
     return a;
 }
 
@@ -285,7 +282,7 @@ LoadedQueue loadQueue() {
 }
 
 void saveQueue(platform::FileStep& step, const ReviewQueue& q) {
-    step.replace(kQueueFileName, bytesOf(encodeQueue(q)));
+    step.replace(kQueueFileName, platform::bytesOf(encodeQueue(q)));
 }
 
 platform::FileResult saveQueue(const ReviewQueue& q) {
