@@ -181,8 +181,8 @@ TEST(PracticeGame, AHandDealtAgainFromTheHistoryShowsTheSameCardsAndTheSameAdvic
         h.then([&] {
             stake = rules::tableRules.stake;
             EXPECT_EQ(history::loadHistory().hands.size(), 1u);
-            statsBefore = bytesOf(stats::kStatsFileName);
-            historyBefore = bytesOf(history::kHistoryFileName);
+            statsBefore = testing_support::fileText(stats::kStatsFileName);
+            historyBefore = testing_support::fileText(history::kHistoryFileName);
         });
         h.key(F7);  // the history, the hand opened, and R
         h.then([&] {
@@ -216,8 +216,8 @@ TEST(PracticeGame, AHandDealtAgainFromTheHistoryShowsTheSameCardsAndTheSameAdvic
             EXPECT_FALSE(history::inPracticeHand());
             EXPECT_EQ(rules::tableRules.stake, stake);
             EXPECT_EQ(history::loadHistory().hands.size(), 1u);  // a practice hand is not kept
-            EXPECT_EQ(bytesOf(stats::kStatsFileName), statsBefore);
-            EXPECT_EQ(bytesOf(history::kHistoryFileName), historyBefore);
+            EXPECT_EQ(testing_support::fileText(stats::kStatsFileName), statsBefore);
+            EXPECT_EQ(testing_support::fileText(history::kHistoryFileName), historyBefore);
         });
         h.type("\x1bq");
         ASSERT_EQ(run(h, argsFor(graphics)), 0);
@@ -255,8 +255,8 @@ TEST(PracticeGame, AReviewDrillDealsTheMisplaysOfThisVeryGame) {
         }
         h.then([&] {
             ASSERT_FALSE(misplayed.empty());
-            statsBefore = bytesOf(stats::kStatsFileName);
-            historyBefore = bytesOf(history::kHistoryFileName);
+            statsBefore = testing_support::fileText(stats::kStatsFileName);
+            historyBefore = testing_support::fileText(history::kHistoryFileName);
             stakeBefore = rules::tableRules.stake;
         });
         h.key(F8);
@@ -287,8 +287,8 @@ TEST(PracticeGame, AReviewDrillDealsTheMisplaysOfThisVeryGame) {
         h.key(F8);
         h.type("\r");
         h.then([&] {
-            EXPECT_EQ(bytesOf(stats::kStatsFileName), statsBefore);
-            EXPECT_EQ(bytesOf(history::kHistoryFileName), historyBefore);
+            EXPECT_EQ(testing_support::fileText(stats::kStatsFileName), statsBefore);
+            EXPECT_EQ(testing_support::fileText(history::kHistoryFileName), historyBefore);
         });
         h.type("\x1bq");
         ASSERT_EQ(run(h, argsFor(graphics)), 0);

@@ -92,7 +92,7 @@ TEST(HistoryStore, TheFileKeepsTheLastTenThousandHandsDroppingWholeBlocks) {
         // The hand that fills it: the oldest block goes, the rest stay as they were.
         history::HandRecord h = hands[full % hands.size()];
         ASSERT_EQ(history::addHand(h).number, full);
-        EXPECT_EQ(readText(dir.file("GEMDRAW.HIS")), version + keptText + lineOf(full));
+        EXPECT_EQ(testing_support::fileText(dir.file("GEMDRAW.HIS")), version + keptText + lineOf(full));
         // The next hands are added at the end again until the file is full once more.
         for (int k = 0; k < 3; ++k) ASSERT_TRUE(history::addHand(h).result);
         const history::LoadedHistory l = history::loadHistory();
