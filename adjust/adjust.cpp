@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "advice/advice.h"
+#include "analysis/analysis.h"
 #include "console/boxes.h"
 #include "console/console.h"
 #include "console/field.h"
@@ -17,6 +18,7 @@
 #include "rules/money.h"
 #include "rules/pay_tables.h"
 #include "rules/rules.h"
+#include "strategy/text.h"
 #include "viewer/viewer.h"
 
 namespace adjust {
@@ -166,8 +168,8 @@ const console::CharSet& endingKeys() {
     using namespace console;
     static const CharSet keys = [] {
         CharSet s;
-        for (uint8_t k :
-             {keyUp, keyBackspace, keyTab, keyEnter, keyHome, keyDown, keyEnd, keyEsc, keyF1, keyF3, keyF8, keyF9})
+        for (uint8_t k : {keyUp, keyBackspace, keyTab, keyEnter, keyHome, keyDown, keyEnd, keyEsc, keyF1, keyF3, keyF6,
+                          keyF8, keyF9})
             s.set(k);
         return s;
     }();
@@ -344,6 +346,7 @@ void AdjustRules() {
                 fullScreenWindow();
                 break;
             case keyF3: advice::ShowTableReturn(); break;  // the line just taken counts
+            case keyF6: ShowRulesChart(); break;           // the rules as they stand, five coins
             case keyF8: ChoosePayTable(); break;           // the line just taken counts, as for F9
             case keyF9: ChoosePreset(); break;
             default: break;
@@ -351,6 +354,14 @@ void AdjustRules() {
     }
     rules::delaysOn = rules::tableRules.delayFactor != 0;
     if (console::graphicsAvailable) console::displayMode = rules::tableRules.graphicsOn;
+}
+
+void ShowRulesChart() {
+    const analysis::Pays pays = analysis::paysOf(rules::tableRules, 5);
+    viewer::viewMadeDocument(
+        strategy::kChartTitle, [&] { return strategy::chartDocument(pays); },
+        strategy::chartStart(rules::tableRules.trainerJudges), true);
+    console::fullScreenWindow();
 }
 
 void ShowLastNightsRules() {

@@ -26,6 +26,8 @@ void ChoosePreset();
 // The F8 box: the named pay tables with their exact returns; a digit takes
 // one (rules::withPayTable), Esc none.
 void ChoosePayTable();
+// F6: the strategy charts for the rules as they stand, with five coins.
+void ShowRulesChart();
 std::vector<std::string> PayTableLines(const rules::TableRules& rules, const std::vector<double>& returns);
 
 // Applies an edited text (trimmed, upper-cased, "0" when it was empty) to

@@ -19,6 +19,14 @@
 
 namespace analysis::detail {
 
+// A build without threads (the web page's) keeps none: there, a thread the
+// tests start runs to its end at once, and a kept one would never end.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+inline constexpr bool kKeepThreads = false;
+#else
+inline constexpr bool kKeepThreads = true;
+#endif
+
 struct WorkerPool {
     // Runs task(i, worker) for i = 0 .. tasks-1 on this thread (worker 0)
     // and up to threads - 1 kept ones; false when the pool is busy.
@@ -97,7 +105,7 @@ void parallelFor(unsigned threads, size_t tasks, const Task& task) {
     }
     if (threads > tasks) threads = static_cast<unsigned>(tasks);
     const std::function<void(size_t, unsigned)> each = [&](size_t i, unsigned id) { task(i, id); };
-    if (WorkerPool::shared().run(threads, tasks, each)) return;
+    if (kKeepThreads && WorkerPool::shared().run(threads, tasks, each)) return;
     std::atomic<size_t> next{0};
     auto worker = [&](unsigned id) {
         for (size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < tasks;) task(i, id);

@@ -67,13 +67,20 @@ std::optional<int> parseCoins(std::string_view text) {
     return text[0] - '0';
 }
 
-std::optional<long> parseHands(std::string_view text) {
+namespace {
+
+std::optional<long> wholeUpTo(std::string_view text, long most) {
     long v = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || v < 1 || v > kMostHands)
-        return std::nullopt;
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || v < 1 || v > most) return std::nullopt;
     return v;
 }
+
+}  // namespace
+
+std::optional<long> parseHands(std::string_view text) { return wholeUpTo(text, kMostHands); }
+
+std::optional<long> parseLast(std::string_view text) { return wholeUpTo(text, 10000); }
 
 std::optional<strategy::Tier> parseTier(std::string_view text) {
     for (int t = 0; t < strategy::kTiers; ++t)

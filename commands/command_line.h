@@ -62,6 +62,8 @@ struct CommandLine {
     std::optional<rules::Money> bankroll;  // --analyze: the risk of losing it
     long hands = 10000;                    // ... within this many hands
     bool reset = false;                    // --stats --reset
+    bool errorsOnly = false;               // --history --errors: the misplays only
+    long last = 0;                         // --history --last=N: the last N (0: all)
     unsigned threads = 0;                  // --threads: at most this many; 0: as the processors allow
     std::optional<strategy::Tier> tier;    // --strategy: one tier (nothing: all three)
     std::optional<OtherRules> compare;     // --strategy: the rules to compare with
@@ -74,6 +76,7 @@ int runEvaluate(const CommandLine& line);
 int runAdvise(const CommandLine& line);
 int runAnalyze(const CommandLine& line);
 int runStats(const CommandLine& line);
+int runHistory(const CommandLine& line);
 int runPayTables(const CommandLine& line);  // --pays=list
 int runStrategy(const CommandLine& line);
 
@@ -96,6 +99,7 @@ std::optional<int> parseCoins(std::string_view text);                // 1..5
 std::optional<PaysGiven> parsePaysGiven(std::string_view text);      // ten numbers or a table's name
 std::optional<long> parseHands(std::string_view text);               // 1..kMostHands
 constexpr long kMostHands = 1000000;
+std::optional<long> parseLast(std::string_view text);            // 1..10000
 std::optional<strategy::Tier> parseTier(std::string_view text);  // beginner, intermediate, expert
 // "stingy", "coins=4", "generous/min-pair=J": items with '/' between.
 std::optional<OtherRules> parseOtherRules(std::string_view text);

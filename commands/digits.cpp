@@ -1,8 +1,10 @@
 #include "commands/digits.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 namespace commands {
@@ -56,8 +58,15 @@ char* putFixed(char* to, double v, int decimals, size_t width) {
     uint64_t digits = 0;
     if (decimals < 0 || decimals > 12 || !scaled(v, decimals, digits)) {
         char buf[kFixedRoom];
+#if defined(__cpp_lib_to_chars)
         const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
         return putPadded(to, buf, static_cast<size_t>(r.ptr - buf), width);
+#else
+        // A standard library without the floating-point to_chars (the web
+        // page's): printf's digits, the same exact rounding.
+        const int n = std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+        return putPadded(to, buf, n > 0 ? std::min(static_cast<size_t>(n), sizeof buf - 1) : 0, width);
+#endif
     }
     // Written from the right, two digits at a time: the decimals, the point,
     // the whole part, the sign (printf keeps it on a value that rounds to 0).

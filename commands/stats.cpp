@@ -76,6 +76,10 @@ int runStats(const CommandLine& command) {
         }
         std::printf("%-26s%14s\n", r.label.c_str(), r.value.c_str());
     }
+    // The strategy chart lines the hands met while the trainer judged by a chart.
+    const std::vector<std::string> byLine = stats::chartLineRows(l.figures, tsv);
+    if (!byLine.empty() && !tsv) std::printf("\n");
+    for (const std::string& row : byLine) std::printf("%s\n", row.c_str());
     std::fflush(stdout);
     return 0;
 }

@@ -57,6 +57,13 @@ BetMove PressBetKey(BetState& bet, uint8_t key) {
         return BetMove::SetCoins;
     }
     if (key == console::keyF1) return BetMove::Help;
+    // The keys the help names for the table open their boxes between hands too.
+    if (key == console::keyF3) return BetMove::Advice;
+    if (key == console::keyF4) return BetMove::Trainer;
+    if (key == console::keyF5) return BetMove::Statistics;
+    if (key == console::keyF6) return BetMove::Chart;
+    if (key == console::keyF7) return BetMove::History;
+    if (key == console::keyF8) return BetMove::Drills;
     if (key == console::keyEsc) {
         rules::tableRules.stake = bet.stakeAtStart;
         return BetMove::Leave;

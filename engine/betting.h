@@ -19,13 +19,19 @@ struct BetState {
 
 // What a key of the betting phase did.
 enum class BetMove {
-    Deal,      // any key that is not a betting key: the betting ends and the hand is dealt
-    Leave,     // Esc: the betting ends, the coins of this phase are back in the stake
-    Help,      // F1: nothing changes; the phase goes on
-    Refused,   // a sixth coin, or "-" with nothing to take away: the error beep
-    AddCoin,   // "I" or "+": one coin more (its sound comes before the coins are shown)
-    LowerBet,  // "-": one coin back, or a repeated bet of more than one coin made one coin
-    SetCoins,  // "1".."5": the count of coins set (one sound a coin, after they are shown)
+    Deal,        // any key that is not a betting key: the betting ends and the hand is dealt
+    Leave,       // Esc: the betting ends, the coins of this phase are back in the stake
+    Help,        // F1: nothing changes; the phase goes on
+    Advice,      // F3: the last hand's advice; the phase goes on
+    Trainer,     // F4: the trainer's settings
+    Statistics,  // F5: the player's statistics
+    Chart,       // F6: the strategy chart for the rules; the phase goes on
+    History,     // F7: the hand history; the phase goes on
+    Drills,      // F8: the drills; the phase goes on
+    Refused,     // a sixth coin, or "-" with nothing to take away: the error beep
+    AddCoin,     // "I" or "+": one coin more (its sound comes before the coins are shown)
+    LowerBet,    // "-": one coin back, or a repeated bet of more than one coin made one coin
+    SetCoins,    // "1".."5": the count of coins set (one sound a coin, after they are shown)
 };
 
 // Starts a betting phase: remembers the stake, no coin in.

@@ -45,6 +45,9 @@ HoldMove holdMoveOf(uint8_t key) {
         case keyF3: return HoldMove::Advice;
         case keyF4: return HoldMove::Trainer;
         case keyF5: return HoldMove::Statistics;
+        case keyF6: return HoldMove::Chart;
+        case keyF7: return HoldMove::History;
+        case keyF8: return HoldMove::Drills;
         case keyEnter:
         case '+': return HoldMove::Draw;
         case keyEsc: return HoldMove::Leave;

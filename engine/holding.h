@@ -21,6 +21,9 @@ enum class HoldMove {
     Advice,       // F3: the exact advice on the held cards
     Trainer,      // F4: the trainer on or off
     Statistics,   // F5: the player's statistics in a box
+    Chart,        // F6: the strategy chart for the rules
+    History,      // F7: the hand history
+    Drills,       // F8: the drills
     Draw,         // Enter or "+": the unheld cards are drawn
     Leave,        // Esc: the hand is abandoned; its bet stays taken
 };
@@ -29,7 +32,7 @@ HoldMove holdMoveOf(uint8_t key);  // key upper-cased
 
 // The hold phase's keys that the help alone would tell of: each table names
 // them on its key line for a moment at its first hand of a run.
-constexpr const char* kHoldKeysNotice = "F3=Best holds  F4=Trainer on/off  F5=Your statistics";
+constexpr const char* kHoldKeysNotice = "F3=Best holds  F4=Trainer on/off  F5=Your statistics  F7=History  F8=Drills";
 
 struct HoldResult {
     HoldMove move = HoldMove::Ignored;

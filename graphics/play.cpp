@@ -17,6 +17,8 @@
 #include "graphics/cards.h"
 #include "graphics/panel.h"
 #include "graphics/table.h"
+#include "history/practice.h"
+#include "history/screen.h"
 #include "rules/rules.h"
 #include "stats/stats.h"
 #include "trainer/trainer.h"
@@ -59,11 +61,23 @@ void dealInto(int place) {
     engine::PacingPause();
 }
 
+// The phases' key lines; a drill or a practice hand says so there.
+std::string holdStatus() { return history::keyLine(kHoldStatus, true); }
+std::string betStatus() { return history::keyLine(kBetStatus, false); }
+
 // A short notice on the message line, then the line as it was.
 void flashNotice(const std::string& text) {
     ShowStatus(text);
     console::pauseForNotice();
-    ShowStatus(kHoldStatus);
+    ShowStatus(holdStatus());
+}
+
+// The hand history on the text screen, then the table again.
+void showHistory(std::string_view statusText) {
+    RestoreCrtMode();
+    console::directVideo = play.savedDirectVideo;
+    history::ShowHistory();
+    BackToTheTable(statusText);
 }
 
 // The draw: the unheld cards replaced, the result shown, a winner paid.
@@ -75,7 +89,7 @@ void drawAndPay() {
     for (int i : toDraw) dealInto(i);
     engine::EvaluateHand();
     ShowResult();
-    if (engine::evaluation.winner == 1) PayOut();
+    if (engine::evaluation.winner == 1 && !history::inPracticeHand()) PayOut();
 }
 
 }  // namespace
@@ -154,7 +168,7 @@ void PlayGraphicsTable() {
             if (!play.tableOpen) break;
         }
         for (int i = 1; i <= 5; ++i) ClearCardPlace(i);
-        ShowStatus(kHoldStatus);
+        ShowStatus(holdStatus());
         if (engine::TakeBetForDeal(play.bet)) {
             ShowCoinsPlayed();
             HighlightCoinColumn(engine::coinsPlayed, false);
@@ -163,6 +177,12 @@ void PlayGraphicsTable() {
         ClearResult();
         ClearHint();
         engine::StartHand();
+        if (history::stackPracticeHand(play.bet)) {
+            ShowCoinsPlayed();
+            HighlightCoinColumn(engine::coinsPlayed, false);
+            showMoney();
+            ShowStatus(holdStatus());
+        }
         for (int i = 1; i <= 5; ++i) {
             engine::hand.dealtCount = 5;
             dealInto(i);
@@ -194,7 +214,7 @@ uint8_t TakeBet(uint16_t cursorShape) {
     engine::StartBetting(play.bet);
     ShowCoinsPlayed();
     ShowBetAmount();
-    ShowStatus(kBetStatus);
+    ShowStatus(betStatus());
 
     uint8_t key = 0;
     engine::BetMove move;
@@ -205,12 +225,25 @@ uint8_t TakeBet(uint16_t cursorShape) {
         key = console::upperKey(console::readKeyCode());
         move = engine::PressBetKey(play.bet, key);
         showBetMove(move);
-        if (move == engine::BetMove::Help) {
-            ShowHelp("PLAYING", kBetStatus);
+        if (move == engine::BetMove::Help || move == engine::BetMove::History || move == engine::BetMove::Chart) {
+            if (move == engine::BetMove::Help) ShowHelp("PLAYING", betStatus());
+            else if (move == engine::BetMove::Chart) ShowChart(betStatus());
+            else showHistory(betStatus());
+            ShowStatus(betStatus());  // a hand chosen to deal again shows there
             if (!play.firstHand) {
                 RedrawHint();
                 ShowResult();
             }
+        }
+        switch (move) {
+            case engine::BetMove::Advice: graphics::showPanel(history::lastHandPanel()); break;
+            case engine::BetMove::Trainer: trainer::settingsKey(graphics::showPanel); break;
+            case engine::BetMove::Statistics: graphics::showPanel(stats::statisticsPanel()); break;
+            case engine::BetMove::Drills:
+                history::drillKey(graphics::showPanel);
+                ShowStatus(betStatus());
+                break;
+            default: break;
         }
     } while (engine::BettingGoesOn(move));
     return key;
@@ -222,6 +255,7 @@ void HoldAndDraw() {
     ShowBuck(play.selected);  // the table whole while a notice is up
     play.shownAt = play.selected;
     if (const std::string notice = stats::takeNotice(); !notice.empty()) flashNotice(notice);
+    if (const std::string notice = history::takeNotice(); !notice.empty()) flashNotice(notice);
     if (!play.keysNamed) flashNotice(engine::kHoldKeysNotice);
     play.keysNamed = true;
     for (;;) {
@@ -234,18 +268,37 @@ void HoldAndDraw() {
         for (int i : result.repaint) paintHeld(i);
         switch (result.move) {
             case HoldMove::Help:
-                ShowHelp("BUCK", kHoldStatus);
+                ShowHelp("BUCK", holdStatus());
                 RedrawHint();
                 play.shownAt = 0;
+                break;
+            case HoldMove::History:
+                showHistory(holdStatus());
+                RedrawHint();
+                play.shownAt = 0;
+                break;
+            case HoldMove::Drills:
+                history::drillKey(graphics::showPanel);
+                ShowStatus(holdStatus());
                 break;
             case HoldMove::Advice: ShowAdvice(); break;
             case HoldMove::Trainer: flashNotice(trainer::toggleTrainer()); break;
             case HoldMove::Statistics: graphics::showPanel(stats::statisticsPanel()); break;
+            case HoldMove::Chart:
+                ShowChart(holdStatus());
+                RedrawHint();
+                play.shownAt = 0;
+                break;
             case HoldMove::Draw:
-                if (trainer::drawJudged(graphics::showPanel, drawAndPay)) return;
+                if (history::inPracticeHand()) {
+                    history::drawPractice(graphics::showPanel, drawAndPay);
+                    return;
+                }
+                if (trainer::drawJudged(graphics::showPanel, drawAndPay, ShowAdvice)) return;
                 break;  // back to holding
             case HoldMove::Leave:
-                trainer::countAbandonedHand();
+                if (history::inPracticeHand()) history::abandonPractice();
+                else trainer::countAbandonedHand();
                 play.tableOpen = false;  // the hand is abandoned; its bet stays taken
                 return;
             default: break;  // no strategy tester on this table
@@ -271,6 +324,15 @@ void ShowHelp(const std::string& topic, std::string_view statusText) {
     RestoreCrtMode();
     console::directVideo = play.savedDirectVideo;
     viewer::viewDocument("GEMDRAW.HLP", topic, false, false);
+    BackToTheTable(statusText);
+}
+
+// The chart in the text viewer, as the help is shown: the table is drawn
+// afresh after it.
+void ShowChart(std::string_view statusText) {
+    RestoreCrtMode();
+    console::directVideo = play.savedDirectVideo;
+    trainer::ShowStrategyChart(false);
     BackToTheTable(statusText);
 }
 

@@ -35,6 +35,7 @@ void SuggestHolds();
 void ShowHelp(const std::string& topic, std::string_view statusText);
 // F3 while holding: the advice box over the table, the cards in view.
 void ShowAdvice();
+void ShowChart(std::string_view statusText);  // F6
 // Graphics again after the text screen, the table drawn as it was.
 void BackToTheTable(std::string_view statusText);
 

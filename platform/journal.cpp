@@ -393,13 +393,14 @@ FileResult FileStep::commit() {
     if (!journalThere_ && changes_.empty() && !recordSet_) return {};
     Journal next;
     next.step = journal_.step + 1;
-    // The records: those of the games that play go on; this game's as set.
+    // The records: this game's as set; the others go on, those of games
+    // that ended without "Q" too, for the next game to start to take over.
     for (const Journal::Record& r : journal_.records) {
         if (r.place == folder.place && folder.place != 0) {
             if (!recordSet_ && !dropRecords_) next.records.push_back(r);
             continue;
         }
-        if (!dropRecords_ || heldByAnother(folder.fd, r.place)) next.records.push_back(r);
+        next.records.push_back(r);
     }
     if (recordSet_ && folder.place != 0) next.records.push_back({folder.place, next.step, record_});
     std::sort(next.records.begin(), next.records.end(),
@@ -463,10 +464,13 @@ Arrival enterFolder() {
             orphans = true;
             if (!last || r.step > last->step) last = &r;
         }
-        if (last) a.recovered = last->bytes;
+        const bool tookOne = last != nullptr;
+        if (tookOne) a.recovered = last->bytes;
         if (orphans && step.status()) {
-            step.dropGameRecords();
-            if (last) step.setGameRecord(a.recovered);
+            std::erase_if(step.journal_.records, [&](const Journal::Record& r) {
+                return r.place == folder.place || !heldByAnother(folder.fd, r.place);
+            });
+            if (tookOne) step.setGameRecord(a.recovered);
             step.commit();
         }
     }

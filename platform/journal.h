@@ -101,8 +101,9 @@ public:
     void append(const std::string& name, std::span<const uint8_t> bytes);
     // This game's record, written with the step.
     void setGameRecord(std::span<const uint8_t> record);
-    // This game's record and those of games that ended without giving up
-    // their place go with the step (a game that quits as it should).
+    // This game's record goes with the step (a game that quits as it
+    // should); those of games that ended without "Q" stay, for the next
+    // game to start.
     void dropGameRecords();
     // The journal, then the files. The result is the journal's: once it is
     // written the step is kept, and a file that could not take its part

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "rules/decimal_text.h"
+
 namespace rules {
 
 std::string FormatMoney(Money amount, int width) {
@@ -41,5 +43,9 @@ std::string PayoffCell(Money amount, Money coinValue) {
     if (text[0] == ' ') text[0] = '$';
     return text;
 }
+
+std::string amountText(double amount) { return decimalText(amount); }
+
+bool parseAmount(std::string_view s, double& out) { return s.size() <= 40 && readDecimal(s, out); }
 
 }  // namespace rules

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace rules {
 
@@ -15,5 +16,12 @@ std::string FormatMoney(Money amount, int width);
 // coin below a dollar as long as they fit, else whole dollars; a leading
 // blank becomes "$". A longer number is not cut.
 std::string PayoffCell(Money amount, Money coinValue);
+
+// An amount in a file the game keeps: the shortest text that reads back as the
+// same double ("512.5", "-0.25", "1e-07").
+std::string amountText(double amount);
+// The amount of such a text, strictly: the whole text a finite number, no
+// leading "+" or blank, at most 40 characters.
+bool parseAmount(std::string_view text, double& out);
 
 }  // namespace rules

@@ -119,6 +119,9 @@ std::array<uint8_t, kRecordSize> encodeRecord(const TableRules& r) {
     put(49, r.coinValue);
     put(55, r.stake);
     rec[61] = r.minPairRank;
+    rec[62] = r.trainerOn;
+    rec[63] = r.trainerJudges;
+    rec[64] = r.trainerAfterDraw;
     return rec;
 }
 
@@ -153,6 +156,9 @@ bool decodeRecord(const uint8_t* bytes, size_t size, TableRules& out) {
     r.coinValue = heldAmount(decodeReal48(bytes + 49), 0, kHighestCoin);
     r.stake = heldAmount(decodeReal48(bytes + 55), kLowestStake, kHighestStake);
     r.minPairRank = bytes[61] < 1 ? 1 : (bytes[61] > 13 ? 13 : bytes[61]);
+    r.trainerOn = bytes[62] ? 1 : 0;
+    r.trainerJudges = bytes[63] < kTrainerJudgesCount ? bytes[63] : uint8_t{kJudgeByEv};
+    r.trainerAfterDraw = bytes[64] ? 1 : 0;
     out = r;
     return true;
 }
@@ -195,10 +201,11 @@ RulesSave SaveRulesForTheNight(bool overAnother) {
     // One step: no other game saves between the look and the write.
     platform::FileStep step;
     const RulesFileSeen now = rulesFileNow();
-    if (now != seen && now.there && !overAnother) {
+    // Another game's save is a whole record; one cut short is set aside below.
+    TableRules theirs;
+    if (now != seen && now.there && !overAnother && decodeRecord(now.bytes.data(), now.bytes.size(), theirs)) {
         s.savedByAnother = true;
-        TableRules theirs;
-        if (decodeRecord(now.bytes.data(), now.bytes.size(), theirs)) s.theirStake = theirs.stake;
+        s.theirStake = theirs.stake;
         return s;
     }
     s.written = WriteRulesFile();

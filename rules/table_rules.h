@@ -24,7 +24,18 @@ struct TableRules {
     rules::Money coinValue = 1.0;
     rules::Money stake = 500.0;
     uint8_t minPairRank = 12;
+    // The trainer (F4) as the player left it, kept in bytes of the record the
+    // PC game wrote as 0 and never read (so its files read as "off, by EV").
+    uint8_t trainerOn = 0;
+    uint8_t trainerJudges = 0;     // a TrainerJudges value
+    uint8_t trainerAfterDraw = 0;  // 1: its box after the draw, for play at speed; else before it
 };
+
+// What the trainer judges a hold by: its exact EV against the best, or
+// whether it is the hold a strategy chart's tier picks. Values past these
+// are free for more ways of judging.
+enum TrainerJudges : uint8_t { kJudgeByEv = 0, kJudgeByBeginnerChart, kJudgeByIntermediateChart, kJudgeByExpertChart };
+constexpr uint8_t kTrainerJudgesCount = 4;
 extern TableRules tableRules;
 extern bool delaysOn;  // companion flag, not kept in the file
 

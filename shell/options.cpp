@@ -44,6 +44,14 @@ bool readThreads(std::string_view v, Arguments& a) {
     return true;
 }
 
+bool readDrill(std::string_view v, Arguments& a) {
+    if (v == "review") a.game.drill = history::DrillKind::Review;
+    else if (v == "close") a.game.drill = history::DrillKind::Close;
+    else if (v == "line") a.game.drill = history::DrillKind::Line;
+    else return false;
+    return true;
+}
+
 bool readPlayerDir(std::string_view v, Arguments& a) {
     a.launch.playerDir = std::string(v);
     return true;
@@ -265,8 +273,9 @@ const LongOption table[] = {
     {.name = "tsv",
      .read = setFlag<&Arguments::forCommand, &CommandLine::tsv>,
      .shape = "--tsv",
-     .help = "... tab-separated fields for scripts (also with --stats)",
-     .with = "advise analyze strategy stats"},
+     .help = "... tab-separated fields for scripts (also with --stats\n"
+             "and --history)",
+     .with = "advise analyze strategy stats history"},
     {.name = "counts",
      .read = setFlag<&Arguments::forCommand, &CommandLine::counts>,
      .shape = "--counts",
@@ -300,6 +309,31 @@ const LongOption table[] = {
      .help = "with --stats: start the all-time statistics afresh,\n"
              "keeping the old file under a dated name",
      .with = "stats"},
+    {.name = "history",
+     .shape = "--history",
+     .help = "list the hands played (the last 10,000 are kept), one a\n"
+             "line with what each misplay cost",
+     .run = commands::runHistory},
+    {.name = "errors",
+     .read = setFlag<&Arguments::forCommand, &CommandLine::errorsOnly>,
+     .shape = "--errors",
+     .help = "with --history: the misplays only",
+     .with = "history"},
+    {.name = "last",
+     .takes = OptionTakes::Value,
+     .read = readInto<commands::parseLast, &CommandLine::last>,
+     .allowed = "N is a whole number from 1 to 10000",
+     .shape = "--last=N",
+     .help = "with --history: the last N hands (or misplays)",
+     .with = "history"},
+    {.name = "drill",
+     .takes = OptionTakes::Value,
+     .read = readDrill,
+     .allowed = "KIND is review, close or line",
+     .shape = "--drill=KIND",
+     .help = "start with a drill on (F8 at the table ends it): review\n"
+             "(your own misplays), close (close calls) or line (the\n"
+             "hands where a line of the strategy chart decides)"},
     {.name = "version",
      .read = setFlag<&Arguments::launch, &LaunchOptions::version>,
      .shape = "--version",

@@ -17,6 +17,7 @@
 
 #include "commands/command_line.h"
 #include "console/console.h"
+#include "history/practice.h"
 #include "platform/window.h"
 
 namespace shell {
@@ -41,6 +42,7 @@ struct GameOptions {
     std::optional<std::string> printer;
     int threads = 0;  // --threads: at most this many for bulk work; 0: as many as the processors allow
     bool trainer = false;
+    history::DrillKind drill = history::DrillKind::None;  // --drill
 };
 
 // The whole command line as the table read it.

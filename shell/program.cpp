@@ -12,6 +12,7 @@
 #include "console/termination.h"
 #include "engine/cards.h"
 #include "graphics/play.h"
+#include "history/practice.h"
 #include "platform/files.h"
 #include "platform/journal.h"
 #include "platform/player_files.h"
@@ -59,6 +60,7 @@ void resetProgramState() {
     rules::resetRules();
     stats::resetStats();
     trainer::resetTrainer();
+    history::resetPractice();
     engine::resetCards();
     texttable::resetTextPlay();
     engine::setFixedSeed(false, 0);
@@ -114,9 +116,10 @@ void applyGameOptions(const GameOptions& o) {
     if (o.adapter) console::adapterSetting = *o.adapter;
     if (o.seed) engine::setFixedSeed(true, *o.seed);
     if (o.printer) platform::setPrinterFile(*o.printer);
-    if (o.trainer) trainer::state.on = true;
     if (o.threads > 0) tester::setTestThreads(o.threads);
     analysis::setDefaultThreads(platform::threadsFor(static_cast<unsigned>(std::max(o.threads, 0))));
+    // What cannot be drilled (an empty queue) is told at the table.
+    if (o.drill != history::DrillKind::None) history::startDrill(o.drill);
 }
 
 // Where the help and information documents are read from, so that a player
@@ -300,8 +303,10 @@ int RunProgram(const Arguments& arguments) {
         rules::tableRules.graphicsOn = 1;  // a new player's choice, wherever this run plays
         rules::ApplyDefaults();
         tester::ClearOccurrenceTotals();
-        // Last night's rules, and what the journal kept since.
+        // Last night's rules, and what the journal kept since; --trainer turns
+        // on the trainer the player may have left off.
         ArriveInFolder();
+        if (arguments.game.trainer) rules::tableRules.trainerOn = 1;
         // The player's statistics, kept beside the rules file.
         stats::startCounting();
         // The stored sound setting only counts through "U".

@@ -46,4 +46,39 @@ std::vector<FigureRow> figureRows(const Figures& f, bool forScripts) {
     return rows;
 }
 
+std::vector<std::string> chartLineRows(const Figures& f, bool forScripts) {
+    std::vector<std::string> rows;
+    char buf[200];
+    if (forScripts) {
+        if (f.byLine.empty()) return rows;
+        rows.push_back("chart_line\ttier\tsection\tdecided\tmisses\tmiss_rate_percent\tcost\tname");
+        for (const auto& [line, t] : f.byLine) {
+            std::snprintf(buf, sizeof buf, "chart_line\t%s\t%s\t%llu\t%llu\t%.2f\t%.2f\t", line.tier.c_str(),
+                          line.section.c_str(), static_cast<unsigned long long>(t.decided),
+                          static_cast<unsigned long long>(t.misses),
+                          100.0 * static_cast<double>(t.misses) / static_cast<double>(t.decided), t.cost);
+            rows.push_back(buf + line.name);
+        }
+        return rows;
+    }
+    std::string heading;
+    for (const auto& [line, t] : f.byLine) {
+        const std::string here =
+            "By the " + line.tier + " chart, " + (line.section == "joker" ? "joker dealt" : "joker not dealt");
+        if (here != heading) {
+            heading = here;
+            std::snprintf(buf, sizeof buf, "%-40s %7s %7s %6s %10s", heading.c_str(), "Decided", "Misses", "Rate",
+                          "Cost");
+            rows.push_back(buf);
+        }
+        const std::string name = line.name.size() > 39 ? line.name.substr(0, 38) + "~" : line.name;
+        std::snprintf(buf, sizeof buf, "  %-38s %7llu %7llu %5.1f%% %10s", name.c_str(),
+                      static_cast<unsigned long long>(t.decided), static_cast<unsigned long long>(t.misses),
+                      100.0 * static_cast<double>(t.misses) / static_cast<double>(t.decided),
+                      rules::FormatMoney(t.cost, 0).c_str());
+        rows.push_back(buf);
+    }
+    return rows;
+}
+
 }  // namespace stats

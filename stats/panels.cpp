@@ -38,6 +38,12 @@ console::Panel statisticsPanel() {
         l.resize(42, ' ');
         lines.push_back(l + "  " + (r < right.size() ? right[r] : ""));
     }
+    // The chart lines the player's hands met, all time: scrolled to below.
+    const std::vector<std::string> byLine = chartLineRows(allTime, false);
+    if (!byLine.empty()) {
+        lines.push_back("");
+        lines.insert(lines.end(), byLine.begin(), byLine.end());
+    }
     return {"Statistics", std::move(lines), "Esc or F5 closes", {console::keyEsc, console::keyF5}};
 }
 

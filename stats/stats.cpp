@@ -12,7 +12,7 @@
 #include "platform/journal.h"
 #include "platform/player_files.h"
 #include "platform/setaside.h"
-#include "rules/decimal_text.h"
+#include "rules/money.h"
 #include "rules/rules.h"
 
 namespace stats {
@@ -48,6 +48,9 @@ struct Key {
     Kind kind;
 };
 constexpr int kWinKeyFirst = 8;  // index of the first count of a paying hand
+// One line of the file a chart line's tally.
+constexpr const char* kChartLineKey = "chart-line";
+
 constexpr std::array<Key, 19> kKeys = {{
     {"hands", Kind::Count},
     {"abandoned", Kind::Count},
@@ -100,9 +103,6 @@ double* amountOf(Figures& f, size_t key) {
     }
 }
 
-// The shortest text that reads back as the same double.
-std::string amountText(double v) { return rules::decimalText(v); }
-
 bool parseCount(std::string_view s, uint64_t& out) {
     if (s.empty() || s.size() > 19) return false;
     for (char c : s)
@@ -110,7 +110,26 @@ bool parseCount(std::string_view s, uint64_t& out) {
     return std::from_chars(s.data(), s.data() + s.size(), out).ec == std::errc{} && out <= kMaxCount;
 }
 
-bool parseAmount(std::string_view s, double& out) { return s.size() <= 40 && rules::readDecimal(s, out); }
+// "intermediate joker 12 3 0.25 Pair of A, K": a chart line's tally, once each.
+bool readChartLine(std::string_view value, Figures& f) {
+    std::string_view field[5];
+    for (std::string_view& one : field) {
+        const size_t space = value.find(' ');
+        if (space == std::string_view::npos || space == 0) return false;
+        one = value.substr(0, space);
+        value.remove_prefix(space + 1);
+    }
+    ChartLineKey key{std::string(field[0]), std::string(field[1]), std::string(value)};
+    LineTally t;
+    const bool tier = key.tier == "beginner" || key.tier == "intermediate" || key.tier == "expert";
+    const bool section = key.section == "no_joker" || key.section == "joker";
+    if (!tier || !section || key.name.empty() || !parseCount(field[2], t.decided) || !parseCount(field[3], t.misses) ||
+        !rules::parseAmount(field[4], t.cost) || t.misses > t.decided || (t.misses == 0 && t.cost != 0) ||
+        f.byLine.count(key))
+        return false;
+    f.byLine[key] = t;
+    return true;
+}
 
 }  // namespace
 
@@ -131,6 +150,11 @@ void addHand(Figures& f, const HandResult& h) {
         ++f.misplays;
         f.misplayCost += h.evBest - h.evPlayed;
     }
+    if (h.chartLine) {
+        LineTally& t = f.byLine[*h.chartLine];
+        ++t.decided;
+        if (h.chartMiss) ++t.misses, t.cost += h.chartCost;
+    }
 }
 
 rules::Money net(const Figures& f) { return f.paid - f.bet; }
@@ -143,9 +167,13 @@ std::string encodeFile(const Figures& f) {
     for (size_t k = 0; k < kKeys.size(); ++k) {
         text += kKeys[k].name;
         text += ' ';
-        text += kKeys[k].kind == Kind::Count ? std::to_string(*countOf(copy, k)) : amountText(*amountOf(copy, k));
+        text +=
+            kKeys[k].kind == Kind::Count ? std::to_string(*countOf(copy, k)) : rules::amountText(*amountOf(copy, k));
         text += '\n';
     }
+    for (const auto& [line, t] : f.byLine)
+        text += std::string(kChartLineKey) + ' ' + line.tier + ' ' + line.section + ' ' + std::to_string(t.decided) +
+                ' ' + std::to_string(t.misses) + ' ' + rules::amountText(t.cost) + ' ' + line.name + '\n';
     return text;
 }
 
@@ -187,6 +215,10 @@ bool decodeFile(const std::string& text, Figures& out, std::string& why) {
         if (space == std::string_view::npos) return bad("no value");
         const std::string_view name = line.substr(0, space);
         const std::string_view value = line.substr(space + 1);
+        if (name == kChartLineKey) {
+            if (!readChartLine(value, f)) return bad("bad chart line");
+            continue;
+        }
         size_t k = 0;
         while (k < kKeys.size() && !isKey(name, k)) ++k;
         if (k == kKeys.size()) return bad("unknown key '" + std::string(name.substr(0, 40)) + "'");
@@ -197,8 +229,8 @@ bool decodeFile(const std::string& text, Figures& out, std::string& why) {
             return bad(twice);
         }
         seen[k] = true;
-        const bool ok =
-            kKeys[k].kind == Kind::Count ? parseCount(value, *countOf(f, k)) : parseAmount(value, *amountOf(f, k));
+        const bool ok = kKeys[k].kind == Kind::Count ? parseCount(value, *countOf(f, k))
+                                                     : rules::parseAmount(value, *amountOf(f, k));
         if (!ok) return bad("bad value for '" + std::string(name) + "'");
     }
     for (size_t k = 0; k < kKeys.size(); ++k) {
@@ -213,8 +245,10 @@ bool decodeFile(const std::string& text, Figures& out, std::string& why) {
     uint64_t wins = 0;
     for (int c = 2; c <= 12; ++c) wins += f.wins[static_cast<size_t>(c)];
     // (Amounts may have either sign: a rules file may hold a negative coin.)
+    uint64_t decided = 0;
+    for (const auto& [line, t] : f.byLine) decided += t.decided;
     if (f.abandoned > f.hands || wins > f.hands - f.abandoned || f.misplays > f.hands - f.abandoned ||
-        (f.misplays == 0 && f.misplayCost != 0)) {
+        (f.misplays == 0 && f.misplayCost != 0) || decided > f.hands - f.abandoned) {
         why = "the counts do not add up";
         return false;
     }

@@ -6,7 +6,10 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "console/panel.h"
@@ -14,6 +17,27 @@
 #include "rules/money.h"
 
 namespace stats {
+
+// A strategy chart's line, as the statistics know it: its tier, its section
+// ("no_joker" or "joker") and its name.
+struct ChartLineKey {
+    std::string tier, section, name;
+    // Written out: the web page's standard library has no <=> for strings.
+    bool operator==(const ChartLineKey&) const = default;
+    bool operator<(const ChartLineKey& o) const {
+        return std::tie(tier, section, name) < std::tie(o.tier, o.section, o.name);
+    }
+};
+// How the player's hands went where a line decided (the trainer judging by
+// that line's chart): the hands, those not played as the line says, and what
+// those gave up against the chart's hold, in dollars (less than 0 where the
+// player's hold was worth more).
+struct LineTally {
+    uint64_t decided = 0;
+    uint64_t misses = 0;
+    double cost = 0;
+    bool operator==(const LineTally&) const = default;
+};
 
 struct Figures {
     uint64_t hands = 0;               // hands dealt, drawn or given up
@@ -28,6 +52,7 @@ struct Figures {
     double evBest = 0;
     uint64_t misplays = 0;
     double misplayCost = 0;
+    std::map<ChartLineKey, LineTally> byLine;
     bool operator==(const Figures&) const = default;
 };
 
@@ -41,6 +66,11 @@ struct HandResult {
     double evPlayed = 0;  // dollars
     double evBest = 0;    // dollars
     bool misplay = false;
+    // Judged by a chart: the line that decided, whether the hold was not the
+    // chart's, and what that gave up against the chart's hold (dollars).
+    std::optional<ChartLineKey> chartLine;
+    bool chartMiss = false;
+    double chartCost = 0;
 };
 
 void addHand(Figures& f, const HandResult& hand);
@@ -112,6 +142,10 @@ struct FigureRow {
     bool paying = false;
 };
 std::vector<FigureRow> figureRows(const Figures& f, bool forScripts);
+// The chart lines' figures, one row a line with a hand: for people (tier
+// and section headings, the name cut to fit, decided, misses, miss rate,
+// cost) or, forScripts, tab-separated fields after a heading row.
+std::vector<std::string> chartLineRows(const Figures& f, bool forScripts);
 // The statistics box (F5): session and all time side by side.
 console::Panel statisticsPanel();
 

@@ -527,22 +527,37 @@ bool samePays(const analysis::Pays& a, const analysis::Pays& b) {
 
 struct Cached {
     analysis::Pays pays;
-    Tier tier;
-    std::unique_ptr<Chart> chart;
+    std::shared_ptr<const std::array<Chart, kTiers>> charts;
 };
 std::mutex cacheMutex;
-std::vector<Cached> cache;
-constexpr size_t kCached = 6;
+std::vector<Cached> cache;  // the last asked for last
+constexpr size_t kCached = 4;
 
 }  // namespace
 
-const Chart& chartFor(const analysis::Pays& pays, Tier tier) {
+std::shared_ptr<const std::array<Chart, kTiers>> chartsFor(const analysis::Pays& pays) {
+    std::lock_guard<std::mutex> lock(cacheMutex);
+    for (size_t k = 0; k < cache.size(); ++k)
+        if (samePays(cache[k].pays, pays)) {
+            std::rotate(cache.begin() + static_cast<long>(k), cache.begin() + static_cast<long>(k) + 1, cache.end());
+            return cache.back().charts;
+        }
+    if (cache.size() == kCached) cache.erase(cache.begin());
+    cache.push_back({pays, std::make_shared<const std::array<Chart, kTiers>>(buildCharts(pays))});
+    return cache.back().charts;
+}
+
+std::shared_ptr<const Chart> chartFor(const analysis::Pays& pays, Tier tier) {
+    const auto all = chartsFor(pays);
+    return std::shared_ptr<const Chart>(all, &(*all)[static_cast<size_t>(tier)]);
+}
+
+std::shared_ptr<const Chart> builtChart(const analysis::Pays& pays, Tier tier) {
     std::lock_guard<std::mutex> lock(cacheMutex);
     for (const Cached& c : cache)
-        if (c.tier == tier && samePays(c.pays, pays)) return *c.chart;
-    if (cache.size() == kCached) cache.erase(cache.begin());
-    cache.push_back({pays, tier, std::make_unique<Chart>(buildChart(pays, tier))});
-    return *cache.back().chart;
+        if (samePays(c.pays, pays))
+            return std::shared_ptr<const Chart>(c.charts, &(*c.charts)[static_cast<size_t>(tier)]);
+    return nullptr;
 }
 
 // ---------------------------------------------------------------------------

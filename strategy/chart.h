@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -78,9 +79,13 @@ int totalLineCap(Tier tier);
 Chart buildChart(const analysis::Pays& pays, Tier tier, unsigned threads = 0);
 std::array<Chart, kTiers> buildCharts(const analysis::Pays& pays, unsigned threads = 0);
 
-// The chart for the rules and tier, built on first asking and kept for the
-// next (the last few rule sets asked for).
-const Chart& chartFor(const analysis::Pays& pays, Tier tier);
+// The charts of every tier for the rules, built on first asking (all three
+// at once, about a second) and kept for the next (the last few rule sets
+// asked for).
+std::shared_ptr<const std::array<Chart, kTiers>> chartsFor(const analysis::Pays& pays);
+std::shared_ptr<const Chart> chartFor(const analysis::Pays& pays, Tier tier);
+// The chart when it has been built already, else nullptr (nothing is built).
+std::shared_ptr<const Chart> builtChart(const analysis::Pays& pays, Tier tier);
 
 // The deal class of five cards in any order and suits, and where each card
 // of the hand stands among the class's cards.

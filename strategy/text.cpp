@@ -34,8 +34,19 @@ std::string highRanks(int minPairRank) {
 
 const char* const sectionTitle[2] = {"Joker not dealt", "Joker dealt"};
 
-// Words cut to lines of at most `width` columns, the later ones indented.
-std::vector<std::string> wrap(const std::string& text, size_t width, size_t indent) {
+const char* kindName(Change::Kind k) {
+    return k == Change::Kind::added ? "added" : k == Change::Kind::removed ? "removed" : "moved";
+}
+
+std::string tsvField(std::string s) {
+    for (char& ch : s)
+        if (ch == '\t' || ch == '\n') ch = ' ';
+    return s;
+}
+
+}  // namespace
+
+std::vector<std::string> wrapWords(const std::string& text, size_t width, size_t indent) {
     std::vector<std::string> out;
     std::string line;
     size_t at = 0;
@@ -56,18 +67,6 @@ std::vector<std::string> wrap(const std::string& text, size_t width, size_t inde
     return out;
 }
 
-const char* kindName(Change::Kind k) {
-    return k == Change::Kind::added ? "added" : k == Change::Kind::removed ? "removed" : "moved";
-}
-
-std::string tsvField(std::string s) {
-    for (char& ch : s)
-        if (ch == '\t' || ch == '\n') ch = ' ';
-    return s;
-}
-
-}  // namespace
-
 std::string rulesText(const analysis::Pays& pays) {
     std::string list;
     for (int32_t p : pays.payoffs) list += (list.empty() ? "" : ",") + std::to_string(p);
@@ -82,13 +81,31 @@ std::string holdText(uint32_t classIndex, unsigned mask) {
     return engine::holdText(cards.data(), mask, engine::CardNames::Typed);
 }
 
+std::string chartHeading(Tier tier) { return std::string("Strategy chart, ") + tierName(tier); }
+
+std::string chartStart(int trainerJudges) {
+    return chartHeading(trainerJudges >= 1 && trainerJudges <= kTiers ? static_cast<Tier>(trainerJudges - 1)
+                                                                      : Tier::intermediate);
+}
+
+std::vector<std::string> chartDocument(const analysis::Pays& pays) {
+    const auto charts = chartsFor(pays);
+    std::vector<std::string> out;
+    for (const Chart& chart : *charts) {
+        if (!out.empty()) out.insert(out.end(), {"", std::string(79, '-'), ""});
+        for (std::string& l : chartLines(chart)) out.push_back(std::move(l));
+    }
+    return out;
+}
+
 std::vector<std::string> chartLines(const Chart& chart, size_t exceptions) {
     std::vector<std::string> out;
-    out.push_back(std::string("Strategy chart, ") + tierName(chart.tier));
-    for (const std::string& l : wrap("Rules: " + rulesText(chart.pays), 79, 7)) out.push_back(l);
-    out.push_back(format("Best play returns %.4f %%; this chart %.4f %%: it gives up %.4f %% of the",
-                         100 * chart.bestReturn, 100 * chart.chartReturn, 100 * chart.cost()));
-    out.push_back(format("return, %.3f bets per 1,000 hands.", 1000 * chart.cost()));
+    out.push_back(chartHeading(chart.tier));
+    for (const std::string& l : wrapWords("Rules: " + rulesText(chart.pays), 79, 7)) out.push_back(l);
+    out.push_back(format("Best play returns %.4f %%; this chart returns %.4f %%.", 100 * chart.bestReturn,
+                         100 * chart.chartReturn));
+    out.push_back(format("The chart gives up %.4f %% of the return, %.3f bets per 1,000 hands.", 100 * chart.cost(),
+                         1000 * chart.cost()));
     out.push_back("");
     out.push_back("Read from the top: the first line the dealt hand has decides what to hold");
     out.push_back("(of several sets that fit one line, the one worth most). High cards: " +
@@ -101,7 +118,7 @@ std::vector<std::string> chartLines(const Chart& chart, size_t exceptions) {
         const Section& section = chart.sections[static_cast<size_t>(s)];
         for (size_t l = 0; l < section.lines.size(); ++l) {
             const Line& line = section.lines[l];
-            std::vector<std::string> name = wrap(line.name, 45, 2);
+            std::vector<std::string> name = wrapWords(line.name, 45, 2);
             const std::string ev = line.figures.decides > 0 ? format("%9.4f", line.figures.averageEv) : "        -";
             const std::string figures =
                 format("%8.4f %s %9.5f", 100 * line.figures.decides, ev.c_str(), 100 * line.figures.cost);
@@ -119,13 +136,19 @@ std::vector<std::string> chartLines(const Chart& chart, size_t exceptions) {
             const std::string should = e.should >= 0 ? format("line %d", e.should + 1) : e.shouldName;
             const std::string head =
                 format("%s: line %d, better %s", e.section ? "Joker" : "No joker", e.played + 1, should.c_str());
-            out.push_back(format("%-61s%8.4f %9.5f", head.c_str(), 100 * e.share, 100 * e.cost));
+            const std::string figures = format("%8.4f %9.5f", 100 * e.share, 100 * e.cost);
+            if (head.size() <= 61) {
+                out.push_back(format("%-61s%s", head.c_str(), figures.c_str()));
+            } else {
+                for (const std::string& l : wrapWords(head, 79, 2)) out.push_back(l);
+                out.push_back(std::string(61, ' ') + figures);
+            }
             const std::string example = "e.g. " + holdText(e.example, 31) + ": the chart holds " +
                                         holdText(e.example, chart.classHold[e.example]) + ", best " +
                                         holdText(e.example, e.exampleBest) + " (" +
                                         section.lines[static_cast<size_t>(e.played)].name +
                                         (e.should >= 0 ? " -> " + e.shouldName : std::string()) + ")";
-            for (const std::string& l : wrap(example, 77, 4)) out.push_back("  " + l);
+            for (const std::string& l : wrapWords(example, 77, 4)) out.push_back("  " + l);
         }
     }
     return out;
@@ -167,11 +190,11 @@ std::string chartsTsv(const std::vector<const Chart*>& charts) {
 std::vector<std::string> comparisonLines(const Comparison& c) {
     std::vector<std::string> out;
     out.push_back(std::string("Strategy charts compared, ") + tierName(c.tier));
-    for (const std::string& l : wrap("From: " + rulesText(c.fromPays), 79, 6)) out.push_back(l);
-    for (const std::string& l : wrap("To:   " + rulesText(c.toPays), 79, 6)) out.push_back(l);
+    for (const std::string& l : wrapWords("From: " + rulesText(c.fromPays), 79, 6)) out.push_back(l);
+    for (const std::string& l : wrapWords("To:   " + rulesText(c.toPays), 79, 6)) out.push_back(l);
     out.push_back(format("From: best play %.4f %%, its chart %.4f %%", 100 * c.fromBest, 100 * c.fromChart));
-    out.push_back(format("To:   best play %.4f %%, its chart %.4f %%; the first chart played there %.4f %%",
-                         100 * c.toBest, 100 * c.toChart, 100 * c.fromUnderTo));
+    out.push_back(format("To:   best play %.4f %%, its chart %.4f %%", 100 * c.toBest, 100 * c.toChart));
+    out.push_back(format("The first chart played under the second rules returns %.4f %%.", 100 * c.fromUnderTo));
     out.push_back("");
     out.push_back("Each change alone, made to the first chart and played under the second rules:");
     out.push_back(format("%-66s %11s", "", "Worth, %"));
@@ -184,7 +207,7 @@ std::vector<std::string> comparisonLines(const Comparison& c) {
         }
         std::string text = std::string(kindName(ch.kind)) + ": " + ch.name;
         if (ch.kind != Change::Kind::removed) text += ch.after.empty() ? " (at the top)" : " (after " + ch.after + ")";
-        std::vector<std::string> lines = wrap(text, 64, 4);
+        std::vector<std::string> lines = wrapWords(text, 64, 4);
         out.push_back(format("  %-64s %11.5f", lines[0].c_str(), 100 * ch.effect));
         for (size_t k = 1; k < lines.size(); ++k) out.push_back("  " + lines[k]);
     }

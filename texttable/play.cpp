@@ -10,6 +10,8 @@
 #include "engine/evaluate.h"
 #include "engine/holding.h"
 #include "engine/payout.h"
+#include "history/practice.h"
+#include "history/screen.h"
 #include "rules/rules.h"
 #include "stats/stats.h"
 #include "tester/tester.h"
@@ -54,11 +56,14 @@ void paintHeld(int i) {
     ShowHoldLabels(i);
 }
 
+// The hold phase's key line; a drill or a practice hand says so there.
+void showHoldStatus() { ShowStatus(history::keyLine(kHoldStatus, true)); }
+
 // A short notice on the message line, then the line as it was.
 void flashNotice(const std::string& text) {
     ShowStatus(text);
     console::pauseForNotice();
-    ShowStatus(kHoldStatus);
+    showHoldStatus();
 }
 
 }  // namespace
@@ -78,10 +83,15 @@ void PlayTextTable() {
         }
         ClearCardPlaces();
         ClearResultRows();
-        ShowStatus(kHoldStatus);
+        showHoldStatus();
         if (engine::TakeBetForDeal(play.bet)) showBet();
         showMoney();
         engine::StartHand();
+        if (history::stackPracticeHand(play.bet)) {
+            showBet();
+            showMoney();
+            showHoldStatus();
+        }
         DealCards(5);
         if (console::cardText) WriteCardText(0);
         ShowAllHoldLabels();
@@ -106,7 +116,7 @@ uint8_t TakeBet(uint16_t cursorShape) {
     engine::StartBetting(play.bet);
     ShowCoinsPlayed();
     ShowBetAmount();
-    ShowStatus(kBetStatus);
+    ShowStatus(history::keyLine(kBetStatus, false));
     uint8_t key;
     engine::BetMove move;
     do {
@@ -117,6 +127,20 @@ uint8_t TakeBet(uint16_t cursorShape) {
         move = engine::PressBetKey(play.bet, key);
         showBetMove(move);
         if (move == engine::BetMove::Help) viewer::viewDocument("GEMDRAW.HLP", "PLAYING", false, true);
+        switch (move) {
+            case engine::BetMove::Advice: console::showPanel(history::lastHandPanel()); break;
+            case engine::BetMove::Trainer: trainer::settingsKey(console::showPanel); break;
+            case engine::BetMove::Statistics: console::showPanel(stats::statisticsPanel()); break;
+            case engine::BetMove::Chart: trainer::ShowStrategyChart(true); break;
+            case engine::BetMove::History:
+            case engine::BetMove::Drills:
+                // A hand chosen to deal again, or a drill, shows on the key line.
+                if (move == engine::BetMove::History) history::ShowHistory();
+                else history::drillKey(console::showPanel);
+                ShowStatus(history::keyLine(kBetStatus, false));
+                break;
+            default: break;
+        }
     } while (engine::BettingGoesOn(move));
     return key;
 }
@@ -126,6 +150,7 @@ void HoldAndDraw() {
     play.selected = 1;
     ShowBuck(play.selected);  // the table whole while a notice is up
     if (const std::string notice = stats::takeNotice(); !notice.empty()) flashNotice(notice);
+    if (const std::string notice = history::takeNotice(); !notice.empty()) flashNotice(notice);
     if (!play.keysNamed) flashNotice(engine::kHoldKeysNotice);
     play.keysNamed = true;
     for (;;) {
@@ -139,11 +164,22 @@ void HoldAndDraw() {
             case HoldMove::Advice: advice::ShowHoldAdvice(); break;
             case HoldMove::Trainer: flashNotice(trainer::toggleTrainer()); break;
             case HoldMove::Statistics: console::showPanel(stats::statisticsPanel()); break;
+            case HoldMove::Chart: trainer::ShowStrategyChart(true); break;
+            case HoldMove::History: history::ShowHistory(); break;
+            case HoldMove::Drills:
+                history::drillKey(console::showPanel);
+                showHoldStatus();
+                break;
             case HoldMove::Draw:
-                if (trainer::drawJudged(console::showPanel, drawAndPay)) return;
+                if (history::inPracticeHand()) {
+                    history::drawPractice(console::showPanel, drawAndPay);
+                    return;
+                }
+                if (trainer::drawJudged(console::showPanel, drawAndPay, advice::ShowHoldAdvice)) return;
                 break;  // back to holding
             case HoldMove::Leave:
-                trainer::countAbandonedHand();
+                if (history::inPracticeHand()) history::abandonPractice();
+                else trainer::countAbandonedHand();
                 play.tableOpen = false;  // the hand is abandoned; its bet stays taken
                 return;
             default: break;
@@ -165,7 +201,7 @@ void drawAndPay() {
     }
     engine::EvaluateHand();
     ShowResult();
-    if (engine::evaluation.winner) PayOut();
+    if (engine::evaluation.winner && !history::inPracticeHand()) PayOut();
 }
 
 void PayOut() {

@@ -41,7 +41,10 @@ void drawFrameOfViewer() {
     setCursorShape(hiddenCursor);
     fullScreenWindow();
     textAttr = colours.reverse;
-    writeAt(1, 1, view.currentDocName == "GEMDRAW.HLP" ? " Help" : " Other Games");
+    writeAt(1, 1,
+            !view.madeTitle.empty()                ? view.madeTitle
+            : view.currentDocName == "GEMDRAW.HLP" ? " Help"
+                                                   : " Other Games");
     clearToLineEnd();
     writeAt(1, 25, kKeyLine);
     view.commandPos = cursorCol();
@@ -321,6 +324,45 @@ void viewDocument(const std::string& fileName, const std::string& startText, boo
     }
     fullScreenWindow();
     if (view.documentLoaded && !mayKeep()) releaseDocument();
+    if (saveScreen) {
+        restoreRect(1, 1, 80, 25);
+        screenShadow = callersShadow;
+    }
+}
+
+void viewMadeDocument(const std::string& title, const std::function<std::vector<std::string>()>& make,
+                      const std::string& startText, bool saveScreen) {
+    static std::array<uint16_t, kScreenCells> callersShadow;
+    if (saveScreen) {
+        callersShadow = screenShadow;
+        saveRect(1, 1, 80, 25);
+    }
+    // The lines take the document's place: a file shown next is read again.
+    releaseDocument();
+    view.currentDocName.clear();
+    view.topRecord = 0;
+    view.searchText = startText.substr(0, 20);
+    view.madeTitle = title;
+    drawFrameOfViewer();
+    textAttr = static_cast<uint8_t>(colours.tableText | 0x8F);
+    writeAt(2, 2, "Working it out...");
+    present();
+    textAttr = documentAttr();
+    view.loadCursorShape = getCursorShape();
+    for (const std::string& text : make()) {
+        LineRecord rec;
+        rec.text = text.substr(0, 255);
+        rec.size = static_cast<uint16_t>(rec.text.size() + 1);
+        rec.lineNumber = static_cast<uint16_t>(view.lineCount + 1);
+        view.memoryUsed += rec.text.size() + kLineCost;
+        view.lines.push_back(std::move(rec));
+        ++view.lineCount;
+    }
+    view.documentLoaded = view.documentComplete = true;
+    browse();
+    fullScreenWindow();
+    releaseDocument();
+    view.madeTitle.clear();
     if (saveScreen) {
         restoreRect(1, 1, 80, 25);
         screenShadow = callersShadow;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,13 @@ namespace viewer {
 // there is none), after the terms notice when showTerms; with saveScreen the
 // caller's screen comes back afterwards, as the help opened with F1 needs.
 void viewDocument(const std::string& fileName, const std::string& startText, bool showTerms, bool saveScreen);
+
+// Shows lines made when asked (a strategy chart) as a document of its own,
+// titled `title`, from the first line holding startText: the same scrolling,
+// F9 prints them as the help is printed. "Working it out..." stands in the
+// window while `make` runs. The lines are not kept afterwards.
+void viewMadeDocument(const std::string& title, const std::function<std::vector<std::string>()>& make,
+                      const std::string& startText, bool saveScreen);
 
 // One line of the document in memory.
 struct LineRecord {
@@ -52,6 +60,8 @@ struct ViewerState {
     // Set by the graphics table once all its image buffers are allocated: the
     // viewer may then keep a document with less memory left over.
     bool graphicsImagesAllocated = false;
+    // The title of a document made when asked (empty: one read from a file).
+    std::string madeTitle;
 };
 extern ViewerState view;
 

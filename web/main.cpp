@@ -12,6 +12,7 @@
 
 #include "platform/canvas.h"
 #include "platform/files.h"
+#include "platform/textfile.h"
 #include "shell/program.h"
 
 namespace {
@@ -36,7 +37,8 @@ int main(int argc, char** argv) {
         else std::fprintf(stderr, "gemdraw: %s is not taken in the page\n", argv[i]);
     }
     platform::keepOwnerAccess();
-    setenv("GEMDRAW_DATA", "/gemdraw", 1);
+    // The documents are built into the page (cmake/web.cmake puts them there).
+    platform::setDataDirs({"/gemdraw"});
     const char* home = std::getenv("HOME");
     const std::string dir = std::string(home && *home ? home : "/home/web_user") + "/saved";
     ::mkdir(dir.c_str(), 0700);

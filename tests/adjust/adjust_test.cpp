@@ -555,7 +555,10 @@ TEST_P(AdjustRandomKeys, LeaveEveryRuleInRange) {
         const unsigned pick = gen() % 100;
         if (pick < 10) {
             using namespace console::scan;
-            h.key(static_cast<uint8_t>(F1 + gen() % (Del - F1 + 1)));  // F1..F10 and the keypad
+            // F1..F10 and the keypad, but F6: it works out the strategy
+            // charts, a second for each rule set, and has tests of its own.
+            const uint8_t scan = static_cast<uint8_t>(F1 + gen() % (Del - F1 + 1));
+            h.key(scan == F6 ? F7 : scan);
         } else if (pick < 35) {
             h.type(std::string(1, static_cast<char>(gen() % 256)));
         } else {

@@ -22,6 +22,9 @@ set(cases
   "strategy   analysis/paytable.h    sees"
   "strategy   advice/advice.h        blind"   # the same floor
   "tester     strategy/chart.h       sees"
+  "history    analysis/paytable.h    sees"
+  "history    strategy/chart.h       sees"
+  "history    stats/stats.h          blind"   # the statistics keep the history in their step, through a hook
   "viewer     rules/rules.h          sees"
   "tester     viewer/viewer.h        sees"
   "tester     adjust/adjust.h        blind"   # the same floor

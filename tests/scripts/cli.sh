@@ -47,7 +47,7 @@ while IFS='|' read -r args first; do
   check "'$args' says why" [ "$(head -n 1 err)" = "$first" ]
   check "'$args' runs nothing" bash -c '[ ! -s out ] && [ "$(ls)" = "$(printf "GEMDRAW.STA\nerr\nout")" ]'
 done <<'CASES'
---tsv|gemdraw: --tsv goes with --advise, --analyze, --strategy or --stats
+--tsv|gemdraw: --tsv goes with --advise, --analyze, --strategy, --stats or --history
 --reset|gemdraw: --reset goes with --stats
 --reset --analyze|gemdraw: --reset goes with --stats
 --pays=1,2,3,4,5,6,7,8,9,10 --stats|gemdraw: --pays goes with --advise, --analyze or --strategy

@@ -30,7 +30,7 @@ keys Enter
 # The status line changes first; the hint is the last thing drawn before the hold phase.
 until_true 10 eval 'screen | sed -n 17p | grep -q "Before draw:  "' && pass "the hint on row 17" || fail "no hint: $(screen | sed -n 17p)"
 # The run's first hand names the keys the help would tell of, for two seconds.
-wait_text 5 15 25 "F3=Best holds  F4=Trainer on/off  F5=Your statistics"
+wait_text 5 3 25 "F3=Best holds  F4=Trainer on/off  F5=Your statistics  F7=History  F8=Drills"
 wait_text 10 11 25 "Esc=Exit F1=Help ◄─ ─►/SpaceBar=Move buck F2=Test ◄─┘/+=Deal"
 for col in 10 23 36 49 62; do expect_text $col 11 "┌──────┐"; expect_text $((col - 1)) 19 "│Hold│Draw│"; done
 expect_text 10 21 " H↑=Hold  "

@@ -65,8 +65,10 @@ TEST(LongOptions, RefusesWhatIsNotInTheTableMalformedOrNotTogether) {
         {{"--analyze", "--tsv", "--stats", "--evaluate", "-"}, "gemdraw: --analyze and --stats cannot be given", false},
         {{"--stats", "--stats"}, "", false},
         // An option that changes a command needs one it goes with.
-        {{"--tsv"}, "gemdraw: --tsv goes with --advise, --analyze, --strategy or --stats", false},
-        {{"--evaluate", "-", "--tsv"}, "gemdraw: --tsv goes with --advise, --analyze, --strategy or --stats", false},
+        {{"--tsv"}, "gemdraw: --tsv goes with --advise, --analyze, --strategy, --stats or --history", false},
+        {{"--evaluate", "-", "--tsv"},
+         "gemdraw: --tsv goes with --advise, --analyze, --strategy, --stats or --history",
+         false},
         {{"--reset"}, "gemdraw: --reset goes with --stats", false},
         {{"--advise", "-", "--reset"}, "gemdraw: --reset goes with --stats", false},
         {{"--pays=1,2,3,4,5,6,7,8,9,10", "--stats"},

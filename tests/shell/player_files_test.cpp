@@ -4,6 +4,8 @@
 // told once; and "Q" asks before it writes over a stake that another game
 // saved meanwhile.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -222,5 +224,79 @@ TEST(SavedByAnother, QuitAsksBeforeWritingOverAnotherGamesStake) {
             ASSERT_TRUE(rules::decodeRecord(next.recovered.data(), next.recovered.size(), back));
             EXPECT_EQ(back.stake, ours);
         }
+    }
+}
+
+// The stake that a hangup leaves in the journal (another game saved its own
+// in GEMDRAW.PKR meanwhile) waits there for the next start, also when a game
+// that plays on in the folder quits with "Q" before then: a game that quits
+// gives up its own record, not those of games that ended without "Q".
+TEST(SavedByAnother, AStakeLeftInTheJournalOutlastsTheQuitOfAGameStillPlaying) {
+    TempDir dir;
+    testing_support::writeRulesFile(quickRules(500));
+    int ready[2], go[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    // The game that plays on: in the folder first, it quits as "Q" does when told.
+    const pid_t other = ::fork();
+    if (other == 0) {
+        platform::enterFolder();
+        char c = 'r';
+        if (::write(ready[1], &c, 1) != 1 || ::read(go[0], &c, 1) != 1) ::_exit(3);
+        platform::FileStep step;
+        step.dropGameRecords();
+        ::_exit(step.commit() ? 0 : 4);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    platform::Headless h;
+    double ours = 0;
+    h.type("\x1bg\r\r \x1b");  // past the notice of the other game; a hand
+    h.then([&] {
+        ours = rules::tableRules.stake;
+        testing_support::writeRulesFile(quickRules(777));  // a third game quits
+    });
+    h.hangUp();
+    EXPECT_EQ(run(h, kArgs), 0);
+    EXPECT_EQ(savedStake(), 777.0);
+    ASSERT_EQ(::write(go[1], &c, 1), 1);
+    int status = 0;
+    ::waitpid(other, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    for (int fd : {ready[0], ready[1], go[0], go[1]}) ::close(fd);
+
+    const platform::Arrival next = platform::enterFolder();
+    platform::leaveFolder();
+    rules::TableRules back;
+    ASSERT_TRUE(rules::decodeRecord(next.recovered.data(), next.recovered.size(), back));
+    EXPECT_NE(ours, 500.0);
+    EXPECT_EQ(back.stake, ours);
+}
+
+// A rules file cut short that appears while the game plays is no other
+// game's save (a save is always whole): "Q" and a hangup set it aside, as at
+// start-up, and save this game's stake without asking; the player is told
+// once the screen is put back.
+TEST(DamagedRulesFile, OneThatAppearsDuringTheGameIsKeptAsideAtQuitNotTakenForAnotherGamesSave) {
+    for (const bool hangup : {false, true}) {
+        SCOPED_TRACE(hangup ? "a hangup" : "Q");
+        TempDir dir;
+        testing_support::writeRulesFile(quickRules(500));
+        const auto whole = rules::encodeRecord(quickRules(777.25));
+        const std::string damaged(whole.begin(), whole.begin() + 300);
+        platform::Headless h;
+        double ours = 0;
+        h.type("g\r\r \x1b");  // a hand
+        h.then([&] {
+            ours = rules::tableRules.stake;
+            std::ofstream(rules::kRulesFileName, std::ios::binary | std::ios::trunc) << damaged;
+        });
+        if (hangup) h.hangUp();
+        else h.type("q");  // no question: the game ends at once
+        EXPECT_EQ(run(h, kArgs), 0);
+        EXPECT_TRUE(h.scriptDone());
+        EXPECT_EQ(savedStake(), ours);
+        EXPECT_EQ(readAll(dir.file("GEMDRAW.PKR.bad")), damaged);
+        EXPECT_EQ(shell::exitReport(), "GEMDRAW.PKR was damaged; it is kept as GEMDRAW.PKR.bad");
     }
 }

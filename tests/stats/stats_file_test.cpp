@@ -217,9 +217,9 @@ TEST(StatsFile, TheFiguresWorkedOutFromTheCounts) {
     EXPECT_EQ(stats::returnPercent(f), 0.0);
     EXPECT_EQ(stats::accuracyPercent(f), 0.0);
     // Two hands of 1.25 and 5.00 paying 2.50 and nothing, and one given up.
-    stats::addHand(f, {1.25, 2.50, 3, true, false, 1.0, 1.5, true});
-    stats::addHand(f, {5.00, 0, 1, false, false, 4.0, 4.0, false});
-    stats::addHand(f, {2.00, 0, 0, false, true, 0, 0, false});
+    stats::addHand(f, {1.25, 2.50, 3, true, false, 1.0, 1.5, true, {}, false, 0});
+    stats::addHand(f, {5.00, 0, 1, false, false, 4.0, 4.0, false, {}, false, 0});
+    stats::addHand(f, {2.00, 0, 0, false, true, 0, 0, false, {}, false, 0});
     EXPECT_EQ(f.hands, 3u);
     EXPECT_EQ(f.abandoned, 1u);
     EXPECT_DOUBLE_EQ(f.bet, 8.25);

@@ -12,6 +12,7 @@
 #include "analysis/paytable.h"
 #include "engine/hand_text.h"
 #include "strategy/compare.h"
+#include "strategy/text.h"
 #include "tests/strategy/reference.h"
 
 using namespace strategy;
@@ -140,6 +141,9 @@ TEST(StrategyChart, FullPayKeepsThePublishedRelations) {
                         EXPECT_EQ(p.ranks, 0) << line.name;
                     }
                 }
+    // As the viewer and the command print them: 79 columns at most.
+    for (const Chart& chart : fullPayCharts())
+        for (const std::string& l : chartLines(chart, 100)) EXPECT_LE(l.size(), 79u) << l;
     // The lines that each section ends with take every deal.
     for (const Chart& chart : fullPayCharts())
         for (int s = 0; s < 2; ++s) EXPECT_EQ(chart.sections[s].lines.back().name, s ? "Joker alone" : "Draw five");

@@ -87,8 +87,8 @@ TEST(Boxes, TheAdviceTheTrainerAndTheStatisticsLookAlike) {
     h.key(scan::F4);  // the trainer on
     h.type("\r");
     h.then([&] {
-        EXPECT_TRUE(
-            looksLikeTheHouseBox(h, "Trainer", "Enter=Draw with your hold anyway    Esc=Back to holding", true));
+        EXPECT_TRUE(looksLikeTheHouseBox(h, "Trainer",
+                                         "Enter=Draw with your hold anyway  Esc=Back to holding  F3=All holds", true));
     });
     h.type("\x1b");  // back to holding
     h.key(scan::F2);
@@ -100,6 +100,34 @@ TEST(Boxes, TheAdviceTheTrainerAndTheStatisticsLookAlike) {
     h.key(scan::F3);
     h.then([&] { EXPECT_TRUE(looksLikeTheHouseBox(h, "Best play returns", "Esc or F3 closes", false)); });
     h.type("\x1b\x1bq");
+    EXPECT_EQ(run(h, {"--seed=5", "-T", "-N"}), 0);
+    EXPECT_TRUE(h.scriptDone());
+}
+
+// The boxes of the history and the drills, and those F3, F4 and F5 open
+// between hands, look like the others.
+TEST(Boxes, TheHistoryTheDrillsAndTheBoxesBetweenHandsLookAlike) {
+    TempDir dir;
+    platform::Headless h;
+    h.type("g3\rdddhh");
+    h.key(scan::F4).type("\r\r");  // the trainer on; its box, and the draw anyway
+    h.key(scan::F3);               // betting now: the last hand
+    h.then([&] { EXPECT_TRUE(looksLikeTheHouseBox(h, "Last hand", "Esc or F3 closes", false)); });
+    h.key(scan::F3).key(scan::F4);
+    h.then([&] { EXPECT_TRUE(looksLikeTheHouseBox(h, "Trainer", "T or A changes it   Esc or F4 closes", false)); });
+    h.key(scan::F4).key(scan::F5);
+    h.then([&] { EXPECT_TRUE(looksLikeTheHouseBox(h, "Statistics", "Esc or F5 closes", false)); });
+    h.key(scan::F5).key(scan::F7).type("\r");  // the history, its last hand opened
+    h.then([&] {
+        EXPECT_TRUE(looksLikeTheHouseBox(h, "Hand 1", "R=Deal these cards again (a practice hand)  Esc=Close", false));
+    });
+    h.type("\x1b\x1b").key(scan::F8);
+    h.then([&] { EXPECT_TRUE(looksLikeTheHouseBox(h, "Drills", "Esc=No drill", false)); });
+    h.type("c \r");  // a close call dealt and held
+    h.then([&] { EXPECT_TRUE(looksLikeTheHouseBox(h, "Drill", "Enter=Draw", true)); });
+    h.type("\r").key(scan::F8);
+    h.then([&] { EXPECT_TRUE(looksLikeTheHouseBox(h, "Drill", "Enter=Go on", false)); });
+    h.type("\r\x1bq");
     EXPECT_EQ(run(h, {"--seed=5", "-T", "-N"}), 0);
     EXPECT_TRUE(h.scriptDone());
 }

@@ -101,7 +101,7 @@ TEST_F(PlayTest, EveryBettingKey) {
 
 TEST_F(PlayTest, EveryOtherKeyDealsAndEscGivesTheCoinsBack) {
     for (const std::string& deal :
-         {std::string(" "), std::string("x"), std::string("\r"), ext(scan::Left), ext(scan::F3), ext(scan::Up)}) {
+         {std::string(" "), std::string("x"), std::string("\r"), ext(scan::Left), ext(scan::F9), ext(scan::Up)}) {
         keys("2" + deal);
         const uint8_t got = TakeBet(console::hiddenCursor);
         EXPECT_EQ(got, deal.size() == 2 ? console::keyCodeForScan(static_cast<uint8_t>(deal[1]))

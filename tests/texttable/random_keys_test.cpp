@@ -67,15 +67,32 @@ TEST(RandomKeys, NeverCrashAndTheMoneyAddsUpAtEveryKey) {
     int hands = 0, paidHands = 0, checks = 0;
     auto phaseNow = [&] {
         const std::string bottom = h.row(25);
-        if (bottom == betRow) return Phase::Bet;
-        if (bottom == holdRow && h.text(11, 25, 8) == "Esc=Exit") return Phase::Hold;
+        // A box over the table (F3, F4 or F5 while betting) may hide its money row.
+        const bool tableInView = h.row(24).find("Stake $") != std::string::npos;
+        if (bottom == betRow) return tableInView ? Phase::Bet : Phase::Other;
+        if (bottom == holdRow && h.text(11, 25, 8) == "Esc=Exit") return tableInView ? Phase::Hold : Phase::Other;
         if (h.text(23, 14, 26) == "Get on with the Poker Game") return Phase::Menu;
         return Phase::Other;  // help, tester and whatever they show
     };
+    // A drill (F8) or a hand dealt again from the history (F7) plays practice
+    // hands, which take and pay nothing: the key line says so, and the ledger
+    // starts again from what the table holds once it is back to real play.
+    bool practised = false;
     auto check = [&] {
         const Phase now = phaseNow();
-        if (now == Phase::Other) return;  // those screens leave the money alone
+        if (now == Phase::Other) {  // those screens leave the money alone
+            practised = practised || h.row(25).find("Drill") != std::string::npos ||
+                        h.row(25).find("Practice") != std::string::npos;
+            return;
+        }
         const double coin = rules::tableRules.coinValue;
+        if (practised) {
+            practised = false;
+            settled = rules::tableRules.stake + (now == Phase::Menu ? 0 : engine::coinsPlayed) * coin;
+            lastPhase = now;
+            lastCoins = now == Phase::Menu ? 0 : engine::coinsPlayed;
+            return;
+        }
         if (lastPhase == Phase::Hold && now != Phase::Hold) {
             // The hand ended: drawn and perhaps paid, or abandoned with Esc.
             settled -= lastCoins * coin;
@@ -110,9 +127,11 @@ TEST(RandomKeys, NeverCrashAndTheMoneyAddsUpAtEveryKey) {
     }
     const std::string common = "g\r\r\r  hdHDt+++-12345iI\x1b";
     namespace scan = testing_support::scan;
-    const uint8_t scans[] = {scan::F1,  scan::F2,  scan::F3,        scan::F4,   scan::F5,   scan::F6,
-                             scan::F7,  scan::F8,  scan::F9,        scan::F10,  scan::Left, scan::Right,
-                             scan::Ins, scan::Del, scan::shiftF(1), scan::AltX, 171 /* no key */};
+    // Not F6: it works out the strategy charts, a second for each rule set,
+    // and has tests of its own.
+    const uint8_t scans[] = {scan::F1,  scan::F2,        scan::F3,   scan::F4,   scan::F5,    scan::F7,
+                             scan::F8,  scan::F9,        scan::F10,  scan::Left, scan::Right, scan::Ins,
+                             scan::Del, scan::shiftF(1), scan::AltX, 171 /* no key */};
     for (int k = 0; k < kKeys; ++k) {
         h.then(check);
         const int kind = pick(10);

@@ -68,6 +68,18 @@ std::optional<double> savedStake() {
 }  // namespace
 
 TEST(TrainerGame, F4TurnsTheTrainerOnAndOffWithANoticeOnTheKeyLine) {
+    // Off, on by the exact EV, by the beginner, intermediate and expert
+    // chart, off: what each F4 leaves, and the notice it gives.
+    struct Step {
+        bool on;
+        uint8_t judges;
+        const char* notice;
+    };
+    const Step cycle[] = {{true, rules::kJudgeByEv, "Trainer on: a misplay"},
+                          {true, rules::kJudgeByBeginnerChart, "judged by the beginner chart"},
+                          {true, rules::kJudgeByIntermediateChart, "judged by the intermediate chart"},
+                          {true, rules::kJudgeByExpertChart, "judged by the expert chart"},
+                          {false, rules::kJudgeByExpertChart, "Trainer off"}};
     for (int c = 0; c < 4; ++c) {
         const bool graphics = c >= 2, startOn = c % 2 == 1;
         SCOPED_TRACE(startOn ? "--trainer" : "without --trainer");
@@ -78,52 +90,98 @@ TEST(TrainerGame, F4TurnsTheTrainerOnAndOffWithANoticeOnTheKeyLine) {
         h.patienceMs = 500;  // the key after F4 comes while the notice shows
         const std::string holdLine = platform::cp437ToUtf8(texttable::kHoldStatus);
         h.type("g\r");
-        h.then([&] { EXPECT_EQ(trainer::state.on, startOn); });
-        h.key(console::scan::F4);
-        h.then([&] {
-            EXPECT_EQ(trainer::state.on, !startOn);
-            EXPECT_EQ(h.inGraphics(), graphics);
-            if (!graphics) {
-                EXPECT_NE(h.row(25).find(startOn ? "Trainer off" : "Trainer on"), std::string::npos) << h.row(25);
-            }
-        });
-        h.key(console::scan::Right);
-        h.then([&] {
-            if (!graphics) {
-                EXPECT_EQ(keyLine(h), holdLine);
-            }
-        });
-        h.key(console::scan::F4);
-        h.then([&] { EXPECT_EQ(trainer::state.on, startOn); });
+        h.then([&] { EXPECT_EQ(trainer::trainerOn(), startOn); });
+        // --trainer starts on by the exact EV: the cycle from its second step.
+        for (size_t k = startOn ? 1 : 0; k < std::size(cycle); ++k) {
+            h.key(console::scan::F4);
+            h.then([&, k] {
+                EXPECT_EQ(trainer::trainerOn(), cycle[k].on) << k;
+                EXPECT_EQ(rules::tableRules.trainerJudges, cycle[k].judges) << k;
+                EXPECT_EQ(h.inGraphics(), graphics);
+                if (!graphics) {
+                    EXPECT_NE(h.row(25).find(cycle[k].notice), std::string::npos) << h.row(25);
+                }
+            });
+            h.key(console::scan::Right);
+            h.then([&] {
+                if (!graphics) {
+                    EXPECT_EQ(keyLine(h), holdLine);
+                }
+            });
+        }
         // The setting is kept for the run: the table opened again has it.
         h.type("\x1bg\r");
-        h.then([&] { EXPECT_EQ(trainer::state.on, startOn); });
+        h.then([&] { EXPECT_FALSE(trainer::trainerOn()); });
         h.type("\x1b\x1bq");
         EXPECT_EQ(
             run(h, argsFor(graphics, startOn ? std::vector<std::string>{"--trainer"} : std::vector<std::string>{})), 0);
+        // And from one run to the next, in the rules file "Q" wrote.
+        std::ifstream f(rules::kRulesFileName, std::ios::binary);
+        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(f), {}};
+        rules::TableRules saved;
+        ASSERT_TRUE(rules::decodeRecord(bytes.data(), bytes.size(), saved));
+        EXPECT_EQ(saved.trainerOn, 0);
+        EXPECT_EQ(saved.trainerJudges, rules::kJudgeByExpertChart);
     }
 }
 
-TEST(TrainerGame, F4AndF5WhileBettingDealAsAnyOtherKey) {
+TEST(TrainerGame, F3F4AndF5WhileBettingOpenTheirBoxesInsteadOfDealing) {
     for (const bool graphics : {false, true}) {
         SCOPED_TRACE(graphics ? "graphics table" : "text table");
-        for (const uint8_t scan : {console::scan::F4, console::scan::F5}) {
-            TempDir dir;
-            writeRules(graphics);
-            platform::Headless h;
-            h.type("g\r\r");  // one hand dealt and drawn: the table is betting again
-            h.then([&] { EXPECT_EQ(stats::session.hands, 1u); });
-            h.key(scan);
-            h.then([&] {
-                // Dealt: the trainer did not change, and the hand is in play.
-                EXPECT_FALSE(trainer::state.on);
-                EXPECT_EQ(h.inGraphics(), graphics);
-            });
-            h.type("\r");
-            h.then([&] { EXPECT_EQ(stats::session.hands, 2u); });
-            h.type("\x1bq");
-            EXPECT_EQ(run(h, argsFor(graphics)), 0);
-        }
+        TempDir dir;
+        writeRules(graphics);
+        platform::Headless h;
+        std::vector<uint8_t> table;
+        auto boxUp = [&](const char* title) {
+            if (graphics) return frame() != table;
+            return testing_support::screenShows(h, std::string(" ") + title + " ");
+        };
+        h.type("g\r\r");  // one hand dealt and drawn: the table is betting again
+        h.then([&] {
+            EXPECT_EQ(stats::session.hands, 1u);
+            if (graphics) table = frame();
+        });
+        h.key(F3);  // the last hand
+        h.then([&] { EXPECT_TRUE(boxUp("Last hand")); });
+        h.key(F3).key(console::scan::F4);  // the trainer's settings: T turns it on
+        h.then([&] { EXPECT_TRUE(boxUp("Trainer")); });
+        h.type("ta");
+        h.then([&] {
+            EXPECT_TRUE(trainer::trainerOn());
+            EXPECT_TRUE(rules::tableRules.trainerAfterDraw);
+            if (!graphics) {
+                EXPECT_TRUE(testing_support::screenShows(h, "its box comes after the draw") ||
+                            testing_support::screenShows(h, "Its box comes after the draw"));
+            }
+        });
+        h.key(console::scan::F4).key(F5);
+        h.then([&] { EXPECT_TRUE(boxUp("Statistics")); });
+        h.key(F5);
+        h.then([&] {
+            // Nothing was dealt, and the table is as it was.
+            EXPECT_EQ(stats::session.hands, 1u);
+            if (graphics) {
+                EXPECT_TRUE(frame() == table);
+            }
+        });
+        // With its box after the draw, a misplay draws at once and is told
+        // with the cards in sight; the hand counts once the box is closed.
+        std::array<engine::Card, 5> dealt{};
+        h.type("\r");
+        h.then([&] { dealt = handNow(); });
+        h.type("ddddd\r");  // drawing five: a misplay with this deal
+        h.then([&] {
+            EXPECT_NE(handNow(), dealt);
+            EXPECT_TRUE(boxUp("Trainer"));
+            if (!graphics) {
+                EXPECT_TRUE(testing_support::screenShows(h, "Enter or Esc closes"));
+            }
+            EXPECT_EQ(stats::session.hands, 1u);
+        });
+        h.type("\r");
+        h.then([&] { EXPECT_EQ(stats::session.hands, 2u); });
+        h.type("\x1bq");
+        EXPECT_EQ(run(h, argsFor(graphics)), 0);
     }
 }
 
@@ -198,14 +256,15 @@ TEST(TrainerGame, TheTrainerAndTheBoxesNeverChangeTheCardsThePayOrTheFigures) {
                 h.type("\r");
                 // Without the trainer the hand ends here; off's run says
                 // whether this one was a misplay, and then the trainer's box
-                // is up (F3 and F5 do nothing there) until Enter.
+                // is up until Enter: F3 opens the exact advice from it and
+                // closes it again, F5 does nothing there.
                 if (trainer && i < off.size() && off[i].misplays > (i == 0 ? 0 : off[i - 1].misplays)) {
                     h.then([&h, &boxes, before, graphics] {
                         const bool up = graphics ? frame() != *before : testing_support::screenShows(h, " Trainer ");
                         EXPECT_TRUE(up);
                         boxes += up;
                     });
-                    h.key(F3).key(F5).type("\r");
+                    h.key(F3).key(F3).key(F5).type("\r");
                 }
                 h.then([&hands] {
                     hands.back().final = handNow();

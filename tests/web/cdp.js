@@ -89,6 +89,7 @@ class Browser {
     const page = new Page(this, sessionId, targetId);
     await page.send('Page.enable');
     await page.send('Runtime.enable');
+    await page.send('Network.enable');  // what the page asks of the network: Network.requestWillBeSent
     return page;
   }
 

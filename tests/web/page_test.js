@@ -34,6 +34,11 @@ function keyNames(script) {
       continue;
     }
     const c = script[++i];
+    if (c === 'k') {  // an extended key by its scan code
+      names.push({'3b': 'F1', '3d': 'F3', '42': 'F8', '43': 'F9'}[script.substr(i + 1, 2)]);
+      i += 2;
+      continue;
+    }
     names.push({r: 'Enter', e: 'Escape', t: 'Tab', '\\': '\\'}[c]);
   }
   return names;
@@ -120,6 +125,13 @@ async function main() {
   const server = await serve(webDir);
   const origin = 'http://127.0.0.1:' + server.address().port;
   const browser = await Browser.launch();
+  // Every request the game's pages make (not the test's own blank document,
+  // page.js, for which the browser asks for an icon): only their own files.
+  const requests = [];
+  browser.listeners.push((m) => {
+    if (m.method === 'Network.requestWillBeSent' && /\/(index|gemdraw)\.html/.test(m.params.documentURL || ''))
+      requests.push(m.params.request.url);
+  });
   try {
     let page = await browser.newPage();
 
@@ -129,6 +141,10 @@ async function main() {
       {what: 'the text table after a hand', keys: 'g\\r\\r', before: 3, args: ['-T', '--seed=7', '-N']},
       {what: 'the graphics table after a hand', keys: 'g\\r\\r', before: 3, args: ['--seed=7', '-N']},
       {what: 'the adjust screen', keys: 'a', before: 1, args: ['--seed=7', '-N']},
+      // The documents built into the page.
+      {what: 'the help from F1 on the graphics table', keys: 'g\\r\\k3b', before: 3, args: ['--seed=7', '-N']},
+      {what: 'the information on other games', keys: 'r', before: 1, args: ['--seed=7', '-N']},
+      {what: 'the named pay tables (F8 on the adjust screen)', keys: 'a\\k42', before: 2, args: ['--seed=7', '-N']},
     ];
     for (const s of scenes) {
       const dir = path.join(work, 'native-' + scenes.indexOf(s));
@@ -167,11 +183,8 @@ async function main() {
     await page.press('F1');
     await settle(page);
     check(await width() === 720, 'F1 on the graphics table opens the help on the text screen');
-    // Esc leaves the help through the order form's line, a second Esc leaves that.
-    for (let i = 0; i < 2; ++i) {
-      await page.press('Escape');
-      await settle(page);
-    }
+    await page.press('Escape');
+    await settle(page);
     await page.press('Enter');  // deal
     await settle(page);
     check(await width() === 640, 'Esc goes back to the table, and Enter deals');
@@ -251,6 +264,22 @@ async function main() {
         version: 1, files: {'../GEMDRAW.PKR': ''}})); return 'taken'; } catch (e) { return e.message; } })()`);
     check(/name/.test(refused) && (await stored(page, 'GEMDRAW.PKR')) !== null, 'an import with a path in a name is refused, nothing changed', refused);
 
+    // --- a printout is offered as a file to save, never kept ----------------------
+    const printDir = path.join(work, 'native-print');
+    nativeRun(printDir, 'sx\\k43', 3, ['--seed=7', '-N'], path.join(work, 'unused3.png'));
+    const downloads = path.join(work, 'downloads');
+    fs.mkdirSync(downloads);
+    await browser.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
+    await freshStart(page, origin, '?--seed=7&-N');
+    await typeKeys(page, ['s', 'x', 'F9']);  // past the terms, the help prints all of itself
+    const offered = path.join(downloads, 'LPT1.TXT');
+    for (const until = Date.now() + 10000; !fs.existsSync(offered) && Date.now() < until;) await sleep(50);
+    await sleep(200);
+    const printout = fs.existsSync(offered) ? fs.readFileSync(offered) : null;
+    check(printout && printout.equals(fs.readFileSync(path.join(printDir, 'LPT1.TXT'))) &&
+          !(await page.evaluate('Object.keys(localStorage).some((k) => /LPT1/.test(k))')),
+          'F9 in the help offers LPT1.TXT as the native game prints it, and keeps nothing', printout ? printout.length + ' bytes' : 'none');
+
     // --- a damaged statistics file is set aside, not written over ----------------
     await freshStart(page, origin, '?--seed=7&-N');
     await page.evaluate(`localStorage.setItem('gemdraw/GEMDRAW.STA', 'not ours'); location.reload()`);
@@ -297,6 +326,15 @@ async function main() {
     const first = await page.waitFor('Module.gemWeb && Module.gemWeb.frames > 0', 10000, 'the first frame').catch((e) => e.message);
     check(first === true, 'the one-file page opens from the disk and draws', String(first));
     check(page.errors.length === 0, 'no page error anywhere', page.errors.join(' | '));
+
+    const ownFiles = ['/index.html', '/page.js', '/gemdraw.js', '/gemdraw.wasm'].map((f) => origin + f);
+    const foreign = requests.filter((u) => {
+      if (/^(data|blob|about):/.test(u)) return false;
+      const plain = u.split('?')[0];
+      return !ownFiles.includes(plain) && plain !== 'file://' + path.resolve(webDir, 'gemdraw.html');
+    });
+    check(requests.length > 0 && foreign.length === 0, 'the pages ask the network for nothing but their own files',
+          foreign.join(' '));
   } finally {
     await browser.close();
     server.close();
