@@ -249,15 +249,19 @@ struct RowGroup {
     std::vector<double> folded;  // [shape][row]
     int rows = 0;                // in use; the others repeat row 0
     int variants = 0;            // the most bonuses of any of its rows; a row with fewer repeats its last
-    // By variant, then row: the bonus, and how far below the best product
-    // a hold may be and still be the best quotient, or tie with it: the tie
-    // margin, and room for the roundings of the product and the quotient
-    // (within 3 units of the last place of an EV, and no EV is larger than
-    // the largest payoff).
-    std::vector<std::array<double, G>> bonus;
-    std::vector<Doubles> margin;  // the lanes of a step
-    std::vector<char> anyBonus;   // by variant
+    // By variant, in the lanes of a step: the bonus, and how far below the
+    // best product a hold may be and still be the best quotient, or tie
+    // with it: the tie margin, and room for the roundings of the product
+    // and the quotient (within 3 units of the last place of an EV, and no EV
+    // is larger than the largest payoff).
+    std::vector<std::array<double, kWide>> bonus;  // (kept as doubles: a vector of vectors may be less aligned)
+    std::vector<std::array<double, kWide>> margin;
+    std::vector<char> anyBonus;  // by variant
     bool bonusAnywhere = false;
+    // Where a class's multiples go: slot 0 when every game of the row plays
+    // it alike, else slot 1 + v for variant v (only slot 0 for one variant).
+    size_t slots() const { return variants > 1 ? static_cast<size_t>(variants) + 1 : 1; }
+    size_t slotOf(int variant) const { return variants > 1 ? static_cast<size_t>(variant) + 1 : 0; }
 };
 
 template <int G>
@@ -283,9 +287,11 @@ RowGroup<G> groupOf(const CompletionTables& t, const std::vector<Pays>& rows,
         for (size_t v = 0; v < g.bonus.size(); ++v) {
             const double bonus = b[std::min(v, b.size() - 1)];
             const double jackpot = std::fabs(static_cast<double>(coinsPerCoin(p, kJackpot)) + bonus);
-            g.bonus[v][static_cast<size_t>(lane)] = bonus;
-            for (int p = lane; p < kWide; p += G)
-                g.margin[v][p] = detail::kTie * 1.000001 + (std::max(largest, jackpot) + 1) * 1e-14;
+            for (int q = lane; q < kWide; q += G) {
+                g.bonus[v][static_cast<size_t>(q)] = bonus;
+                g.margin[v][static_cast<size_t>(q)] =
+                    detail::kTie * 1.000001 + (std::max(largest, jackpot) + 1) * 1e-14;
+            }
             g.anyBonus[v] = g.anyBonus[v] || bonus != 0;
             g.bonusAnywhere = g.bonusAnywhere || bonus != 0;
         }
@@ -320,16 +326,17 @@ unsigned bestOf(const Doubles* n, int lane, unsigned candidates) {
 template <int G>
 [[gnu::always_inline]] inline void loadLanes(Doubles& v, const double* folded, const uint16_t* const* shape,
                                              unsigned s) {
+    typedef double Two __attribute__((vector_size(16)));
     if constexpr (G == 4) {
         std::memcpy(&v, folded + size_t{shape[0][s]} * 4, sizeof v);
     } else if constexpr (G == 2) {
-        typedef double Two __attribute__((vector_size(16)));
         Two a, b;
         std::memcpy(&a, folded + size_t{shape[0][s]} * 2, sizeof a);
         std::memcpy(&b, folded + size_t{shape[1][s]} * 2, sizeof b);
         v = __builtin_shufflevector(a, b, 0, 1, 2, 3);
     } else {
-        v = Doubles{folded[shape[0][s]], folded[shape[1][s]], folded[shape[2][s]], folded[shape[3][s]]};
+        const Two a = {folded[shape[0][s]], folded[shape[1][s]]}, b = {folded[shape[2][s]], folded[shape[3][s]]};
+        v = __builtin_shufflevector(a, b, 0, 1, 2, 3);
     }
 }
 
@@ -356,18 +363,30 @@ template <int N>
     }
 }
 
+// By class of a step: 1 in its lanes, 0 in the others.
+template <int G>
+struct ClassLanes {
+    double of[kWide / G][kWide];
+    constexpr ClassLanes() : of{} {
+        for (int k = 0; k < kWide / G; ++k)
+            for (int r = 0; r < G; ++r) of[k][k * G + r] = 1;
+    }
+};
+
 // One group of rows over one chunk: each class's best hold in each game,
 // its draws entered by inclusion-exclusion as multiples of the rows of the
-// shapes they come from (coefficient: by variant, shape and row). The sums
+// shapes they come from (coefficient: by slot, shape and row). The sums
 // are taken modulo 2^64; what they add up to is below it. The quotients
 // that decide are the ones valueWith divides; products with the inverse of
 // the draws only pick the few holds within the margin of the best, and only
 // those are divided.
 template <int G>
 [[gnu::always_inline]] inline void sweepGroup(const ClassChunk& c, const RowGroup<G>& g, uint64_t* coefficient,
-                                              size_t variantWords) {
+                                              size_t slotWords, unsigned* best) {
     constexpr int kClasses = kWide / G;  // a step's classes
+    constexpr ClassLanes<G> kLanesOf;
     const double* folded = g.folded.data();
+    const int variants = g.variants;
     for (size_t i = 0; i < c.steps; i += kClasses) {
         const uint16_t* shape[kClasses];
         for (int k = 0; k < kClasses; ++k) shape[k] = c.shape[i + static_cast<size_t>(k)];
@@ -400,57 +419,76 @@ template <int G>
             n[j + 8] = b;
             n[j + 16] = d;
         }
-        // The royal holds' sums without any bonus, for each variant to add
-        // its own to.
-        double base[kClasses][4][G];
+        // The royal holds of the step's classes, their sums without any
+        // bonus, and the royal flushes each lane's class has there (0 in
+        // the other classes' lanes, which adding leaves as they were).
+        int royalHolds = 0;
+        uint8_t royalHold[4 * kClasses];
+        Doubles base[4 * kClasses], royals[4 * kClasses];
         if (g.bonusAnywhere)
             for (int k = 0; k < kClasses; ++k) {
                 const size_t at = i + static_cast<size_t>(k);
-                for (int h = 0; h < c.royalHolds[at]; ++h)
-                    for (int r = 0; r < G; ++r) base[k][h][r] = n[c.royalHold[at][h]][k * G + r];
+                for (int h = 0; h < c.royalHolds[at]; ++h, ++royalHolds) {
+                    royalHold[royalHolds] = c.royalHold[at][h];
+                    base[royalHolds] = n[c.royalHold[at][h]];
+                    Doubles lanes;
+                    std::memcpy(&lanes, kLanesOf.of[k], sizeof lanes);
+                    royals[royalHolds] = lanes * static_cast<double>(c.royals[at][h]);
+                }
             }
         bool patched = false;  // the royal holds hold a bonus
-        for (size_t v = 0; v < g.bonus.size(); ++v) {
-            if (g.anyBonus[v] || patched)
-                for (int k = 0; k < kClasses; ++k) {
-                    const size_t at = i + static_cast<size_t>(k);
-                    for (int h = 0; h < c.royalHolds[at]; ++h) {
-                        Doubles& into = n[c.royalHold[at][h]];
-                        for (int r = 0; r < G; ++r)
-                            into[k * G + r] = base[k][h][r] + static_cast<double>(c.royals[at][h]) * g.bonus[v][r];
-                    }
-                }
-            patched = g.anyBonus[v];
+        for (int v = 0; v < variants; ++v) {
+            if (g.anyBonus[static_cast<size_t>(v)] || patched) {
+                Doubles bonus;
+                std::memcpy(&bonus, g.bonus[static_cast<size_t>(v)].data(), sizeof bonus);
+                for (int h = 0; h < royalHolds; ++h) n[royalHold[h]] = base[h];
+                for (int h = 0; h < royalHolds; ++h) n[royalHold[h]] += royals[h] * bonus;
+            }
+            patched = g.anyBonus[static_cast<size_t>(v)];
             Doubles hi = n[0] * kDraws.inverse[0];
 #pragma GCC unroll 32
             for (unsigned s = 1; s < kHolds; ++s) {
                 const Doubles q = n[s] * kDraws.inverse[s];
                 hi = hi < q ? q : hi;
             }
-            const Doubles floor = hi - g.margin[v];
+            Doubles margin;
+            std::memcpy(&margin, g.margin[static_cast<size_t>(v)].data(), sizeof margin);
+            const Doubles floor = hi - margin;
             // Bit s of each lane: hold s is within the margin (a true
             // comparison is all ones, minus one).
             Ints bits = {};
 #pragma GCC unroll 32
             for (int s = kHolds - 1; s >= 0; --s) bits = (bits + bits) - (n[s] * kDraws.inverse[s] >= floor);
-            uint64_t* into = coefficient + v * variantWords;
-            for (int k = 0; k < kClasses; ++k) {
-                const size_t at = i + static_cast<size_t>(k);
-                unsigned best[G];
+            unsigned* bestOfLane = best + v * kWide;
+            for (int p = 0; p < kWide; ++p) {
+                const unsigned candidates = static_cast<unsigned>(bits[p]);
+                bestOfLane[p] = (candidates & (candidates - 1)) == 0
+                                    ? static_cast<unsigned>(std::countr_zero(candidates))
+                                    : bestOf(n, p, candidates);
+            }
+        }
+        // Each class entered once for all the games that play it alike.
+        for (int k = 0; k < kClasses; ++k) {
+            const size_t at = i + static_cast<size_t>(k);
+            const unsigned first = best[k * G];
+            bool alike = true;
+            for (int v = 0; v < variants; ++v)
+                for (int r = 0; r < G; ++r) alike = alike && best[v * kWide + k * G + r] == first;
+            if (alike) {
+                enterHold<G>(coefficient, shape[k], first, c.weight[at] * kDraws.scale[first]);
+                continue;
+            }
+            for (int v = 0; v < variants; ++v) {
+                uint64_t* into = coefficient + g.slotOf(v) * slotWords;
+                const unsigned* bestOfLane = best + v * kWide + k * G;
                 bool same = true;
-                for (int r = 0; r < G; ++r) {
-                    const int p = k * G + r;
-                    const unsigned candidates = static_cast<unsigned>(bits[p]);
-                    best[r] = (candidates & (candidates - 1)) == 0 ? static_cast<unsigned>(std::countr_zero(candidates))
-                                                                   : bestOf(n, p, candidates);
-                    same = same && best[r] == best[0];
-                }
+                for (int r = 1; r < G; ++r) same = same && bestOfLane[r] == bestOfLane[0];
                 if (same) {
-                    enterHold<G>(into, shape[k], best[0], c.weight[at] * kDraws.scale[best[0]]);
+                    enterHold<G>(into, shape[k], bestOfLane[0], c.weight[at] * kDraws.scale[bestOfLane[0]]);
                     continue;
                 }
                 for (int r = 0; r < g.rows; ++r) {
-                    const unsigned b = best[r];
+                    const unsigned b = bestOfLane[r];
                     const uint64_t share = c.weight[at] * kDraws.scale[b];
                     for (int e = 0; e < kSupersets.evens[b]; ++e)
                         into[size_t{shape[k][kSupersets.even[b][e]]} * G + static_cast<size_t>(r)] += share;
@@ -463,16 +501,16 @@ template <int G>
 }
 
 GEM_WIDE_KERNEL
-void sweepOnes(const ClassChunk& c, const RowGroup<1>& g, uint64_t* coefficient, size_t variantWords) {
-    sweepGroup<1>(c, g, coefficient, variantWords);
+void sweepOnes(const ClassChunk& c, const RowGroup<1>& g, uint64_t* coefficient, size_t slotWords, unsigned* best) {
+    sweepGroup<1>(c, g, coefficient, slotWords, best);
 }
 GEM_WIDE_KERNEL
-void sweepTwos(const ClassChunk& c, const RowGroup<2>& g, uint64_t* coefficient, size_t variantWords) {
-    sweepGroup<2>(c, g, coefficient, variantWords);
+void sweepTwos(const ClassChunk& c, const RowGroup<2>& g, uint64_t* coefficient, size_t slotWords, unsigned* best) {
+    sweepGroup<2>(c, g, coefficient, slotWords, best);
 }
 GEM_WIDE_KERNEL
-void sweepFours(const ClassChunk& c, const RowGroup<4>& g, uint64_t* coefficient, size_t variantWords) {
-    sweepGroup<4>(c, g, coefficient, variantWords);
+void sweepFours(const ClassChunk& c, const RowGroup<4>& g, uint64_t* coefficient, size_t slotWords, unsigned* best) {
+    sweepGroup<4>(c, g, coefficient, slotWords, best);
 }
 
 // Every hold's EV per coin, as valueClassHolds gives them.
@@ -511,6 +549,23 @@ std::array<uint64_t, kOutcomes> weightsOf(const CompletionTables& t, const uint6
 // passes if need be.
 constexpr size_t kCoefficientBytes = size_t{32} << 20;
 
+// The chunks of every class, worked out on first use and kept: they are
+// the same for every pay table.
+std::vector<ClassChunk> chunks;
+std::once_flag chunksOnce;
+
+const std::vector<ClassChunk>& classChunks(unsigned threads) {
+    std::call_once(chunksOnce, [threads] {
+        const CompletionTables& t = detail::tables();
+        const std::vector<DealClass>& deals = dealClasses();
+        std::vector<ClassChunk> made((deals.size() + kChunk - 1) / kChunk);
+        detail::parallelFor(threads, made.size(),
+                            [&](size_t k, unsigned) { prepareChunk(t, deals, k * kChunk, made[k]); });
+        chunks = std::move(made);
+    });
+    return chunks;
+}
+
 // The weights of every game of the rows (by row, then its bonuses).
 template <int G>
 std::vector<std::vector<std::array<uint64_t, kOutcomes>>> sweepRows(const std::vector<Pays>& rows,
@@ -518,15 +573,16 @@ std::vector<std::vector<std::array<uint64_t, kOutcomes>>> sweepRows(const std::v
                                                                     unsigned threads,
                                                                     const std::function<void(double)>& progress) {
     const CompletionTables& t = detail::tables();
-    const std::vector<DealClass>& deals = dealClasses();
+    const std::vector<ClassChunk>& chunk = classChunks(threads);
     const size_t groups = (rows.size() + G - 1) / G;
-    const size_t tasks = (deals.size() + kChunk - 1) / kChunk;
+    const size_t tasks = chunk.size();
     threads = static_cast<unsigned>(std::clamp<size_t>(tasks, 1, std::max(threads, 1u)));
     size_t mostVariants = 1;
     for (const auto& b : bonuses) mostVariants = std::max(mostVariants, b.size());
-    const size_t variantWords = size_t{t.shapes} * G;
+    const size_t mostSlots = mostVariants > 1 ? mostVariants + 1 : 1;
+    const size_t slotWords = size_t{t.shapes} * G;
     const size_t perPass =
-        std::clamp<size_t>(kCoefficientBytes / (threads * mostVariants * variantWords * sizeof(uint64_t)), 1, groups);
+        std::clamp<size_t>(kCoefficientBytes / (threads * mostSlots * slotWords * sizeof(uint64_t)), 1, groups);
     const size_t passes = (groups + perPass - 1) / perPass;
     std::vector<std::vector<std::array<uint64_t, kOutcomes>>> weights(rows.size());
     for (size_t r = 0; r < rows.size(); ++r) weights[r].resize(bonuses[r].size());
@@ -536,25 +592,29 @@ std::vector<std::vector<std::array<uint64_t, kOutcomes>>> sweepRows(const std::v
         std::vector<RowGroup<G>> group(inPass);
         detail::parallelFor(threads, inPass,
                             [&](size_t k, unsigned) { group[k] = groupOf<G>(t, rows, bonuses, (firstGroup + k) * G); });
-        // Where each group's multiples start in a worker's, and in all.
+        // Where each group's multiples start in a worker's.
         std::vector<size_t> start(inPass + 1, 0);
-        for (size_t k = 0; k < inPass; ++k) start[k + 1] = start[k] + group[k].bonus.size() * variantWords;
-        // Each worker's multiples, made by the worker.
+        for (size_t k = 0; k < inPass; ++k) start[k + 1] = start[k] + group[k].slots() * slotWords;
+        // Each worker's multiples and best holds, made by the worker.
         std::vector<std::vector<uint64_t>> coefficients(threads);
+        std::vector<std::vector<unsigned>> best(threads);
         detail::parallelFor(threads, tasks, [&](size_t task, unsigned worker) {
-            if (coefficients[worker].empty()) coefficients[worker].assign(start[inPass], 0);
-            const std::unique_ptr<ClassChunk> chunk(new ClassChunk);
-            prepareChunk(t, deals, task * kChunk, *chunk);
+            if (coefficients[worker].empty()) {
+                coefficients[worker].assign(start[inPass], 0);
+                best[worker].assign(mostVariants * kWide, 0);
+            }
             for (size_t k = 0; k < inPass; ++k) {
                 uint64_t* into = coefficients[worker].data() + start[k];
-                if constexpr (G == 1) sweepOnes(*chunk, group[k], into, variantWords);
-                else if constexpr (G == 2) sweepTwos(*chunk, group[k], into, variantWords);
-                else sweepFours(*chunk, group[k], into, variantWords);
+                unsigned* scratch = best[worker].data();
+                if constexpr (G == 1) sweepOnes(chunk[task], group[k], into, slotWords, scratch);
+                else if constexpr (G == 2) sweepTwos(chunk[task], group[k], into, slotWords, scratch);
+                else sweepFours(chunk[task], group[k], into, slotWords, scratch);
             }
             const size_t finished = done.fetch_add(1, std::memory_order_relaxed) + 1;
             if (worker == 0 && progress) progress(static_cast<double>(finished) / static_cast<double>(tasks * passes));
         });
-        // Every game of the pass: its group, variant and lane.
+        // Every game of the pass: its group, variant and lane; its multiples
+        // are those its row's games share and its own.
         std::vector<std::array<size_t, 3>> games;
         for (size_t k = 0; k < inPass; ++k)
             for (int lane = 0; lane < group[k].rows; ++lane) {
@@ -563,11 +623,15 @@ std::vector<std::vector<std::array<uint64_t, kOutcomes>>> sweepRows(const std::v
             }
         detail::parallelFor(threads, games.size(), [&](size_t j, unsigned) {
             const auto [k, v, lane] = games[j];
-            const size_t from = start[k] + v * variantWords + lane;
+            const size_t shared = start[k] + lane;
+            const size_t own = start[k] + group[k].slotOf(static_cast<int>(v)) * slotWords + lane;
             std::vector<uint64_t> sum(t.shapes, 0);
             for (const auto& c : coefficients)
-                if (!c.empty())
-                    for (uint32_t s = 0; s < t.shapes; ++s) sum[s] += c[from + size_t{s} * G];
+                if (!c.empty()) {
+                    for (uint32_t s = 0; s < t.shapes; ++s) sum[s] += c[shared + size_t{s} * G];
+                    if (own != shared)
+                        for (uint32_t s = 0; s < t.shapes; ++s) sum[s] += c[own + size_t{s} * G];
+                }
             weights[(firstGroup + k) * G + lane][v] = weightsOf(t, sum.data(), 1);
         });
     }
@@ -625,10 +689,9 @@ ClassHolds valueClassHolds(const Pays& pays, unsigned threads) {
     const std::vector<double> folded = foldShapes(t, row);
     ClassHolds out;
     out.holds.resize(deals.size());
-    detail::parallelFor(threads, (deals.size() + kChunk - 1) / kChunk, [&](size_t task, unsigned) {
-        const std::unique_ptr<ClassChunk> chunk(new ClassChunk);
-        prepareChunk(t, deals, task * kChunk, *chunk);
-        valueChunk(*chunk, folded.data(), row.bonusPerCoin, out.holds.data() + task * kChunk);
+    const std::vector<ClassChunk>& chunk = classChunks(threads);
+    detail::parallelFor(threads, chunk.size(), [&](size_t task, unsigned) {
+        valueChunk(chunk[task], folded.data(), row.bonusPerCoin, out.holds.data() + task * kChunk);
     });
     return out;
 }
