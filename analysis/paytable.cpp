@@ -380,13 +380,14 @@ struct ClassLanes {
 // that decide are the ones valueWith divides; products with the inverse of
 // the draws only pick the few holds within the margin of the best, and only
 // those are divided.
-template <int G>
-[[gnu::always_inline]] inline void sweepGroup(const ClassChunk& c, const RowGroup<G>& g, uint64_t* coefficient,
-                                              size_t slotWords, unsigned* best) {
+template <int G, bool kOneVariant>
+[[gnu::always_inline]] inline void sweepGroup(const ClassChunk& c, const RowGroup<G>& g,
+                                              uint64_t* __restrict coefficient, size_t slotWords,
+                                              unsigned* __restrict best) {
     constexpr int kClasses = kWide / G;  // a step's classes
     constexpr ClassLanes<G> kLanesOf;
     const double* folded = g.folded.data();
-    const int variants = g.variants;
+    const int variants = kOneVariant ? 1 : g.variants;
     for (size_t i = 0; i < c.steps; i += kClasses) {
         const uint16_t* shape[kClasses];
         for (int k = 0; k < kClasses; ++k) shape[k] = c.shape[i + static_cast<size_t>(k)];
@@ -425,7 +426,17 @@ template <int G>
         int royalHolds = 0;
         uint8_t royalHold[4 * kClasses];
         Doubles base[4 * kClasses], royals[4 * kClasses];
-        if (g.bonusAnywhere)
+        if (kOneVariant && g.bonusAnywhere) {
+            Doubles bonus;
+            std::memcpy(&bonus, g.bonus[0].data(), sizeof bonus);
+            for (int k = 0; k < kClasses; ++k) {
+                const size_t at = i + static_cast<size_t>(k);
+                Doubles lanes;
+                std::memcpy(&lanes, kLanesOf.of[k], sizeof lanes);
+                for (int h = 0; h < c.royalHolds[at]; ++h)
+                    n[c.royalHold[at][h]] += lanes * static_cast<double>(c.royals[at][h]) * bonus;
+            }
+        } else if (g.bonusAnywhere)
             for (int k = 0; k < kClasses; ++k) {
                 const size_t at = i + static_cast<size_t>(k);
                 for (int h = 0; h < c.royalHolds[at]; ++h, ++royalHolds) {
@@ -438,10 +449,11 @@ template <int G>
             }
         bool patched = false;  // the royal holds hold a bonus
         for (int v = 0; v < variants; ++v) {
-            if (g.anyBonus[static_cast<size_t>(v)] || patched) {
+            if (patched)
+                for (int h = 0; h < royalHolds; ++h) n[royalHold[h]] = base[h];
+            if (!kOneVariant && g.anyBonus[static_cast<size_t>(v)]) {
                 Doubles bonus;
                 std::memcpy(&bonus, g.bonus[static_cast<size_t>(v)].data(), sizeof bonus);
-                for (int h = 0; h < royalHolds; ++h) n[royalHold[h]] = base[h];
                 for (int h = 0; h < royalHolds; ++h) n[royalHold[h]] += royals[h] * bonus;
             }
             patched = g.anyBonus[static_cast<size_t>(v)];
@@ -502,15 +514,18 @@ template <int G>
 
 GEM_WIDE_KERNEL
 void sweepOnes(const ClassChunk& c, const RowGroup<1>& g, uint64_t* coefficient, size_t slotWords, unsigned* best) {
-    sweepGroup<1>(c, g, coefficient, slotWords, best);
+    if (g.variants == 1) sweepGroup<1, true>(c, g, coefficient, slotWords, best);
+    else sweepGroup<1, false>(c, g, coefficient, slotWords, best);
 }
 GEM_WIDE_KERNEL
 void sweepTwos(const ClassChunk& c, const RowGroup<2>& g, uint64_t* coefficient, size_t slotWords, unsigned* best) {
-    sweepGroup<2>(c, g, coefficient, slotWords, best);
+    if (g.variants == 1) sweepGroup<2, true>(c, g, coefficient, slotWords, best);
+    else sweepGroup<2, false>(c, g, coefficient, slotWords, best);
 }
 GEM_WIDE_KERNEL
 void sweepFours(const ClassChunk& c, const RowGroup<4>& g, uint64_t* coefficient, size_t slotWords, unsigned* best) {
-    sweepGroup<4>(c, g, coefficient, slotWords, best);
+    if (g.variants == 1) sweepGroup<4, true>(c, g, coefficient, slotWords, best);
+    else sweepGroup<4, false>(c, g, coefficient, slotWords, best);
 }
 
 // Every hold's EV per coin, as valueClassHolds gives them.
@@ -549,12 +564,16 @@ std::array<uint64_t, kOutcomes> weightsOf(const CompletionTables& t, const uint6
 // passes if need be.
 constexpr size_t kCoefficientBytes = size_t{32} << 20;
 
-// The chunks of every class, worked out on first use and kept: they are
-// the same for every pay table.
+// The chunks of every class are the same for every pay table. A process
+// that sweeps once works them out as it goes, a chunk at a time in memory
+// that stays in the cache; from its second sweep on (the adjust screen, the
+// charts) they are kept, some 11 MB, and the sweep only reads them.
 std::vector<ClassChunk> chunks;
 std::once_flag chunksOnce;
+std::atomic<bool> swept{false};
 
-const std::vector<ClassChunk>& classChunks(unsigned threads) {
+const ClassChunk* keptChunks(unsigned threads) {
+    if (!swept.exchange(true)) return nullptr;
     std::call_once(chunksOnce, [threads] {
         const CompletionTables& t = detail::tables();
         const std::vector<DealClass>& deals = dealClasses();
@@ -563,8 +582,21 @@ const std::vector<ClassChunk>& classChunks(unsigned threads) {
                             [&](size_t k, unsigned) { prepareChunk(t, deals, k * kChunk, made[k]); });
         chunks = std::move(made);
     });
-    return chunks;
+    return chunks.data();
 }
+
+// Chunk `task` of the classes: the kept one, else worked out in `room`.
+struct ChunkSource {
+    const ClassChunk* kept;
+    std::vector<std::unique_ptr<ClassChunk>> room;  // by worker
+    explicit ChunkSource(unsigned threads) : kept(keptChunks(threads)), room(kept ? 0 : threads) {}
+    const ClassChunk& chunk(size_t task, unsigned worker) {
+        if (kept) return kept[task];
+        if (!room[worker]) room[worker].reset(new ClassChunk);
+        prepareChunk(detail::tables(), dealClasses(), task * kChunk, *room[worker]);
+        return *room[worker];
+    }
+};
 
 // The weights of every game of the rows (by row, then its bonuses).
 template <int G>
@@ -573,10 +605,10 @@ std::vector<std::vector<std::array<uint64_t, kOutcomes>>> sweepRows(const std::v
                                                                     unsigned threads,
                                                                     const std::function<void(double)>& progress) {
     const CompletionTables& t = detail::tables();
-    const std::vector<ClassChunk>& chunk = classChunks(threads);
     const size_t groups = (rows.size() + G - 1) / G;
-    const size_t tasks = chunk.size();
+    const size_t tasks = (dealClasses().size() + kChunk - 1) / kChunk;
     threads = static_cast<unsigned>(std::clamp<size_t>(tasks, 1, std::max(threads, 1u)));
+    ChunkSource source(threads);
     size_t mostVariants = 1;
     for (const auto& b : bonuses) mostVariants = std::max(mostVariants, b.size());
     const size_t mostSlots = mostVariants > 1 ? mostVariants + 1 : 1;
@@ -603,12 +635,13 @@ std::vector<std::vector<std::array<uint64_t, kOutcomes>>> sweepRows(const std::v
                 coefficients[worker].assign(start[inPass], 0);
                 best[worker].assign(mostVariants * kWide, 0);
             }
+            const ClassChunk& chunk = source.chunk(task, worker);
             for (size_t k = 0; k < inPass; ++k) {
                 uint64_t* into = coefficients[worker].data() + start[k];
                 unsigned* scratch = best[worker].data();
-                if constexpr (G == 1) sweepOnes(chunk[task], group[k], into, slotWords, scratch);
-                else if constexpr (G == 2) sweepTwos(chunk[task], group[k], into, slotWords, scratch);
-                else sweepFours(chunk[task], group[k], into, slotWords, scratch);
+                if constexpr (G == 1) sweepOnes(chunk, group[k], into, slotWords, scratch);
+                else if constexpr (G == 2) sweepTwos(chunk, group[k], into, slotWords, scratch);
+                else sweepFours(chunk, group[k], into, slotWords, scratch);
             }
             const size_t finished = done.fetch_add(1, std::memory_order_relaxed) + 1;
             if (worker == 0 && progress) progress(static_cast<double>(finished) / static_cast<double>(tasks * passes));
@@ -689,9 +722,11 @@ ClassHolds valueClassHolds(const Pays& pays, unsigned threads) {
     const std::vector<double> folded = foldShapes(t, row);
     ClassHolds out;
     out.holds.resize(deals.size());
-    const std::vector<ClassChunk>& chunk = classChunks(threads);
-    detail::parallelFor(threads, chunk.size(), [&](size_t task, unsigned) {
-        valueChunk(chunk[task], folded.data(), row.bonusPerCoin, out.holds.data() + task * kChunk);
+    const size_t tasks = (deals.size() + kChunk - 1) / kChunk;
+    threads = static_cast<unsigned>(std::clamp<size_t>(tasks, 1, std::max(threads, 1u)));
+    ChunkSource source(threads);
+    detail::parallelFor(threads, tasks, [&](size_t task, unsigned worker) {
+        valueChunk(source.chunk(task, worker), folded.data(), row.bonusPerCoin, out.holds.data() + task * kChunk);
     });
     return out;
 }
