@@ -296,6 +296,13 @@ RowGroup<G> groupOf(const CompletionTables& t, const std::vector<Pays>& rows,
             g.bonusAnywhere = g.bonusAnywhere || bonus != 0;
         }
     }
+    // One margin for all the variants of a row, the widest: more candidates
+    // than needed only cost divisions, never change the best hold.
+    for (size_t q = 0; q < kWide; ++q) {
+        double widest = 0;
+        for (const auto& m : g.margin) widest = std::max(widest, m[q]);
+        for (auto& m : g.margin) m[q] = widest;
+    }
     return g;
 }
 
@@ -367,9 +374,13 @@ template <int N>
 template <int G>
 struct ClassLanes {
     double of[kWide / G][kWide];
-    constexpr ClassLanes() : of{} {
+    int64_t mask[kWide / G][kWide];  // all ones in its lanes
+    constexpr ClassLanes() : of{}, mask{} {
         for (int k = 0; k < kWide / G; ++k)
-            for (int r = 0; r < G; ++r) of[k][k * G + r] = 1;
+            for (int r = 0; r < G; ++r) {
+                of[k][k * G + r] = 1;
+                mask[k][k * G + r] = -1;
+            }
     }
 };
 
@@ -426,6 +437,8 @@ template <int G, bool kOneVariant>
         int royalHolds = 0;
         uint8_t royalHold[4 * kClasses];
         Doubles base[4 * kClasses], royals[4 * kClasses];
+        Ints inClass[4 * kClasses];      // the lanes of the class a royal hold is of
+        unsigned royalBits[kWide] = {};  // by lane: its class's royal holds
         if (kOneVariant && g.bonusAnywhere) {
             Doubles bonus;
             std::memcpy(&bonus, g.bonus[0].data(), sizeof bonus);
@@ -445,10 +458,34 @@ template <int G, bool kOneVariant>
                     Doubles lanes;
                     std::memcpy(&lanes, kLanesOf.of[k], sizeof lanes);
                     royals[royalHolds] = lanes * static_cast<double>(c.royals[at][h]);
+                    std::memcpy(&inClass[royalHolds], kLanesOf.mask[k], sizeof inClass[royalHolds]);
+                    for (int r = 0; r < G; ++r) royalBits[k * G + r] |= 1u << c.royalHold[at][h];
                 }
             }
         bool patched = false;  // the royal holds hold a bonus
+        // The first variant's candidates and floor. Where none of its
+        // candidates is a royal hold and no other variant's bonus lifts a
+        // royal hold to its floor, that variant has the same best product
+        // and the same candidates (every variant of a row has the same
+        // margin), so the same best hold, and needs no sweep of its own.
+        bool firstWithoutRoyals = false;
+        Doubles firstFloor = {};
         for (int v = 0; v < variants; ++v) {
+            unsigned* bestOfLane = best + v * kWide;
+            if (!kOneVariant && v > 0 && firstWithoutRoyals) {
+                Doubles bonus;
+                std::memcpy(&bonus, g.bonus[static_cast<size_t>(v)].data(), sizeof bonus);
+                Ints reached = {};
+                for (int h = 0; h < royalHolds; ++h)
+                    reached |=
+                        ((base[h] + royals[h] * bonus) * kDraws.inverse[royalHold[h]] >= firstFloor) & inClass[h];
+                bool below = true;
+                for (int p = 0; p < kWide; ++p) below = below && reached[p] == 0;
+                if (below) {
+                    for (int p = 0; p < kWide; ++p) bestOfLane[p] = best[p];
+                    continue;
+                }
+            }
             if (patched)
                 for (int h = 0; h < royalHolds; ++h) n[royalHold[h]] = base[h];
             if (!kOneVariant && g.anyBonus[static_cast<size_t>(v)]) {
@@ -471,7 +508,12 @@ template <int G, bool kOneVariant>
             Ints bits = {};
 #pragma GCC unroll 32
             for (int s = kHolds - 1; s >= 0; --s) bits = (bits + bits) - (n[s] * kDraws.inverse[s] >= floor);
-            unsigned* bestOfLane = best + v * kWide;
+            if (v == 0) {
+                firstFloor = floor;
+                firstWithoutRoyals = true;
+                for (int p = 0; p < kWide; ++p)
+                    firstWithoutRoyals = firstWithoutRoyals && (static_cast<unsigned>(bits[p]) & royalBits[p]) == 0;
+            }
             for (int p = 0; p < kWide; ++p) {
                 const unsigned candidates = static_cast<unsigned>(bits[p]);
                 bestOfLane[p] = (candidates & (candidates - 1)) == 0
