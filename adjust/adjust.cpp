@@ -223,7 +223,7 @@ void ShowRuleValue(int line) {
     clearToLineEnd();
 }
 
-void ApplyRuleText(int line, const std::string& text) {
+void applyRuleText(int line, const std::string& text) {
     rules::TableRules& r = rules::tableRules;
     const char first = text.empty() ? '\0' : text[0];
     switch (line) {
@@ -277,7 +277,7 @@ void ChoosePreset() {
     for (int line = screen.firstField; line <= kRuleLines; ++line) ShowRuleValue(line);
 }
 
-std::vector<std::string> PayTableLines(const rules::TableRules& r, const std::vector<double>& returns) {
+std::vector<std::string> payTableLines(const rules::TableRules& r, const std::vector<double>& returns) {
     std::vector<std::string> lines = {"Kings or better; the return with best play and five coins:", ""};
     const auto tables = rules::namedPayTables();
     for (size_t i = 0; i < tables.size(); ++i) {
@@ -293,11 +293,11 @@ std::vector<std::string> PayTableLines(const rules::TableRules& r, const std::ve
     return lines;
 }
 
-void ChoosePayTable() {
+void choosePayTable() {
     using namespace console;
     const auto tables = rules::namedPayTables();
     Panel box{"Named pay tables",
-              PayTableLines(rules::tableRules, advice::NamedTableReturns()),
+              payTableLines(rules::tableRules, advice::namedTableReturns()),
               "1-" + std::to_string(tables.size()) + " takes that table   Esc leaves the rules as they are",
               {keyEsc}};
     for (size_t i = 0; i < tables.size(); ++i) box.closeKeys.push_back(static_cast<uint8_t>('1' + i));
@@ -328,7 +328,7 @@ void AdjustRules() {
         upperCase(text);
         if (text.empty()) text += '0';
         // Whatever ended the edit, Esc included, the text counts.
-        ApplyRuleText(current, text);
+        applyRuleText(current, text);
         textAttr = brightTableText();
         ShowRuleValue(current);
 
@@ -345,9 +345,9 @@ void AdjustRules() {
                 viewer::viewDocument("GEMDRAW.HLP", "ADJUST", false, true);
                 fullScreenWindow();
                 break;
-            case keyF3: advice::ShowTableReturn(); break;  // the line just taken counts
-            case keyF6: ShowRulesChart(); break;           // the rules as they stand, five coins
-            case keyF8: ChoosePayTable(); break;           // the line just taken counts, as for F9
+            case keyF3: advice::showTableReturn(); break;  // the line just taken counts
+            case keyF6: showRulesChart(); break;           // the rules as they stand, five coins
+            case keyF8: choosePayTable(); break;           // the line just taken counts, as for F9
             case keyF9: ChoosePreset(); break;
             default: break;
         }
@@ -356,7 +356,7 @@ void AdjustRules() {
     if (console::graphicsAvailable) console::displayMode = rules::tableRules.graphicsOn;
 }
 
-void ShowRulesChart() {
+void showRulesChart() {
     const analysis::Pays pays = analysis::paysOf(rules::tableRules, 5);
     viewer::viewMadeDocument(
         strategy::kChartTitle, [&] { return strategy::chartDocument(pays); },

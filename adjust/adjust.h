@@ -25,15 +25,15 @@ void ShowRuleValue(int line);
 void ChoosePreset();
 // The F8 box: the named pay tables with their exact returns; a digit takes
 // one (rules::withPayTable), Esc none.
-void ChoosePayTable();
+void choosePayTable();
 // F6: the strategy charts for the rules as they stand, with five coins.
-void ShowRulesChart();
-std::vector<std::string> PayTableLines(const rules::TableRules& rules, const std::vector<double>& returns);
+void showRulesChart();
+std::vector<std::string> payTableLines(const rules::TableRules& rules, const std::vector<double>& returns);
 
 // Applies an edited text (trimmed, upper-cased, "0" when it was empty) to
 // the rule of its line, with the beep and the old value kept for amounts
 // out of range.
-void ApplyRuleText(int line, const std::string& text);
+void applyRuleText(int line, const std::string& text);
 
 // The numbers a player may type. A whole number is an optional sign followed
 // by at least one digit and nothing else, within 32 bits: "5." and "1.0" are

@@ -50,7 +50,7 @@ std::string costText(double bets, double dollars) {
     return buf;
 }
 
-std::vector<std::string> HoldAdviceLines(const engine::Hand& hand, int coins, const rules::TableRules& rules) {
+std::vector<std::string> holdAdviceLines(const engine::Hand& hand, int coins, const rules::TableRules& rules) {
     unsigned held = 0;
     const auto five = cardsOf(hand, held);
     const analysis::Pays pays = analysis::paysOf(rules, coins);
@@ -88,17 +88,17 @@ std::vector<std::string> HoldAdviceLines(const engine::Hand& hand, int coins, co
     return lines;
 }
 
-console::Panel HoldAdvicePanel() {
+console::Panel holdAdvicePanel() {
     analysis::prepareTables();
     return {"Exact advice",
-            HoldAdviceLines(engine::hand, engine::coinsPlayed, rules::tableRules),
+            holdAdviceLines(engine::hand, engine::coinsPlayed, rules::tableRules),
             "Esc or F3 closes",
             {console::keyEsc, console::keyF3}};
 }
 
-void ShowHoldAdvice() { console::showPanel(HoldAdvicePanel()); }
+void showHoldAdvice() { console::showPanel(holdAdvicePanel()); }
 
-std::vector<std::string> ExactOddsLines(const engine::Hand& hand, int coins, const rules::TableRules& rules,
+std::vector<std::string> exactOddsLines(const engine::Hand& hand, int coins, const rules::TableRules& rules,
                                         const CountedTest& counted) {
     unsigned held = 0;
     const auto five = cardsOf(hand, held);
@@ -143,9 +143,9 @@ std::vector<std::string> ExactOddsLines(const engine::Hand& hand, int coins, con
     return lines;
 }
 
-void ShowExactOdds(const CountedTest& counted) {
+void showExactOdds(const CountedTest& counted) {
     analysis::prepareTables();
-    showBox("Exact odds", ExactOddsLines(engine::hand, engine::coinsPlayed, rules::tableRules, counted));
+    showBox("Exact odds", exactOddsLines(engine::hand, engine::coinsPlayed, rules::tableRules, counted));
 }
 
 std::vector<std::string> TableReturnLines(const rules::TableRules& rules) {
@@ -163,9 +163,9 @@ std::vector<std::string> TableReturnLines(const rules::TableRules& rules) {
     return lines;
 }
 
-void ShowTableReturn() { showBox("Best play returns", TableReturnLines(rules::tableRules)); }
+void showTableReturn() { showBox("Best play returns", TableReturnLines(rules::tableRules)); }
 
-std::vector<double> NamedTableReturns() {
+std::vector<double> namedTableReturns() {
     // Worked out once: the tables are fixed, and a table's return does not
     // depend on the coin (its bonus is in coins).
     static const std::vector<double> returns = [] {

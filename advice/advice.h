@@ -21,12 +21,12 @@ namespace advice {
 // The hold-phase box for the player's hand (places 1..5, their held flags)
 // with the coins played, under the rules in force: the player's hold and
 // what it gives up, then all 32 holds best first (the box scrolls), each
-// with its cost against the best. ShowHoldAdvice shows it on the text
-// screen; the graphics table shows HoldAdvicePanel over its picture.
-void ShowHoldAdvice();
-console::Panel HoldAdvicePanel();
+// with its cost against the best. showHoldAdvice shows it on the text
+// screen; the graphics table shows holdAdvicePanel over its picture.
+void showHoldAdvice();
+console::Panel holdAdvicePanel();
 // Its lines, as the box shows them (the frame and the closing line aside).
-std::vector<std::string> HoldAdviceLines(const engine::Hand& hand, int coins, const rules::TableRules& rules);
+std::vector<std::string> holdAdviceLines(const engine::Hand& hand, int coins, const rules::TableRules& rules);
 // "3.96 bets ($19.78)": what a hold gives up, in bets and in dollars (cents).
 std::string costText(double bets, double dollars);
 
@@ -37,17 +37,17 @@ struct CountedTest {
     rules::Money gain = 0;                   // the test stake's change over those hands
     rules::Money bet = 0;                    // of each test hand
 };
-void ShowExactOdds(const CountedTest& counted);
-std::vector<std::string> ExactOddsLines(const engine::Hand& hand, int coins, const rules::TableRules& rules,
+void showExactOdds(const CountedTest& counted);
+std::vector<std::string> exactOddsLines(const engine::Hand& hand, int coins, const rules::TableRules& rules,
                                         const CountedTest& counted);
 
 // The adjust screen's box: the rules as they stand, with five coins and with
 // fewer.
-void ShowTableReturn();
+void showTableReturn();
 std::vector<std::string> TableReturnLines(const rules::TableRules& rules);
 
 // The exact return with best play and five coins of each named pay table
 // (rules::namedPayTables(), in that order), in %.
-std::vector<double> NamedTableReturns();
+std::vector<double> namedTableReturns();
 
 }  // namespace advice

@@ -52,7 +52,7 @@ int64_t coinsPerCoin(const Pays& pays, int outcome) {
     if (outcome <= kHighCard || outcome >= kOutcomes) return 0;
     if (outcome <= kPairOfAces) {
         const int rank = outcome - kPairOfTwos + 1;  // 1 = Two .. 13 = Ace
-        return engine::HandPays(200 + rank, pays.minPairRank) ? 1 : 0;
+        return engine::handPays(200 + rank, pays.minPairRank) ? 1 : 0;
     }
     return pays.payoffs[static_cast<size_t>(outcome - kTwoPairs)];
 }

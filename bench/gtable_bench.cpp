@@ -27,7 +27,7 @@ struct Table {
         rules::ApplyGenerous();
         rules::ApplyDefaults();
         rules::tableRules.soundEffects = 0;
-        graphics::ResetCardImages();
+        graphics::resetCardImages();
         graphics::RegisterBGIdriver(graphics::builtinEgaVgaDriver());
         graphics::RegisterBGIfont(graphics::builtinTriplexFont());
         graphics::OpenGraphics();
@@ -72,7 +72,7 @@ BENCHMARK(BM_DealtCardFace)->Unit(benchmark::kMicrosecond);
 void BM_FirstTableWithPriming(benchmark::State& state) {
     Table t;
     for (auto _ : state) {
-        graphics::ResetCardImages();
+        graphics::resetCardImages();
         graphics::DrawGraphicsTable();
         graphics::PrimeCardImages();
         graphics::DrawTableFittings();

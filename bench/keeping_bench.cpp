@@ -112,7 +112,7 @@ void BM_KillAtRandomMoments(benchmark::State& state) {
             h.type("\x1bg\r");
             for (int i = 0; i < 2000; ++i) h.type("\r ");
             platform::setBackend(&h);
-            shell::RunProgram({"--seed=" + std::to_string(tries), "-T", "-N"});
+            shell::runProgram({"--seed=" + std::to_string(tries), "-T", "-N"});
             ::_exit(0);
         }
         ::close(ready[1]);

@@ -42,7 +42,7 @@ void runToFirstMenuFrame(benchmark::State& state, const std::vector<std::string>
     for (auto _ : state) {
         platform::Headless h;
         platform::setBackend(&h);
-        const int rc = shell::RunProgram(args);
+        const int rc = shell::runProgram(args);
         platform::setBackend(nullptr);
         benchmark::DoNotOptimize(rc);
         if (h.presents == 0) state.SkipWithError("nothing was shown");

@@ -105,7 +105,7 @@ void BM_TesterScreenBillion(benchmark::State& state) {
         state.PauseTiming();
         dealHand(0);
         engine::coinsPlayed = 5;
-        tester::ClearPreviousTest();
+        tester::clearPreviousTest();
         platform::Headless run;
         platform::setBackend(&run);
         console::resetConsole();

@@ -46,7 +46,7 @@ struct Answers {
                 t += "\"\t";
                 t += std::to_string(value);
                 t += '\t';
-                t += engine::HandPays(value, rules::tableRules.minPairRank) ? "pays" : "does not pay";
+                t += engine::handPays(value, rules::tableRules.minPairRank) ? "pays" : "does not pay";
             }
     }
 

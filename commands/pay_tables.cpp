@@ -33,7 +33,7 @@ std::string wrapped(const std::string& text, size_t indent, size_t width) {
 }  // namespace
 
 int runPayTables(const CommandLine&) {
-    const std::vector<double> returns = advice::NamedTableReturns();
+    const std::vector<double> returns = advice::namedTableReturns();
     std::printf(
         "Named pay tables, Kings or better: --pays=NAME. The return is exact, with best\n"
         "play and five coins; the jackpot bonus is in coins of the coin in force.\n");

@@ -21,12 +21,12 @@ long long cents(rules::Money m) { return std::llround(m * 100.0); }
 
 }  // namespace
 
-void StartBetting(BetState& bet) {
+void startBetting(BetState& bet) {
     bet.stakeAtStart = rules::tableRules.stake;
     coinsPlayed = 0;
 }
 
-BetMove PressBetKey(BetState& bet, uint8_t key) {
+BetMove pressBetKey(BetState& bet, uint8_t key) {
     if (key == 'I' || key == '+') {
         if (coinsPlayed >= kMaxCoins) return BetMove::Refused;
         ++coinsPlayed;
@@ -71,21 +71,21 @@ BetMove PressBetKey(BetState& bet, uint8_t key) {
     return BetMove::Deal;
 }
 
-void NamedBetSounds(int coins) {
+void namedBetSounds(int coins) {
     for (int k = 1; k <= coins; ++k) {
         CoinSound();
         if (k < coins) console::delayMs(100);
     }
 }
 
-bool BetOneCoinIfNone() {
+bool betOneCoinIfNone() {
     if (coinsPlayed != 0) return false;
     coinsPlayed = 1;
     takeCoins(1);
     return true;
 }
 
-bool TakeBetForDeal(BetState& bet) {
+bool takeBetForDeal(BetState& bet) {
     const bool repeated = coinsPlayed < 1 || coinsPlayed > kMaxCoins;
     if (repeated) {
         coinsPlayed = bet.lastCoinsPlayed;
@@ -95,20 +95,20 @@ bool TakeBetForDeal(BetState& bet) {
     return repeated;
 }
 
-std::vector<rules::Money> PayWinningHand() {
+std::vector<rules::Money> payWinningHand() {
     const rules::Money before = rules::tableRules.stake;
     ComputePayout();
     CreditPayout();
     if (!rules::delaysOn) return {};
-    return CountUpFigures(before, rules::tableRules.stake, coinsPlayed * rules::tableRules.coinValue);
+    return countUpFigures(before, rules::tableRules.stake, coinsPlayed * rules::tableRules.coinValue);
 }
 
-void CountUpPause() {
+void countUpPause() {
     PayoutTick();
     console::delayMs(250);
 }
 
-std::vector<rules::Money> CountUpFigures(rules::Money from, rules::Money to, rules::Money step) {
+std::vector<rules::Money> countUpFigures(rules::Money from, rules::Money to, rules::Money step) {
     std::vector<rules::Money> figures;
     rules::Money shown = from;
     while (static_cast<int>(figures.size()) < kMaxCountUpSteps && cents(shown + step) <= cents(to)) {

@@ -35,43 +35,43 @@ enum class BetMove {
 };
 
 // Starts a betting phase: remembers the stake, no coin in.
-void StartBetting(BetState& bet);
+void startBetting(BetState& bet);
 
 // Applies one upper-cased key of the betting phase to the coins and the stake.
-BetMove PressBetKey(BetState& bet, uint8_t key);
+BetMove pressBetKey(BetState& bet, uint8_t key);
 
 // True while the phase goes on after this move.
-inline bool BettingGoesOn(BetMove move) { return move != BetMove::Deal && move != BetMove::Leave; }
+inline bool bettingGoesOn(BetMove move) { return move != BetMove::Deal && move != BetMove::Leave; }
 // True when the move changed the coins or the stake: the table shows them again.
-inline bool ChangesBet(BetMove move) {
+inline bool changesBet(BetMove move) {
     return move == BetMove::AddCoin || move == BetMove::LowerBet || move == BetMove::SetCoins;
 }
 
 // The sound of a bet of this many coins named at once: one coin sound each,
 // 100 ms apart.
-void NamedBetSounds(int coins);
+void namedBetSounds(int coins);
 
 // After the first betting phase of a visit ended with a deal key: one coin
 // when none is in, whatever the last bet was. True when it put the coin in.
-bool BetOneCoinIfNone();
+bool betOneCoinIfNone();
 
 // The bet the deal plays: the coins put in, or, when none, the last hand's bet
 // again (then taken from the stake, and the result is true). Either way it is
 // remembered as the last bet.
-bool TakeBetForDeal(BetState& bet);
+bool takeBetForDeal(BetState& bet);
 
 // Pays the evaluated final hand (the caller has found that it pays): the
 // payout is worked out and added to the stake. Returns the figures the stake
 // field counts through, one bet a step from the stake before the payout, at
 // most 21 and never past the new stake; none with real-time delays off.
-std::vector<rules::Money> PayWinningHand();
+std::vector<rules::Money> payWinningHand();
 
 // After each figure of the count-up: the payout tick and a quarter of a second.
-void CountUpPause();
+void countUpPause();
 
 // The count-up itself: from + step, from + 2 step, ... while it does not pass
 // to, at most 21 figures. Compared in whole cents, so that a coin such as 0.10,
 // whose sums binary fractions cannot hold exactly, still counts its last step.
-std::vector<rules::Money> CountUpFigures(rules::Money from, rules::Money to, rules::Money step);
+std::vector<rules::Money> countUpFigures(rules::Money from, rules::Money to, rules::Money step);
 
 }  // namespace engine

@@ -85,7 +85,7 @@ void setFixedSeed(bool on, uint64_t seed) {
 // ---------------------------------------------------------------------------
 // The pack and the hand.
 
-void FillPack() {
+void fillPack() {
     deck.cards.fill(Card{});
     savedDeck.cards.fill(Card{});
     for (int i = 0; i < 53; ++i) deck.cards[static_cast<size_t>(i + 1)] = packCard(i);
@@ -98,7 +98,7 @@ Card packCard(int position) {
 }
 
 void NewPack() {
-    FillPack();
+    fillPack();
     reseedRandom();
     Shuffle();
 }

@@ -43,7 +43,7 @@ extern std::string suitLabel;
 
 // The pack in order, unshuffled: Two..Ace of hearts, diamonds, clubs, spades,
 // then the joker (the first steps of NewPack).
-void FillPack();
+void fillPack();
 // The card at a position 0..52 of that pack (its card number).
 Card packCard(int position);
 void NewPack();

@@ -301,7 +301,7 @@ void EvaluateHand() {
     if (r.secondValue >= 0) evaluation.secondValue = static_cast<int16_t>(r.secondValue);
     evaluation.handName = handClassName[static_cast<size_t>(r.handClass)];
     evaluation.handDetail = handDetailOf(evaluation.handValue);
-    evaluation.winner = HandPays(evaluation.handValue, rules::tableRules.minPairRank) ? 1 : 0;
+    evaluation.winner = handPays(evaluation.handValue, rules::tableRules.minPairRank) ? 1 : 0;
 }
 
 void DrawAnalysis() {

@@ -55,7 +55,7 @@ HoldMove holdMoveOf(uint8_t key) {
     }
 }
 
-HoldResult PressHoldKey(int& selected, uint8_t key) {
+HoldResult pressHoldKey(int& selected, uint8_t key) {
     HoldResult result;
     result.move = holdMoveOf(key);
     switch (result.move) {

@@ -41,7 +41,7 @@ struct HoldResult {
 
 // Applies one upper-cased key of the hold phase to the hand's held flags and to
 // selected, the place (1..5) the buck stands under.
-HoldResult PressHoldKey(int& selected, uint8_t key);
+HoldResult pressHoldKey(int& selected, uint8_t key);
 
 // From the dealt hand's value: a high card, a pair, three or four of a kind
 // keep their rank, two pairs both ranks, and the joker is always kept; every

@@ -14,7 +14,7 @@ void ComputePayout() {
     const auto& r = rules::tableRules;
     payout = 0;
     const int value = evaluation.handValue;
-    if (!HandPays(value, r.minPairRank)) return;
+    if (!handPays(value, r.minPairRank)) return;
     const rules::Money bet = coinsPlayed * r.coinValue;
     if (value < 300) {
         payout = bet;  // a paying pair gives the bet back

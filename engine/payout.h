@@ -12,7 +12,7 @@ extern rules::Money payout;
 
 // Whether a hand of this value pays: a pair of at least the lowest paying rank,
 // or any better hand.
-inline bool HandPays(int handValue, int minPairRank) { return handValue >= 200 + minPairRank; }
+inline bool handPays(int handValue, int minPairRank) { return handValue >= 200 + minPairRank; }
 
 void TakeFromStake(rules::Money amount);
 void ComputePayout();

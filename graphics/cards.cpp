@@ -30,7 +30,7 @@ int suitColour(int suit) { return colourClassOf(suit) == 0 ? Black : tableSetup.
 void thinSolidLines() { SetLineStyle(SolidLn, 0, NormWidth); }
 
 // The card outline of place i: a thick black rectangle just outside the card.
-void DrawOutline(int place) {
+void drawOutline(int place) {
     const Point p = geo().cardPos[place];
     const int b = ts().border, w = geo().cardPixelWidth, h = geo().cardPixelHeight;
     SetViewPort(p.x - b + 1, p.y - b + 1, p.x + w + b, p.y + h + b, true);
@@ -122,9 +122,9 @@ void drawCourt(int place, char court, int suit) {
         PutImage(0, 0, image.data(), CopyPut);
         return;
     }
-    if (court == 'J') DrawJackFigure(w, h);
-    else if (court == 'Q') DrawQueenFigure(w, h);
-    else DrawKingFigure(w, h);
+    if (court == 'J') drawJackFigure(w, h);
+    else if (court == 'Q') drawQueenFigure(w, h);
+    else drawKingFigure(w, h);
     SetWriteMode(CopyPut);
     thinSolidLines();
     image = saveImage(0, 0, w, h);
@@ -296,7 +296,7 @@ void DrawCardFace(int place, std::string_view label, int suit) {
     const Point p = geo().cardPos[place];
     const int w = geo().cardPixelWidth, h = geo().cardPixelHeight, m = ts().margin;
     const bool joker = label == "JK";
-    DrawOutline(place);
+    drawOutline(place);
     setCardViewport(place);
     SetFillStyle(SolidFill, White);
     Bar(0, 0, w - 1, h - 1);
@@ -328,7 +328,7 @@ void DrawCardFace(int place, std::string_view label, int suit) {
 void DrawCardToDraw(int place, std::string_view label, int suit) {
     const Point p = geo().cardPos[place];
     const int w = geo().cardPixelWidth, h = geo().cardPixelHeight, m = ts().margin;
-    DrawOutline(place);
+    drawOutline(place);
     setCardViewport(place);
     SetFillStyle(InterleaveFill, Cyan);
     Bar(0, 0, w - 1, h - 1);

@@ -16,7 +16,7 @@ void solid(int colour) { SetFillStyle(SolidFill, colour); }
 
 }  // namespace
 
-void DrawJackFigure(int w, int h) {
+void drawJackFigure(int w, int h) {
     SetColor(Black);
     SetLineStyle(SolidLn, 0, NormWidth);
     // The cap, closed at the top by the picture's frame.
@@ -64,7 +64,7 @@ void DrawJackFigure(int w, int h) {
     Line(ox, oy + 3, ox + 2, oy + 3);
 }
 
-void DrawQueenFigure(int w, int h) {
+void drawQueenFigure(int w, int h) {
     SetColor(Black);
     SetLineStyle(SolidLn, 0, NormWidth);
     const int cx = w / 2 - 1, cy = h / 3 - 1;
@@ -145,7 +145,7 @@ void DrawQueenFigure(int w, int h) {
     SetColor(Black);
 }
 
-void DrawKingFigure(int w, int h) {
+void drawKingFigure(int w, int h) {
     SetColor(Black);
     SetLineStyle(SolidLn, 0, NormWidth);
     const int q = w / 4, left = w / 2 - q, right = w / 2 + q, crownY = part(0.2, h);

@@ -4,7 +4,7 @@
 #pragma once
 
 namespace graphics {
-void DrawJackFigure(int w, int h);
-void DrawQueenFigure(int w, int h);
-void DrawKingFigure(int w, int h);
+void drawJackFigure(int w, int h);
+void drawQueenFigure(int w, int h);
+void drawKingFigure(int w, int h);
 }  // namespace graphics

@@ -38,13 +38,13 @@ void showMoney() {
 // Sounds and shows what a betting key did to the coins and the stake.
 void showBetMove(engine::BetMove move) {
     if (move == engine::BetMove::Refused) console::beep();
-    if (!engine::ChangesBet(move)) return;
+    if (!engine::changesBet(move)) return;
     if (move == engine::BetMove::AddCoin) engine::CoinSound();
     ShowCoinsPlayed();
     // Forced at the prompt: the fresh panel may show nothing where
     // marks.highlightedColumn still says the column of the last visit.
     HighlightCoinColumn(engine::coinsPlayed, play.firstHand);
-    if (move == engine::BetMove::SetCoins) engine::NamedBetSounds(engine::coinsPlayed);
+    if (move == engine::BetMove::SetCoins) engine::namedBetSounds(engine::coinsPlayed);
     showMoney();
 }
 
@@ -76,8 +76,8 @@ void flashNotice(const std::string& text) {
 void showHistory(std::string_view statusText) {
     RestoreCrtMode();
     console::directVideo = play.savedDirectVideo;
-    history::ShowHistory();
-    BackToTheTable(statusText);
+    history::showHistory();
+    backToTheTable(statusText);
 }
 
 // The draw: the unheld cards replaced, the result shown, a winner paid.
@@ -94,7 +94,7 @@ void drawAndPay() {
 
 }  // namespace
 
-void ResetCardImages() {
+void resetCardImages() {
     cardImages = CardImages{};
     viewer::view.graphicsImagesAllocated = false;
     marks = TableMarks{};
@@ -169,7 +169,7 @@ void PlayGraphicsTable() {
         }
         for (int i = 1; i <= 5; ++i) ClearCardPlace(i);
         ShowStatus(holdStatus());
-        if (engine::TakeBetForDeal(play.bet)) {
+        if (engine::takeBetForDeal(play.bet)) {
             ShowCoinsPlayed();
             HighlightCoinColumn(engine::coinsPlayed, false);
             showMoney();
@@ -199,7 +199,7 @@ bool TakeFirstBet() {
     OpenBetPrompt();
     const uint8_t key = TakeBet(console::normalCursor);
     CloseBetPrompt();
-    if (key != console::keyEsc && engine::BetOneCoinIfNone()) {
+    if (key != console::keyEsc && engine::betOneCoinIfNone()) {
         ShowCoinsPlayed();
         HighlightCoinColumn(1, true);
         showMoney();
@@ -211,7 +211,7 @@ uint8_t TakeBet(uint16_t cursorShape) {
     const int x = GetX(), y = GetY();
     TextSettingsType settings;
     GetTextSettings(settings);
-    engine::StartBetting(play.bet);
+    engine::startBetting(play.bet);
     ShowCoinsPlayed();
     ShowBetAmount();
     ShowStatus(betStatus());
@@ -223,15 +223,15 @@ uint8_t TakeBet(uint16_t cursorShape) {
         MoveTo(x, y);
         if (cursorShape == console::normalCursor) BlinkCursor(settings);
         key = console::upperKey(console::readKeyCode());
-        move = engine::PressBetKey(play.bet, key);
+        move = engine::pressBetKey(play.bet, key);
         showBetMove(move);
         if (move == engine::BetMove::Help || move == engine::BetMove::History || move == engine::BetMove::Chart) {
             if (move == engine::BetMove::Help) ShowHelp("PLAYING", betStatus());
-            else if (move == engine::BetMove::Chart) ShowChart(betStatus());
+            else if (move == engine::BetMove::Chart) showChart(betStatus());
             else showHistory(betStatus());
             ShowStatus(betStatus());  // a hand chosen to deal again shows there
             if (!play.firstHand) {
-                RedrawHint();
+                redrawHint();
                 ShowResult();
             }
         }
@@ -245,7 +245,7 @@ uint8_t TakeBet(uint16_t cursorShape) {
                 break;
             default: break;
         }
-    } while (engine::BettingGoesOn(move));
+    } while (engine::bettingGoesOn(move));
     return key;
 }
 
@@ -264,29 +264,29 @@ void HoldAndDraw() {
             play.shownAt = play.selected;
         }
         const engine::HoldResult result =
-            engine::PressHoldKey(play.selected, console::upperKey(console::readKeyCode()));
+            engine::pressHoldKey(play.selected, console::upperKey(console::readKeyCode()));
         for (int i : result.repaint) paintHeld(i);
         switch (result.move) {
             case HoldMove::Help:
                 ShowHelp("BUCK", holdStatus());
-                RedrawHint();
+                redrawHint();
                 play.shownAt = 0;
                 break;
             case HoldMove::History:
                 showHistory(holdStatus());
-                RedrawHint();
+                redrawHint();
                 play.shownAt = 0;
                 break;
             case HoldMove::Drills:
                 history::drillKey(graphics::showPanel);
                 ShowStatus(holdStatus());
                 break;
-            case HoldMove::Advice: ShowAdvice(); break;
+            case HoldMove::Advice: showAdvice(); break;
             case HoldMove::Trainer: flashNotice(trainer::toggleTrainer()); break;
             case HoldMove::Statistics: graphics::showPanel(stats::statisticsPanel()); break;
             case HoldMove::Chart:
-                ShowChart(holdStatus());
-                RedrawHint();
+                showChart(holdStatus());
+                redrawHint();
                 play.shownAt = 0;
                 break;
             case HoldMove::Draw:
@@ -294,7 +294,7 @@ void HoldAndDraw() {
                     history::drawPractice(graphics::showPanel, drawAndPay);
                     return;
                 }
-                if (trainer::drawJudged(graphics::showPanel, drawAndPay, ShowAdvice)) return;
+                if (trainer::drawJudged(graphics::showPanel, drawAndPay, showAdvice)) return;
                 break;  // back to holding
             case HoldMove::Leave:
                 if (history::inPracticeHand()) history::abandonPractice();
@@ -308,10 +308,10 @@ void HoldAndDraw() {
 
 void PayOut() {
     // A waiting key ends the count-up and stays for the next bet.
-    for (const rules::Money shown : engine::PayWinningHand()) {
+    for (const rules::Money shown : engine::payWinningHand()) {
         if (console::keyWaiting()) break;
         ShowStakeValue(shown);
-        engine::CountUpPause();
+        engine::countUpPause();
     }
     ShowStake();
 }
@@ -324,25 +324,25 @@ void ShowHelp(const std::string& topic, std::string_view statusText) {
     RestoreCrtMode();
     console::directVideo = play.savedDirectVideo;
     viewer::viewDocument("GEMDRAW.HLP", topic, false, false);
-    BackToTheTable(statusText);
+    backToTheTable(statusText);
 }
 
 // The chart in the text viewer, as the help is shown: the table is drawn
 // afresh after it.
-void ShowChart(std::string_view statusText) {
+void showChart(std::string_view statusText) {
     RestoreCrtMode();
     console::directVideo = play.savedDirectVideo;
-    trainer::ShowStrategyChart(false);
-    BackToTheTable(statusText);
+    trainer::showStrategyChart(false);
+    backToTheTable(statusText);
 }
 
-void ShowAdvice() {
-    console::Panel box = advice::HoldAdvicePanel();
+void showAdvice() {
+    console::Panel box = advice::holdAdvicePanel();
     box.atTop = true;  // over the payoffs, as the trainer's: the cards stay in view
     graphics::showPanel(box);
 }
 
-void BackToTheTable(std::string_view statusText) {
+void backToTheTable(std::string_view statusText) {
     console::directVideo = false;
     SetGraphMode(tableSetup.graphicsMode);
 

@@ -12,7 +12,7 @@ namespace graphics {
 // The graphics table, from the menu's "G" until Esc.
 void PlayGraphicsTable();
 // Empties the image caches at start-up, so that the first "G" draws them afresh.
-void ResetCardImages();
+void resetCardImages();
 
 struct PlayState {
     engine::BetState bet;  // the graphics table's own; its last bet starts at 0 for the run
@@ -34,9 +34,9 @@ void PayOut();
 void SuggestHolds();
 void ShowHelp(const std::string& topic, std::string_view statusText);
 // F3 while holding: the advice box over the table, the cards in view.
-void ShowAdvice();
-void ShowChart(std::string_view statusText);  // F6
+void showAdvice();
+void showChart(std::string_view statusText);  // F6
 // Graphics again after the text screen, the table drawn as it was.
-void BackToTheTable(std::string_view statusText);
+void backToTheTable(std::string_view statusText);
 
 }  // namespace graphics

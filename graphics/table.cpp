@@ -191,7 +191,7 @@ std::string payoffLine(int row) {
 
 std::string moneyCell(int row, int column) {
     const rules::Money coin = rules::tableRules.coinValue;
-    return rules::PayoffCell(static_cast<rules::Money>(rules::tableRules.payoffs[row]) * (column * coin), coin);
+    return rules::payoffCell(static_cast<rules::Money>(rules::tableRules.payoffs[row]) * (column * coin), coin);
 }
 
 std::string coinText(rules::Money coinValue) {
@@ -363,7 +363,7 @@ void ShowHint() {
     writeHint();
 }
 
-void RedrawHint() { writeHint(); }
+void redrawHint() { writeHint(); }
 
 void OpenBetPrompt() {
     fullScreenViewport();

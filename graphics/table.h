@@ -72,7 +72,7 @@ void ShowBuck(int place);
 void ShowResult();
 void ClearResult();
 void ShowHint();
-void RedrawHint();  // the remembered hint text again
+void redrawHint();  // the remembered hint text again
 void ClearHint();
 void OpenBetPrompt();
 void CloseBetPrompt();

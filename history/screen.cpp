@@ -90,7 +90,7 @@ bool openHand(const HandRecord& h) {
 
 }  // namespace
 
-bool ShowHistory() {
+bool showHistory() {
     using namespace console;
     static std::array<uint16_t, kScreenCells> callersShadow;
     callersShadow = screenShadow;

@@ -12,6 +12,6 @@ namespace history {
 constexpr int kListTop = 3, kListRows = 21;
 
 // True when the player chose to replay a hand (practice.replayNext is set).
-bool ShowHistory();
+bool showHistory();
 
 }  // namespace history

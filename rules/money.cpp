@@ -29,7 +29,7 @@ std::string FormatMoney(Money amount, int width) {
     return text;
 }
 
-std::string PayoffCell(Money amount, Money coinValue) {
+std::string payoffCell(Money amount, Money coinValue) {
     // Cents that would make the text longer than the cell (a loss of 10000 or
     // more) would push the rest of the line past the panel's edge: such an
     // amount is shown in whole dollars, as those of 100000 and more are.

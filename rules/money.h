@@ -15,7 +15,7 @@ std::string FormatMoney(Money amount, int width);
 // A money cell of the payoff panels: 8 characters, with two decimals for a
 // coin below a dollar as long as they fit, else whole dollars; a leading
 // blank becomes "$". A longer number is not cut.
-std::string PayoffCell(Money amount, Money coinValue);
+std::string payoffCell(Money amount, Money coinValue);
 
 // An amount in a file the game keeps: the shortest text that reads back as the
 // same double ("512.5", "-0.25", "1e-07").

@@ -163,7 +163,7 @@ bool decodeRecord(const uint8_t* bytes, size_t size, TableRules& out) {
     return true;
 }
 
-std::string SetAsideDamagedRulesFile() {
+std::string setAsideDamagedRulesFile() {
     std::string target = platform::playerFilePath(kRulesFileName);
     std::vector<uint8_t> bytes;
     if (!platform::followLinks(target) || !platform::readFilePrefix(target, kRecordSize, bytes)) return "";
@@ -175,7 +175,7 @@ std::string SetAsideDamagedRulesFile() {
 }
 
 platform::FileResult WriteRulesFile() {
-    SetAsideDamagedRulesFile();
+    setAsideDamagedRulesFile();
     const auto rec = encodeRecord(tableRules);
     platform::FileResult r = platform::writeFileAtomically(platform::playerFilePath(kRulesFileName), rec);
     if (r) seen = {true, {rec.begin(), rec.end()}};
@@ -196,7 +196,7 @@ void ReadRulesFile() {
     decodeRecord(bytes.data(), bytes.size(), tableRules);
 }
 
-RulesSave SaveRulesForTheNight(bool overAnother) {
+RulesSave saveRulesForTheNight(bool overAnother) {
     RulesSave s;
     // One step: no other game saves between the look and the write.
     platform::FileStep step;
@@ -216,19 +216,19 @@ RulesSave SaveRulesForTheNight(bool overAnother) {
     return s;
 }
 
-platform::FileResult JournalRulesInForce() {
+platform::FileResult journalRulesInForce() {
     platform::FileStep step;
     step.setGameRecord(encodeRecord(tableRules));
     return step.commit();
 }
 
-platform::FileResult ForgetRulesInForce() {
+platform::FileResult forgetRulesInForce() {
     platform::FileStep step;
     step.dropGameRecords();
     return step.commit();
 }
 
-bool TakeOverRulesInForce(const std::vector<uint8_t>& record) {
+bool takeOverRulesInForce(const std::vector<uint8_t>& record) {
     TableRules taken = tableRules;
     if (!decodeRecord(record.data(), record.size(), taken)) return false;
     taken.soundEffects = tableRules.soundEffects;

@@ -22,7 +22,7 @@ extern std::string rulesFileUnreadable;
 // when it is read, but may still hold a stake: it is renamed GEMDRAW.PKR.bad
 // (-2, -3 ... when that is taken) before anything is written over it.
 // Returns the name it now has, "" when there was nothing to set aside.
-std::string SetAsideDamagedRulesFile();
+std::string setAsideDamagedRulesFile();
 extern std::string damagedRulesFileKeptAs;  // the last one set aside ("" when none)
 
 // "Q" when another game may play in the same folder: the rules are written
@@ -33,15 +33,15 @@ struct RulesSave {
     bool savedByAnother = false;  // nothing written: another game saved since
     rules::Money theirStake = 0;  // the stake that game saved
 };
-RulesSave SaveRulesForTheNight(bool overAnother);
+RulesSave saveRulesForTheNight(bool overAnother);
 
 // The rules in force (the stake with them) kept in the journal, so that a
-// power cut does not lose them; ForgetRulesInForce drops them when the game
+// power cut does not lose them; forgetRulesInForce drops them when the game
 // quits without them.
-platform::FileResult JournalRulesInForce();
-platform::FileResult ForgetRulesInForce();
+platform::FileResult journalRulesInForce();
+platform::FileResult forgetRulesInForce();
 // The rules a game that ended without "Q" kept in the journal, taken over
 // at start-up: whether they differ from those in force (sound aside).
-bool TakeOverRulesInForce(const std::vector<uint8_t>& record);
+bool takeOverRulesInForce(const std::vector<uint8_t>& record);
 
 }  // namespace rules

@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
     platform::setBackend(backend.get());
     int rc = 0;
     try {
-        rc = shell::RunProgram(arguments);
+        rc = shell::runProgram(arguments);
     } catch (const std::exception& e) {
         backend->shutdown();
         std::fprintf(stderr, "gemdraw: run-time error: %s\n", e.what());

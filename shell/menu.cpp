@@ -156,7 +156,7 @@ char MainMenu() {
     return hotKeys[menu.choice - 1];
 }
 
-bool AskQuitWithoutSaving(const std::string& why) {
+bool askQuitWithoutSaving(const std::string& why) {
     using namespace console;
     beep();
     MenuBox box({why, "Enter = quit without saving    Esc = back to the menu"});
@@ -168,7 +168,7 @@ bool AskQuitWithoutSaving(const std::string& why) {
     }
 }
 
-char AskSaveOverAnotherGame(double theirStake, double ourStake) {
+char askSaveOverAnotherGame(double theirStake, double ourStake) {
     using namespace console;
     beep();
     MenuBox box({"Another game in this folder saved its stake in GEMDRAW.PKR since this",

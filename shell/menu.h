@@ -18,11 +18,11 @@ char MainMenu();
 
 // The box over the menu after a failed save: the reason, then Enter = quit
 // without saving (true) or Esc = back to the menu (false).
-bool AskQuitWithoutSaving(const std::string& why);
+bool askQuitWithoutSaving(const std::string& why);
 
 // The box over the menu when "Q" finds that another game saved its stake
 // since this one started: 'Y' = save this game's over it, 'N' = quit
 // without saving, Esc = back to the menu.
-char AskSaveOverAnotherGame(double theirStake, double ourStake);
+char askSaveOverAnotherGame(double theirStake, double ourStake);
 
 }  // namespace shell

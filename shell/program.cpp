@@ -81,7 +81,7 @@ void addNotice(const std::string& text) {
 // Start-up in the player's folder: last night's rules, then what the
 // journal kept of a game that ended without "Q" (a kill, a power cut), and
 // whether another game plays here now; each told once over the menu.
-void ArriveInFolder() {
+void arriveInFolder() {
     const std::string file = rules::kRulesFileName;
     // Temporary files a killed save left go; a file that cannot be read is told once.
     platform::removeStaleTemporaries(platform::playerFilePath(file));
@@ -90,12 +90,12 @@ void ArriveInFolder() {
     if (!rules::rulesFileUnreadable.empty())
         addNotice(file + " could not be read: " + rules::rulesFileUnreadable +
                   "\nIt is kept as it is: \"Q\" will not write over it.");
-    else if (const std::string keptAs = rules::SetAsideDamagedRulesFile(); !keptAs.empty())
+    else if (const std::string keptAs = rules::setAsideDamagedRulesFile(); !keptAs.empty())
         addNotice(file + " is damaged (cut short): its rules could not be used.\nIt is kept as " + keptAs +
                   "; the game starts from the usual rules.");
     const platform::Arrival arrival = platform::enterFolder();
     if (!arrival.keptAs.empty()) addNotice("The journal was damaged; it is kept as " + arrival.keptAs + ".");
-    if (!arrival.recovered.empty() && rules::TakeOverRulesInForce(arrival.recovered))
+    if (!arrival.recovered.empty() && rules::takeOverRulesInForce(arrival.recovered))
         addNotice("The last game here did not end with \"Q\": its stake of $" +
                   rules::FormatMoney(rules::tableRules.stake, 0) +
                   "\nand its rules are back as they were after its last hand.\n"
@@ -107,8 +107,8 @@ void ArriveInFolder() {
 }
 
 // The journal keeps the rules in force when an action changed them.
-void KeepRulesInForce(const rules::TableRules& before) {
-    if (rules::encodeRecord(before) != rules::encodeRecord(rules::tableRules)) rules::JournalRulesInForce();
+void keepRulesInForce(const rules::TableRules& before) {
+    if (rules::encodeRecord(before) != rules::encodeRecord(rules::tableRules)) rules::journalRulesInForce();
 }
 
 // The long options the program acts on while it runs.
@@ -223,7 +223,7 @@ void QuitForTheNight() {
         return;
     }
     const std::string damagedBefore = rules::damagedRulesFileKeptAs;
-    rules::RulesSave saved = rules::SaveRulesForTheNight(false);
+    rules::RulesSave saved = rules::saveRulesForTheNight(false);
     if (saved.savedByAnother) {
         if (console::hungUp()) {
             // Nobody is there to say yes: the other game's save stays, this
@@ -234,11 +234,11 @@ void QuitForTheNight() {
             console::exitHandler();
             return;
         }
-        switch (AskSaveOverAnotherGame(saved.theirStake, rules::tableRules.stake)) {
-            case 'Y': saved = rules::SaveRulesForTheNight(true); break;
+        switch (askSaveOverAnotherGame(saved.theirStake, rules::tableRules.stake)) {
+            case 'Y': saved = rules::saveRulesForTheNight(true); break;
             case 'N':
                 // The player's word: the other game's stake stays, this one's goes.
-                rules::ForgetRulesInForce();
+                rules::forgetRulesInForce();
                 console::exitHandler();
                 return;
             default: return;  // back to the menu
@@ -248,7 +248,7 @@ void QuitForTheNight() {
         const std::string why = file + " could not be written: " + saved.written.reason;
         // Nobody is there to answer: say it once the screen is put back.
         if (console::hungUp()) quit.report = why;
-        else if (!AskQuitWithoutSaving(why)) return;  // back to the menu
+        else if (!askQuitWithoutSaving(why)) return;  // back to the menu
         quit.status = 1;
     } else if (rules::damagedRulesFileKeptAs != damagedBefore) {
         quit.report = file + " was damaged; it is kept as " + rules::damagedRulesFileKeptAs;
@@ -261,7 +261,7 @@ const std::string& exitReport() { return quit.report; }
 void UseLastNightsRules() {
     const rules::TableRules before = rules::tableRules;
     rules::ReadRulesFile();
-    KeepRulesInForce(before);
+    keepRulesInForce(before);
     adjust::ShowLastNightsRules();
     if (console::graphicsAvailable) console::displayMode = rules::tableRules.graphicsOn;
 }
@@ -272,13 +272,13 @@ void printExitReports() {
         std::fprintf(stderr, "gemdraw: %s\n", lost.c_str());
 }
 
-int RunProgram(const std::vector<std::string>& args) {
+int runProgram(const std::vector<std::string>& args) {
     Arguments arguments;
     parseArguments(args, arguments);
-    return RunProgram(arguments);
+    return runProgram(arguments);
 }
 
-int RunProgram(const Arguments& arguments) {
+int runProgram(const Arguments& arguments) {
     resetProgramState();
     applyGameOptions(arguments.game);
     int exitCode = 0;
@@ -302,10 +302,10 @@ int RunProgram(const Arguments& arguments) {
         rules::ApplyGenerous();
         rules::tableRules.graphicsOn = 1;  // a new player's choice, wherever this run plays
         rules::ApplyDefaults();
-        tester::ClearOccurrenceTotals();
+        tester::clearOccurrenceTotals();
         // Last night's rules, and what the journal kept since; --trainer turns
         // on the trainer the player may have left off.
-        ArriveInFolder();
+        arriveInFolder();
         if (arguments.game.trainer) rules::tableRules.trainerOn = 1;
         // The player's statistics, kept beside the rules file.
         stats::startCounting();
@@ -314,7 +314,7 @@ int RunProgram(const Arguments& arguments) {
         // Which table "G" opens.
         console::displayMode = console::graphicsAvailable ? rules::tableRules.graphicsOn : 0;
         // The first "G" draws the graphics table's images afresh.
-        graphics::ResetCardImages();
+        graphics::resetCardImages();
         // The opening show on the felt, with the cursor hidden.
         console::setCursorShape(console::hiddenCursor);
         console::setBackground(console::colours.feltColour);
@@ -335,7 +335,7 @@ int RunProgram(const Arguments& arguments) {
                 case 'A': {
                     const rules::TableRules before = rules::tableRules;
                     adjust::AdjustRules();
-                    KeepRulesInForce(before);
+                    keepRulesInForce(before);
                     break;
                 }
                 case 'R': viewer::viewDocument("GEMDRAW.INF", "", false, false); break;

@@ -10,10 +10,10 @@
 namespace shell {
 
 // Runs the whole program on the back end already chosen; returns the exit code.
-int RunProgram(const Arguments& arguments);
+int runProgram(const Arguments& arguments);
 // The same from the arguments as given: the way in of the tests and tools,
 // which give good ones (the entry refuses the others before anything runs).
-int RunProgram(const std::vector<std::string>& args);
+int runProgram(const std::vector<std::string>& args);
 // What the last run has to tell on standard error once the screen is put
 // back (a save that failed after a hangup); empty when nothing.
 const std::string& exitReport();

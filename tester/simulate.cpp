@@ -19,7 +19,7 @@ namespace tester {
 namespace {
 
 int outcomeOfValue(int value) {
-    if (!engine::HandPays(value, rules::tableRules.minPairRank)) return 0;
+    if (!engine::handPays(value, rules::tableRules.minPairRank)) return 0;
     return value < 300 ? 2 : value / 100;
 }
 

@@ -162,12 +162,12 @@ void refreshFigures() {
 
 }  // namespace
 
-void ClearOccurrenceTotals() {
+void clearOccurrenceTotals() {
     current.occurrences.fill(0);
     current.occurrencesShown = false;
 }
 
-void ClearPreviousTest() { previous = PreviousTest{}; }
+void clearPreviousTest() { previous = PreviousTest{}; }
 
 void resetTester() { marks = TesterMarks{}; }
 
@@ -175,7 +175,7 @@ void ClearTest() {
     current.testStake = rules::tableRules.stake;
     current.testHands = 0;
     current.wonCount = 0;
-    ClearOccurrenceTotals();
+    clearOccurrenceTotals();
 }
 
 void DrawOccurrencePanel() {
@@ -366,7 +366,7 @@ void OpenTester() {
             viewer::viewDocument("GEMDRAW.HLP", "TESTER", false, true);
         } else if (k == keyF3) {
             // The exact figures beside what the runs so far have counted.
-            advice::ShowExactOdds(
+            advice::showExactOdds(
                 {current.testHands, current.occurrences, current.testStake - rules::tableRules.stake, current.testBet});
         } else if (k == keyF9) {
             ClearTest();

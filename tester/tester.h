@@ -7,9 +7,9 @@ namespace tester {
 // leaving hand, pack, evaluation and screen as they were.
 void OpenTester();
 // The defaults clear the occurrence totals.
-void ClearOccurrenceTotals();
+void clearOccurrenceTotals();
 // Opening the text table clears the previous test's figures and hand.
-void ClearPreviousTest();
+void clearPreviousTest();
 // A new run: the tester's key line names F3 again the first time it opens.
 void resetTester();
 

@@ -59,7 +59,7 @@ void drawPayoffPanel() {
     textAttr = colours.tableText;
     console::drawDoubleFrame(1, 1, kPanelRows, 80);
     console::writeAt(3, 1, "Payoffs");
-    const std::string header = PayoffHeader();
+    const std::string header = payoffHeader();
     console::writeAt(80 - static_cast<int>(header.size()) - 1, 1, header);
     for (int i = 0; i < kPayoffLines; ++i) {
         const int row = 2 + i;
@@ -112,7 +112,7 @@ void drawCoinPanel() {
 
 }  // namespace
 
-std::string moneyCell(rules::Money amount) { return rules::PayoffCell(amount, rules::tableRules.coinValue); }
+std::string moneyCell(rules::Money amount) { return rules::payoffCell(amount, rules::tableRules.coinValue); }
 
 std::string coinText() {
     const rules::Money coin = rules::tableRules.coinValue;
@@ -129,7 +129,7 @@ std::string coinText() {
     return text;
 }
 
-std::string PayoffHeader() {
+std::string payoffHeader() {
     std::string header;
     for (int j = 1; j <= 5; ++j) {
         std::string piece = std::to_string(j) + " Coin" + (j > 1 ? "s" : "");

@@ -56,7 +56,7 @@ extern TableMarks marks;
 // Texts of the panels, as they are written.
 std::string moneyCell(rules::Money amount);  // at least 8 characters, "$" in front when room
 std::string coinText();                      // ".25", "1", "100"
-std::string PayoffHeader();                  // the 48-character merged column header
+std::string payoffHeader();                  // the 48-character merged column header
 std::string payoffLine(int i);               // name, payoff, " for 1" (columns 2-28)
 
 void DrawTextTable();

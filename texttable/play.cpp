@@ -42,10 +42,10 @@ void showMoney() {
 // Sounds and shows what a betting key did to the coins and the stake.
 void showBetMove(engine::BetMove move) {
     if (move == engine::BetMove::Refused) console::beep();
-    if (!engine::ChangesBet(move)) return;
+    if (!engine::changesBet(move)) return;
     if (move == engine::BetMove::AddCoin) engine::CoinSound();
     showBet();
-    if (move == engine::BetMove::SetCoins) engine::NamedBetSounds(coinsPlayed);
+    if (move == engine::BetMove::SetCoins) engine::namedBetSounds(coinsPlayed);
     showMoney();
 }
 
@@ -70,7 +70,7 @@ void flashNotice(const std::string& text) {
 
 void PlayTextTable() {
     layout.resultPos = {35, 21};
-    tester::ClearPreviousTest();
+    tester::clearPreviousTest();
     DrawTextTable();
     play.firstHand = true;
     play.tableOpen = TakeFirstBet();
@@ -84,7 +84,7 @@ void PlayTextTable() {
         ClearCardPlaces();
         ClearResultRows();
         showHoldStatus();
-        if (engine::TakeBetForDeal(play.bet)) showBet();
+        if (engine::takeBetForDeal(play.bet)) showBet();
         showMoney();
         engine::StartHand();
         if (history::stackPracticeHand(play.bet)) {
@@ -104,7 +104,7 @@ bool TakeFirstBet() {
     OpenBetPrompt();
     const uint8_t key = TakeBet(console::normalCursor);
     CloseBetPrompt();
-    if (key != console::keyEsc && engine::BetOneCoinIfNone()) {
+    if (key != console::keyEsc && engine::betOneCoinIfNone()) {
         showBet();
         showMoney();
     }
@@ -113,7 +113,7 @@ bool TakeFirstBet() {
 
 uint8_t TakeBet(uint16_t cursorShape) {
     console::saveCursorPos();
-    engine::StartBetting(play.bet);
+    engine::startBetting(play.bet);
     ShowCoinsPlayed();
     ShowBetAmount();
     ShowStatus(history::keyLine(kBetStatus, false));
@@ -124,24 +124,24 @@ uint8_t TakeBet(uint16_t cursorShape) {
         console::setCursorShape(cursorShape);
         key = console::upperKey(console::readKeyCode());
         console::setCursorShape(console::hiddenCursor);
-        move = engine::PressBetKey(play.bet, key);
+        move = engine::pressBetKey(play.bet, key);
         showBetMove(move);
         if (move == engine::BetMove::Help) viewer::viewDocument("GEMDRAW.HLP", "PLAYING", false, true);
         switch (move) {
             case engine::BetMove::Advice: console::showPanel(history::lastHandPanel()); break;
             case engine::BetMove::Trainer: trainer::settingsKey(console::showPanel); break;
             case engine::BetMove::Statistics: console::showPanel(stats::statisticsPanel()); break;
-            case engine::BetMove::Chart: trainer::ShowStrategyChart(true); break;
+            case engine::BetMove::Chart: trainer::showStrategyChart(true); break;
             case engine::BetMove::History:
             case engine::BetMove::Drills:
                 // A hand chosen to deal again, or a drill, shows on the key line.
-                if (move == engine::BetMove::History) history::ShowHistory();
+                if (move == engine::BetMove::History) history::showHistory();
                 else history::drillKey(console::showPanel);
                 ShowStatus(history::keyLine(kBetStatus, false));
                 break;
             default: break;
         }
-    } while (engine::BettingGoesOn(move));
+    } while (engine::bettingGoesOn(move));
     return key;
 }
 
@@ -156,16 +156,16 @@ void HoldAndDraw() {
     for (;;) {
         ShowBuck(play.selected);
         const engine::HoldResult result =
-            engine::PressHoldKey(play.selected, console::upperKey(console::readKeyCode()));
+            engine::pressHoldKey(play.selected, console::upperKey(console::readKeyCode()));
         for (int i : result.repaint) paintHeld(i);
         switch (result.move) {
             case HoldMove::Help: viewer::viewDocument("GEMDRAW.HLP", "BUCK", false, true); break;
             case HoldMove::Tester: tester::OpenTester(); break;
-            case HoldMove::Advice: advice::ShowHoldAdvice(); break;
+            case HoldMove::Advice: advice::showHoldAdvice(); break;
             case HoldMove::Trainer: flashNotice(trainer::toggleTrainer()); break;
             case HoldMove::Statistics: console::showPanel(stats::statisticsPanel()); break;
-            case HoldMove::Chart: trainer::ShowStrategyChart(true); break;
-            case HoldMove::History: history::ShowHistory(); break;
+            case HoldMove::Chart: trainer::showStrategyChart(true); break;
+            case HoldMove::History: history::showHistory(); break;
             case HoldMove::Drills:
                 history::drillKey(console::showPanel);
                 showHoldStatus();
@@ -175,7 +175,7 @@ void HoldAndDraw() {
                     history::drawPractice(console::showPanel, drawAndPay);
                     return;
                 }
-                if (trainer::drawJudged(console::showPanel, drawAndPay, advice::ShowHoldAdvice)) return;
+                if (trainer::drawJudged(console::showPanel, drawAndPay, advice::showHoldAdvice)) return;
                 break;  // back to holding
             case HoldMove::Leave:
                 if (history::inPracticeHand()) history::abandonPractice();
@@ -206,10 +206,10 @@ void drawAndPay() {
 
 void PayOut() {
     // A waiting key ends the count-up and stays for the next bet.
-    for (const rules::Money shown : engine::PayWinningHand()) {
+    for (const rules::Money shown : engine::payWinningHand()) {
         if (console::keyWaiting()) break;
         ShowStakeValue(shown);
-        engine::CountUpPause();
+        engine::countUpPause();
     }
     ShowStake();
 }

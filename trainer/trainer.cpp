@@ -256,7 +256,7 @@ void countAbandonedHand() {
     state.judged = Judgement{};
 }
 
-void ShowStrategyChart(bool saveScreen) {
+void showStrategyChart(bool saveScreen) {
     const int coins = engine::coinsPlayed > 0 ? engine::coinsPlayed : 5;
     const analysis::Pays pays = analysis::paysOf(rules::tableRules, coins);
     viewer::viewMadeDocument(

@@ -90,7 +90,7 @@ void countAbandonedHand();
 // F6 on both tables: the strategy charts for the rules in force and the
 // coins played (five when none are in), opened at the tier the trainer
 // judges by.
-void ShowStrategyChart(bool saveScreen);
+void showStrategyChart(bool saveScreen);
 
 void resetTrainer();
 

@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
     platform::setBackend(backend.get());
     int rc = 0;
     try {
-        rc = shell::RunProgram(args);
+        rc = shell::runProgram(args);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "gemdraw: run-time error: %s\n", e.what());
         rc = 70;

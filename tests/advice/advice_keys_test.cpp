@@ -45,7 +45,7 @@ TEST(AdviceKeys, TheTextTablesAdviceBoxShowsEveryHoldScrollingAndClosesLeavingAl
         before = h.dump();
         handBefore = engine::hand;
         stakeBefore = rules::tableRules.stake;
-        expected = advice::HoldAdviceLines(engine::hand, 3, rules::tableRules);
+        expected = advice::holdAdviceLines(engine::hand, 3, rules::tableRules);
     });
     h.key(scan::F3);
     h.then([&] {
@@ -225,7 +225,7 @@ TEST(AdviceLines, EveryHoldWithWhatItGivesUpAgainstTheBest) {
             std::snprintf(buf, sizeof buf, "%.2f bets ($%.2f) less", bets, a.value[best].dollars - a.value[m].dollars);
             return std::string(buf);
         };
-        const std::vector<std::string> lines = advice::HoldAdviceLines(hand, c.coins, r);
+        const std::vector<std::string> lines = advice::holdAdviceLines(hand, c.coins, r);
         ASSERT_EQ(lines.size(), 37u);
         EXPECT_EQ(lines[1].rfind(std::string("Your hold: ") + c.shown + ", rank ", 0), 0u) << lines[1];
         if (a.isBest(c.held)) EXPECT_EQ(lines[2], "It is the best hold.");
@@ -298,7 +298,7 @@ TEST(AdviceLines, TheTestersExactOddsAreEachPayingHandsShareOfTheDraws) {
     counted.occurrences[6] = 20;  // flushes: 49 to 1
     counted.gain = -1234.5;
     counted.bet = bet;
-    const std::vector<std::string> lines = advice::ExactOddsLines(hand, coins, r, counted);
+    const std::vector<std::string> lines = advice::exactOddsLines(hand, coins, r, counted);
     ASSERT_EQ(lines.size(), 17u);
     EXPECT_NE(lines[0].find("(48 draws)"), std::string::npos) << lines[0];
     for (int cls = 2; cls <= 12; ++cls) {

@@ -6,7 +6,7 @@
 
 #include "rules/money.h"
 
-using engine::CountUpFigures;
+using engine::countUpFigures;
 using rules::Money;
 
 TEST(CountUp, OneBetAStepAtMost21AndNeverPastTheStake) {
@@ -24,7 +24,7 @@ TEST(CountUp, OneBetAStepAtMost21AndNeverPastTheStake) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::vector<Money> figures = CountUpFigures(c.from, c.to, c.step);
+        const std::vector<Money> figures = countUpFigures(c.from, c.to, c.step);
         ASSERT_EQ(static_cast<int>(figures.size()), c.figures);
         for (size_t k = 0; k < figures.size(); ++k)
             EXPECT_NEAR(figures[k], c.from + static_cast<double>(k + 1) * c.step, 1e-9);

@@ -45,7 +45,7 @@ struct CardsTest : ::testing::Test {
 
 TEST_F(CardsTest, TheOrderedPackRunsThroughTheSuitsWithTheJokerLast) {
     savedDeck.cards[20] = Card{7, 5, 1};  // the tester's copy goes with the old pack
-    FillPack();
+    fillPack();
     for (const Card& c : savedDeck.cards) EXPECT_EQ(c, Card{});
     EXPECT_EQ(deck.cards[1], (Card{1, 3, 0}));
     EXPECT_EQ(deck.cards[13], (Card{13, 3, 0}));
@@ -79,7 +79,7 @@ TEST_F(CardsTest, NoPositionIsSwappedWithItself) {
     for (uint64_t seed = 1; seed <= 400; ++seed) {
         setFixedSeed(true, seed);
         reseedRandom();
-        FillPack();
+        fillPack();
         deck.cardsInPack = 2;
         Shuffle();
         ASSERT_EQ(deck.cards[1], (Card{1, 3, 0})) << "seed " << seed;
@@ -179,7 +179,7 @@ TEST_F(CardsTest, ASeededSessionRepeatsButItsHandsDiffer) {
 TEST_F(CardsTest, TheClockSeedsTheGeneratorToTheMicrosecond) {
     auto dealAt = [&](uint64_t ms) {
         h.advance(ms);
-        FillPack();
+        fillPack();
         reseedRandom();
         Shuffle();
         return std::vector<Card>(deck.cards.begin() + 1, deck.cards.end());
@@ -188,7 +188,7 @@ TEST_F(CardsTest, TheClockSeedsTheGeneratorToTheMicrosecond) {
     const auto b = dealAt(1);
     EXPECT_NE(a, b);
     // The same moment gives the same shuffle.
-    FillPack();
+    fillPack();
     reseedRandom();
     Shuffle();
     EXPECT_EQ(b, std::vector<Card>(deck.cards.begin() + 1, deck.cards.end()));

@@ -66,7 +66,7 @@ TEST_F(GraphicsTable, AFaceFromSavedImagesEqualsTheFirstOne) {
     open(console::Adapter::VGA);
     graphics::DrawGraphicsTable();
     for (const auto& c : wholePack()) {
-        graphics::ResetCardImages();
+        graphics::resetCardImages();
         graphics::ClearCardPlace(2);
         graphics::DrawCardFace(2, c.label, c.suit);
         const IndexedImage first = cardArea(2);
@@ -117,9 +117,9 @@ TEST_F(GraphicsTable, ACourtCardShowsTheSameFigureInEverySuit) {
     graphics::DrawCardFace(1, "Q", 3);
     graphics::DrawCardFace(2, "Q", 5);
     EXPECT_EQ(difference(picture(1), picture(2)), "");
-    graphics::ResetCardImages();
+    graphics::resetCardImages();
     graphics::DrawCardFace(3, "K", 6);
-    graphics::ResetCardImages();
+    graphics::resetCardImages();
     graphics::DrawCardFace(4, "K", 4);
     EXPECT_EQ(difference(picture(3), picture(4)), "");
 }
@@ -187,7 +187,7 @@ TEST_F(GraphicsTable, BothIndicesOfATenAreWhole) {
         EXPECT_EQ(redIn(p.x, p.y, p.x + m + graphics::TextWidth("10"), p.y + h), label);
 
         for (bool saved : {false, true}) {
-            if (!saved) graphics::ResetCardImages();
+            if (!saved) graphics::resetCardImages();
             graphics::ClearCardPlace(1);
             graphics::DrawCardFace(1, "10", 3);
             const int left = p.x + m - 1, top = p.y + 1;
@@ -207,7 +207,7 @@ TEST_F(GraphicsTable, TheQueensHairIsFilledWithCyanDots) {
     for (const auto& [adapter, dots] : screens) {
         open(adapter);
         graphics::DrawGraphicsTable();
-        graphics::ResetCardImages();
+        graphics::resetCardImages();
         graphics::DrawCardFace(1, "Q", 6);
         const IndexedImage card = cardArea(1);
         int cyan = 0;

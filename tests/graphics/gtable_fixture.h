@@ -27,7 +27,7 @@ protected:
         rules::ApplyGenerous();
         rules::ApplyDefaults();
         engine::resetCards();
-        graphics::ResetCardImages();
+        graphics::resetCardImages();
         graphics::RegisterBGIdriver(graphics::builtinEgaVgaDriver());
         graphics::RegisterBGIfont(graphics::builtinTriplexFont());
     }

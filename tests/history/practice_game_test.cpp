@@ -167,7 +167,7 @@ TEST(PracticeGame, AHandDealtAgainFromTheHistoryShowsTheSameCardsAndTheSameAdvic
         auto screenText = [&] {
             std::vector<std::string> rows;
             if (graphics) {
-                rows = advice::HoldAdvicePanel().lines;
+                rows = advice::holdAdvicePanel().lines;
                 const auto fb = graphics::framebuffer();
                 rows.emplace_back(reinterpret_cast<const char*>(fb.pixels), fb.width * fb.height * 3 / 4);
                 return rows;

@@ -65,7 +65,7 @@ class MoneyTest : public testing_support::TableTest, public ::testing::WithParam
 protected:
     void SetUp() override {
         TableTest::SetUp();
-        graphics::ResetCardImages();
+        graphics::resetCardImages();
         graphics::RegisterBGIdriver(graphics::builtinEgaVgaDriver());
         graphics::RegisterBGIfont(graphics::builtinTriplexFont());
         // The money is the same on every adapter; the smallest screen draws quickest.

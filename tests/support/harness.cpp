@@ -55,7 +55,7 @@ CommandOutcome runShell(const std::string& command) {
 
 int run(platform::Headless& h, const std::vector<std::string>& args) {
     platform::setBackend(&h);
-    int rc = shell::RunProgram(args);
+    int rc = shell::runProgram(args);
     platform::setBackend(nullptr);
     return rc;
 }

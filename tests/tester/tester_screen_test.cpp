@@ -28,7 +28,7 @@ protected:
         for (int i = 1; i <= 5; ++i) engine::DealCard(i);
         engine::hand.dealtCount = 5;
         engine::coinsPlayed = 3;
-        tester::ClearPreviousTest();
+        tester::clearPreviousTest();
         std::mt19937 rng(3);
         for (auto& c : console::videoMemory) c = static_cast<uint16_t>(rng());
     }
@@ -189,7 +189,7 @@ TEST_F(Tester, ASeededRunShowsTheSameFiguresOnOneThreadOrFour) {
     for (const int i : {0, 1}) {
         engine::setFixedSeed(true, 5);
         engine::reseedRandom();
-        tester::ClearPreviousTest();
+        tester::clearPreviousTest();
         tester::setTestThreads(i == 0 ? 1 : 4);
         h.key(console::scan::F2).type("1000000\r");
         h.then([&, i] {

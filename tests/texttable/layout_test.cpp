@@ -19,7 +19,7 @@ TEST_F(TableTest, PayoffPanelFrameHeaderDividerAndLines) {
     DrawTextTable();
     EXPECT_EQ(u8(1, 1, 30), "╔═Payoffs════════════════════╤");
     EXPECT_EQ(u8(31, 1, 50), "══1 Coin═══2 Coins═══3 Coins═══4 Coins═══5 Coins═╗");
-    EXPECT_EQ(PayoffHeader().size(), 48u);
+    EXPECT_EQ(payoffHeader().size(), 48u);
     for (int r = 2; r <= 9; ++r) {
         EXPECT_EQ(u8(1, r, 1), "║") << r;
         EXPECT_EQ(u8(30, r, 1), "│") << r;

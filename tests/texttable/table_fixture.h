@@ -59,7 +59,7 @@ protected:
 
     // Places the named cards on top of the pack, so the next deal gives them.
     static void stackPack(std::initializer_list<const char*> names) {
-        engine::FillPack();
+        engine::fillPack();
         int i = 0;
         for (const char* n : names) {
             const engine::Card want = card(n);

@@ -172,7 +172,7 @@ int main(int argc, char** argv) {
     platform::setBackend(&h);
     int rc = 0;
     try {
-        rc = shell::RunProgram(programArgs);
+        rc = shell::runProgram(programArgs);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "gemdraw_frameshot: run-time error: %s\n", e.what());
         return 1;

@@ -110,7 +110,7 @@ Rgba drawCard() {
     rules::ApplyGenerous();
     rules::ApplyDefaults();
     engine::resetCards();
-    graphics::ResetCardImages();
+    graphics::resetCardImages();
     graphics::RegisterBGIdriver(graphics::builtinEgaVgaDriver());
     graphics::RegisterBGIfont(graphics::builtinTriplexFont());
     console::adapterSetting.adapter = console::Adapter::VGA;
