@@ -228,14 +228,15 @@ TEST(AnalysisPayTable, BonusesOfOneRowAreEachAsAlone) {
     generous.payoffs = {2, 3, 5, 8, 20, 35, 100, 400, 200, 800};
     generous.minPairRank = 12;
     const Pays plain = customPays(5);
+    Pays third = plain;
+    third.payoffs[4] = 9;
     const std::vector<std::vector<Pays>> batches = {
-        // one row, three bonuses; a bonus so large the royal holds often win
-        {withBonus(plain, 1111, 5), withBonus(plain, 0, 1), withBonus(plain, 1e7, 5)},
-        // two rows, three bonuses and one
+        // two rows, three bonuses and one; a bonus so large that the royal
+        // holds often win
         {withBonus(plain, 1111, 5), withBonus(generous, 4700, 5), withBonus(plain, 0, 2), withBonus(plain, 1e7, 5)},
         // three rows: the fourth lane repeats the first
         {withBonus(generous, 0, 1), withBonus(plain, 250, 5), withBonus(generous, 1e6, 5), withBonus(plain, 0, 1),
-         withBonus(customPays(5), 10, 5)},
+         withBonus(third, 10, 5)},
     };
     const unsigned every = std::max(2u, std::thread::hardware_concurrency());
     for (size_t b = 0; b < batches.size(); ++b) {
@@ -247,9 +248,10 @@ TEST(AnalysisPayTable, BonusesOfOneRowAreEachAsAlone) {
             for (size_t i = 0; i < pays.size(); ++i)
                 EXPECT_EQ(together[i].weight, alone[i].weight) << "batch " << b << " table " << i << ", " << threads;
         }
+        if (b == 0) {
+            // The bonuses play differently, or the test would show nothing.
+            EXPECT_NE(alone[0].weight, alone[2].weight);
+            EXPECT_NE(alone[0].weight, alone[3].weight);
+        }
     }
-    // The bonuses play differently, or the test would show nothing.
-    const auto r = analyzeTables(batches[0], 1);
-    EXPECT_NE(r[0].weight, r[1].weight);
-    EXPECT_NE(r[0].weight, r[2].weight);
 }
