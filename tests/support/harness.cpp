@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <random>
 
 namespace testing_support {
@@ -35,6 +36,11 @@ TempDir::~TempDir() {
     std::error_code ec;
     std::filesystem::current_path(previous_, ec);
     std::filesystem::remove_all(dir_, ec);
+}
+
+std::string fileText(const std::filesystem::path& file) {
+    std::ifstream f(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), {}};
 }
 
 void writeRulesFile(const rules::TableRules& r, const std::filesystem::path& file) {

@@ -25,6 +25,9 @@ private:
     std::filesystem::path previous_;
 };
 
+// The whole file as bytes; empty when it cannot be read.
+std::string fileText(const std::filesystem::path& file);
+
 // Writes a rules file with these rules (GEMDRAW.PKR in the current directory).
 void writeRulesFile(const rules::TableRules& r, const std::filesystem::path& file = rules::kRulesFileName);
 
