@@ -52,7 +52,7 @@ file(READ ${CMAKE_SOURCE_DIR}/docs/FONTS.md GEM_FONTS_TEXT)
 file(WRITE ${CMAKE_BINARY_DIR}/copyright "${GEM_LICENSE_TEXT}\n${GEM_FONTS_TEXT}")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/docs/FONTS.md)
 install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/docs/KEPT.md ${CMAKE_SOURCE_DIR}/docs/FONTS.md
-              ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_BINARY_DIR}/copyright
+              ${CMAKE_SOURCE_DIR}/docs/STRATEGY.md ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_BINARY_DIR}/copyright
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/gemdraw)
 
 # cpack -G DEB in the build tree: a package for /usr, its dependencies read

@@ -21,7 +21,7 @@ enum class Family : uint8_t {
     none,           // a hold the language has no words for (a pair with a kicker, ...)
     nothing,        // no natural card kept: draw five, or the joker alone
     single,         // one natural card
-    highCards,      // natural cards of different ranks, all paying ranks, not one suit
+    highCards,      // natural cards of different ranks, all paying ranks, not one suit, not a straight draw
     pair,           // both cards of a rank dealt exactly twice
     twoPairs,       // both pairs of two ranks dealt twice each
     trips,          // the three cards of a rank dealt three times

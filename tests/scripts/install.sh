@@ -28,7 +28,7 @@ man_page=$(ls "$prefix"/share/man/man6/gemdraw.6* 2>/dev/null | head -1)
 [ -s "$man_page" ] && pass "${man_page#"$prefix/"}" || fail "share/man/man6/gemdraw.6 is missing"
 for f in bin/gemdraw share/gemdraw/GEMDRAW.HLP share/gemdraw/GEMDRAW.INF \
          share/applications/gemdraw.desktop share/metainfo/invalid.cattailhollow.gemdraw.metainfo.xml \
-         share/doc/gemdraw/README.md share/doc/gemdraw/KEPT.md share/doc/gemdraw/FONTS.md share/doc/gemdraw/LICENSE; do
+         share/doc/gemdraw/README.md share/doc/gemdraw/KEPT.md share/doc/gemdraw/FONTS.md share/doc/gemdraw/STRATEGY.md share/doc/gemdraw/LICENSE; do
   [ -s "$prefix/$f" ] && pass "$f" || fail "$f is missing"
 done
 for size in 32 48 64 128 256; do

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <thread>
 
 #include "analysis/paytable.h"
 #include "engine/hand_text.h"
@@ -28,7 +29,9 @@ analysis::Pays fullPay() {
 }
 
 const std::array<Chart, kTiers>& fullPayCharts() {
-    static const std::array<Chart, kTiers> charts = buildCharts(fullPay());
+    // The same charts on any number of threads: a few make the test quicker.
+    static const std::array<Chart, kTiers> charts =
+        buildCharts(fullPay(), std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
     return charts;
 }
 

@@ -149,3 +149,46 @@ TEST(TrainerByChart, TheAdjustScreensChartIsForTheRulesAsTheyStand) {
     h.type("\x1bq");
     EXPECT_EQ(run(h, {"--seed=11", "-N", "-T"}), 0);
 }
+
+// While F6 works out the chart (a second or so the first time for the
+// rules), the viewer's frame says so, on both tables and the adjust screen;
+// then the chart takes its place.
+TEST(TrainerByChart, F6SaysTheChartIsBeingWorkedOutUntilItShows) {
+    struct Place {
+        const char* name;
+        const char* keys;
+        bool graphics;
+    };
+    for (const Place& place :
+         {Place{"text table", "g", false}, Place{"graphics table", "g", true}, Place{"adjust screen", "a", false}}) {
+        SCOPED_TRACE(place.name);
+        TempDir dir;
+        // The same rules each time: the chart is worked out once, and the
+        // notice stands in the frame however long that takes.
+        testing_support::writeRulesFile(chartRules(place.graphics));
+        platform::Headless h;
+        h.recordFrames = true;
+        h.type(place.keys);
+        h.key(console::scan::F6);
+        h.then([&] { EXPECT_EQ(h.text(1, 2, 29), "Strategy chart, intermediate "); });
+        h.type("\x1b\x1bq");
+        std::vector<std::string> args = {"--seed=11", "-N"};
+        if (!place.graphics) args.push_back("-T");
+        EXPECT_EQ(run(h, args), 0);
+        auto rowOf = [](const platform::Headless::Frame& f, int row) {
+            std::string text;
+            for (int c = 0; c < 80; ++c) text += static_cast<char>(f.cells[(row - 1) * 80 + c] & 0xFF);
+            return text;
+        };
+        size_t notice = h.frames.size(), chart = h.frames.size();
+        for (size_t k = 0; k < h.frames.size(); ++k) {
+            if (notice == h.frames.size() && rowOf(h.frames[k], 3) == " Working it out..." + std::string(62, ' ') &&
+                rowOf(h.frames[k], 1).find("Strategy chart") != std::string::npos)
+                notice = k;
+            if (chart == h.frames.size() && rowOf(h.frames[k], 2).find("Strategy chart, intermediate") == 0) chart = k;
+        }
+        ASSERT_LT(notice, h.frames.size()) << "no notice";
+        ASSERT_LT(chart, h.frames.size());
+        EXPECT_LT(notice, chart);
+    }
+}
