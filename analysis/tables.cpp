@@ -22,6 +22,16 @@ struct Pack {
 };
 constexpr Pack kPack;
 
+// The hand key's term of each card, by number.
+struct Terms {
+    uint64_t of[53] = {};
+    constexpr Terms() {
+        for (int i = 0; i < 53; ++i)
+            of[i] = engine::handkey::cardTerms.term[static_cast<size_t>(kPack.card[i].suit * 256 + kPack.card[i].rank)];
+    }
+};
+constexpr Terms kTerms;
+
 // Rank sets of each size, each list descending.
 struct RankSets {
     std::vector<uint16_t> bySize[6];
@@ -66,9 +76,23 @@ void chooseSuits(uint16_t* chosen, int suit, unsigned below, int left, bool joke
     }
 }
 
-// The 24 renamings of the suits: suit s becomes kRenaming[p][s].
+// The six pairs of suits, lower first.
+struct SuitPairs {
+    int pair[6][2] = {};
+    constexpr SuitPairs() {
+        int p = 0;
+        for (int a = 0; a < 4; ++a)
+            for (int b = a + 1; b < 4; ++b) pair[p][0] = a, pair[p][1] = b, ++p;
+    }
+};
+constexpr SuitPairs kSuitPairs;
+
+// The 24 renamings of the suits: suit s becomes to[p][s]; swapped[p] has
+// bit q set when the renaming puts the pair q of kSuitPairs out of order.
 struct Renamings {
     int to[24][4] = {};
+    int from[24][4] = {};  // the inverse: the suit that becomes t
+    unsigned swapped[24] = {};
     constexpr Renamings() {
         int p = 0;
         for (int a = 0; a < 4; ++a)
@@ -77,6 +101,9 @@ struct Renamings {
                     for (int d = 0; d < 4; ++d) {
                         if (a == b || a == c || a == d || b == c || b == d || c == d) continue;
                         to[p][0] = a, to[p][1] = b, to[p][2] = c, to[p][3] = d;
+                        for (int s = 0; s < 4; ++s) from[p][to[p][s]] = s;
+                        for (int q = 0; q < 6; ++q)
+                            if (to[p][kSuitPairs.pair[q][0]] > to[p][kSuitPairs.pair[q][1]]) swapped[p] |= 1u << q;
                         ++p;
                     }
     }
@@ -129,9 +156,44 @@ ShapeList listShapes(int size, unsigned threads) {
     return list;
 }
 
+// A suit's part of a colex index: its rank set (at most four ranks, by its
+// number among the sets of its size, sizes in turn) placed as suit t after
+// j cards of the suits before it. Read four times a renaming, instead of
+// walking the bits of each suit again.
+struct SuitParts {
+    static constexpr int kSets = 1 + 13 + 78 + 286 + 715;
+    uint32_t firstOfSize[5] = {};
+    std::vector<uint32_t> part;  // [(t * 5 + j) * kSets + set]
+    SuitParts() : part(4 * 5 * kSets, 0) {
+        for (int n = 1; n <= 4; ++n) firstOfSize[n] = firstOfSize[n - 1] + binom.c[13][n - 1];
+        for (unsigned m = 0; m < 1u << 13; ++m) {
+            const int n = std::popcount(m);
+            if (n > 4) continue;
+            const uint32_t set = setOf(m);
+            for (int t = 0; t < 4; ++t)
+                for (int j = 0; j + n <= 4; ++j) {
+                    uint32_t sum = 0;
+                    int i = j;
+                    for (unsigned r = m; r; r &= r - 1) sum += binom.c[13 * t + std::countr_zero(r)][++i];
+                    part[static_cast<size_t>((t * 5 + j) * kSets) + set] = sum;
+                }
+        }
+    }
+    uint32_t setOf(unsigned ranks) const {
+        uint32_t index = 0;
+        int i = 0;
+        for (unsigned r = ranks; r; r &= r - 1) index += binom.c[std::countr_zero(r)][++i];
+        return firstOfSize[i] + index;
+    }
+};
+
 // Every renaming of every shape names its shape in shapeOf. Renamed suit by
 // suit in the order of their new numbers, the cards come out ascending.
+// Renamings that only swap suits with equal rank sets give the same set
+// again, so only those that keep such suits in order are written: each set
+// once.
 void markShapes(const ShapeList& list, uint32_t first, std::vector<uint16_t>& shapeOf, unsigned threads) {
+    static const SuitParts parts;
     const int k = list.size;
     shapeOf.assign(binom.c[53][k], 0);
     constexpr size_t kChunk = 256;
@@ -145,14 +207,25 @@ void markShapes(const ShapeList& list, uint32_t first, std::vector<uint16_t>& sh
                 if (c == 52) joker = true;
                 else ranks[c / 13] |= 1u << (c % 13);
             }
-            for (const auto& to : kRenamings.to) {
-                unsigned bySuit[4];
-                for (int s = 0; s < 4; ++s) bySuit[to[s]] = ranks[s];
-                uint32_t index = 0;
+            unsigned equal = 0;
+            for (int p = 0; p < 6; ++p)
+                if (ranks[kSuitPairs.pair[p][0]] == ranks[kSuitPairs.pair[p][1]]) equal |= 1u << p;
+            uint32_t set[4];
+            int size[4];
+            for (int s = 0; s < 4; ++s) {
+                set[s] = parts.setOf(ranks[s]);
+                size[s] = std::popcount(ranks[s]);
+            }
+            const uint32_t jokerPart = joker ? binom.c[52][k] : 0;
+            for (int r = 0; r < 24; ++r) {
+                if (kRenamings.swapped[r] & equal) continue;
+                uint32_t index = jokerPart;
                 int j = 0;
-                for (int s = 0; s < 4; ++s)
-                    for (unsigned m = bySuit[s]; m; m &= m - 1) index += binom.c[13 * s + std::countr_zero(m)][++j];
-                if (joker) index += binom.c[52][++j];
+                for (int t = 0; t < 4; ++t) {
+                    const int s = kRenamings.from[r][t];
+                    index += parts.part[static_cast<size_t>((t * 5 + j) * SuitParts::kSets) + set[s]];
+                    j += size[s];
+                }
                 shapeOf[index] = static_cast<uint16_t>(first + id);
             }
         }
@@ -160,49 +233,54 @@ void markShapes(const ShapeList& list, uint32_t first, std::vector<uint16_t>& sh
 }
 
 // What every five-card hand ends in, by the engine's key of its ranks and
-// flush: one hand of each key evaluated, some ten thousand.
+// flush: one hand of each key evaluated, some ten thousand. The walk over
+// the rank counts is split by the counts of the two lowest ranks (and the
+// joker), a task to each, which evaluates the hands it reaches: every key
+// comes from one hand, so the tasks write apart.
 void fillOutcomes(CompletionTables& t, unsigned threads) {
-    std::vector<std::array<engine::Card, 5>> hands;
-    auto addHands = [&](const int* count, bool joker) {
-        std::array<engine::Card, 5> h{};
+    t.outcomeOfKey.assign(engine::handkey::kSize, 0);
+    auto evaluate = [&](const int* count, bool joker) {
+        engine::Card h[5] = {};
         int n = 0;
         bool distinct = true;
         for (int r = 0; r < 13; ++r) {
             distinct = distinct && count[r] <= 1;
-            for (int j = 0; j < count[r]; ++j)
-                h[static_cast<size_t>(n++)] = {static_cast<uint8_t>(r + 1), static_cast<uint8_t>(3 + j), 0};
+            for (int j = 0; j < count[r]; ++j) h[n++] = {static_cast<uint8_t>(r + 1), static_cast<uint8_t>(3 + j), 0};
         }
-        if (joker) h[static_cast<size_t>(n++)] = {engine::kJokerRank, engine::kJokerSuit, 0};
-        // Ranks that differ come all of one suit (a flush) and also not.
-        if (distinct) hands.push_back(h);
-        const size_t last = joker ? 3 : 4;
-        if (distinct) h[last].suit = 4;
-        hands.push_back(h);
-    };
-    int count[13] = {};
-    auto ranks = [&](auto& self, int r, int left, bool joker) -> void {
-        if (r == 13) {
-            if (left == 0) addHands(count, joker);
-            return;
-        }
-        for (int c = 0; c <= std::min(left, 4); ++c) {
-            count[r] = c;
-            self(self, r + 1, left - c, joker);
-        }
-        count[r] = 0;
-    };
-    ranks(ranks, 0, 5, false);
-    ranks(ranks, 0, 4, true);
-
-    t.outcomeOfKey.assign(engine::handkey::kSize, 0);
-    constexpr size_t kChunk = 512;
-    parallelFor(threads, (hands.size() + kChunk - 1) / kChunk, [&](size_t task, unsigned) {
-        const size_t end = std::min(hands.size(), (task + 1) * kChunk);
-        for (size_t i = task * kChunk; i < end; ++i) {
-            const int16_t v = engine::handValueOfCards(hands[i].data());
+        if (joker) h[n++] = {engine::kJokerRank, engine::kJokerSuit, 0};
+        auto put = [&] {
+            const int16_t v = engine::handValueOfCards(h);
             const int outcome = outcomeOfPacked(static_cast<uint8_t>((v / 100) << 4 | (v % 100)));
-            t.outcomeOfKey[engine::handkey::indexOf(hands[i].data())] = static_cast<uint8_t>(outcome);
-        }
+            t.outcomeOfKey[engine::handkey::indexOf(h)] = static_cast<uint8_t>(outcome);
+        };
+        // Ranks that differ come all of one suit (a flush) and also not.
+        if (distinct) put();
+        if (distinct) h[joker ? 3 : 4].suit = 4;
+        put();
+    };
+    struct Start {
+        int low, next;
+        bool joker;
+    };
+    std::vector<Start> starts;
+    for (int joker = 0; joker <= 1; ++joker)
+        for (int low = 0; low <= 4; ++low)
+            for (int next = 0; next <= 4 && low + next <= 5 - joker; ++next) starts.push_back({low, next, joker == 1});
+    parallelFor(threads, starts.size(), [&](size_t task, unsigned) {
+        const Start& start = starts[task];
+        int count[13] = {start.low, start.next};
+        auto ranks = [&](auto& self, int r, int left) -> void {
+            if (r == 13) {
+                if (left == 0) evaluate(count, start.joker);
+                return;
+            }
+            for (int c = 0; c <= std::min(left, 4); ++c) {
+                count[r] = c;
+                self(self, r + 1, left - c);
+            }
+            count[r] = 0;
+        };
+        ranks(ranks, 2, (start.joker ? 4 : 5) - start.low - start.next);
     });
 }
 
@@ -213,19 +291,22 @@ void fillFour(CompletionTables& t, const ShapeList& list, unsigned threads) {
     parallelFor(threads, (list.cards.size() + kChunk - 1) / kChunk, [&](size_t task, unsigned) {
         const size_t end = std::min(list.cards.size(), (task + 1) * kChunk);
         for (size_t id = task * kChunk; id < end; ++id) {
-            engine::Card hand[5];
-            uint64_t in = 0;
+            // The hand key's terms of the four, summed once; each
+            // completion adds its own.
+            uint64_t in = 0, sum = 0, either = 0;
             for (int i = 0; i < 4; ++i) {
-                hand[i] = kPack.card[list.cards[id][static_cast<size_t>(i)]];
-                in |= uint64_t{1} << list.cards[id][static_cast<size_t>(i)];
+                const int c = list.cards[id][static_cast<size_t>(i)];
+                in |= uint64_t{1} << c;
+                sum += kTerms.of[c];
+                either |= kTerms.of[c];
             }
             // Counted in separate bytes by the completion's suit, so that
             // one count does not wait on the one before.
             uint8_t counts[4][kOutcomes] = {};
             for (int x = 0; x < 53; ++x) {
                 if (in >> x & 1) continue;
-                hand[4] = kPack.card[x];
-                ++counts[x & 3][t.outcomeOfKey[engine::handkey::indexOf(hand)]];
+                ++counts[x & 3]
+                        [t.outcomeOfKey[engine::handkey::indexOfTerms(sum + kTerms.of[x], either | kTerms.of[x])]];
             }
             for (int o = 0; o < kOutcomes; ++o)
                 t.four[id][static_cast<size_t>(o)] =
@@ -243,19 +324,24 @@ void fillFrom(std::vector<Row>& rows, const ShapeList& list, const std::vector<B
     const int k = list.size;
     rows.assign(list.cards.size(), {});
     const uint32_t repeats = static_cast<uint32_t>(5 - k);
-    parallelFor(threads, list.cards.size(), [&](size_t id, unsigned) {
-        int s[4];
-        for (int i = 0; i < k; ++i) s[i] = list.cards[id][static_cast<size_t>(i)];
-        std::array<uint32_t, kOutcomes> sum{};
-        for (int x = 0, i = 0; x < 53; ++x) {
-            if (i < k && x == s[i]) {
-                ++i;
-                continue;
+    // In chunks: threads taking one row at a time would wait on the counter.
+    constexpr size_t kChunk = 64;
+    parallelFor(threads, (list.cards.size() + kChunk - 1) / kChunk, [&](size_t task, unsigned) {
+        const size_t end = std::min(list.cards.size(), (task + 1) * kChunk);
+        for (size_t id = task * kChunk; id < end; ++id) {
+            int s[4];
+            for (int i = 0; i < k; ++i) s[i] = list.cards[id][static_cast<size_t>(i)];
+            std::array<uint32_t, kOutcomes> sum{};
+            for (int x = 0, i = 0; x < 53; ++x) {
+                if (i < k && x == s[i]) {
+                    ++i;
+                    continue;
+                }
+                const auto& add = bigger[biggerShape[indexWith(s, k, x)] - biggerFirst];
+                for (int o = 0; o < kOutcomes; ++o) sum[o] += add[o];
             }
-            const auto& add = bigger[biggerShape[indexWith(s, k, x)] - biggerFirst];
-            for (int o = 0; o < kOutcomes; ++o) sum[o] += add[o];
+            for (int o = 0; o < kOutcomes; ++o) rows[id][o] = static_cast<typename Row::value_type>(sum[o] / repeats);
         }
-        for (int o = 0; o < kOutcomes; ++o) rows[id][o] = static_cast<typename Row::value_type>(sum[o] / repeats);
     });
 }
 
