@@ -276,6 +276,14 @@ struct Crew {
     }
 };
 
+// Where the piece of about pieceBytes that begins the text ends: at a line
+// end, or with the text.
+size_t pieceEnd(std::string_view text, size_t pieceBytes) {
+    if (text.size() <= pieceBytes) return text.size();
+    const size_t end = text.find('\n', pieceBytes);
+    return end == std::string_view::npos ? text.size() : end + 1;
+}
+
 }  // namespace
 
 int answerEachLine(const LineAnswer& answer, unsigned threads, std::string_view between, size_t pieceBytes) {
@@ -328,13 +336,19 @@ int answerEachLine(const LineAnswer& answer, unsigned threads, std::string_view 
     // Whole lines, as pieces of about pieceBytes cut at line ends.
     auto answerText = [&](std::string_view text) {
         if (threads == 1 || text.size() <= pieceBytes) {
-            answerLines(answer, text, 0, between, now);
-            write(now);
+            // Alone, a piece at a time as well: the answers to a whole block
+            // can be a hundred times its size, grown and copied as they come.
+            while (!text.empty()) {
+                const size_t cut = pieceEnd(text, pieceBytes);
+                answerLines(answer, text.substr(0, cut), 0, between, now);
+                write(now);
+                text.remove_prefix(cut);
+            }
             return;
         }
         if (!crew) crew = std::make_unique<Crew>(answer, between, threads);
         while (!text.empty()) {
-            const size_t cut = text.size() <= pieceBytes ? text.size() : text.find('\n', pieceBytes) + 1;
+            const size_t cut = pieceEnd(text, pieceBytes);
             std::unique_ptr<Piece> p;
             if (spare.empty()) {
                 p = std::make_unique<Piece>();

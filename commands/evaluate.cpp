@@ -62,10 +62,9 @@ struct Answers {
 };
 
 // By character: the rank (1..13) or suit (3..6) a card's letter names, 0
-// for none; and the letter as the answer writes it.
+// for none.
 struct Letters {
     uint8_t rank[256] = {}, suit[256] = {};
-    char shown[256] = {};
     constexpr Letters() {
         const char ranks[] = "23456789TJQKA", suits[] = "HDCS";
         for (int i = 0; i < 13; ++i) {
@@ -76,7 +75,6 @@ struct Letters {
             suit[static_cast<uint8_t>(suits[i])] = static_cast<uint8_t>(i + 3);
             suit[static_cast<uint8_t>(suits[i] | 0x20)] = static_cast<uint8_t>(i + 3);
         }
-        for (int c = 0; c < 256; ++c) shown[c] = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
     }
 };
 constexpr Letters kLetters;
@@ -110,13 +108,28 @@ bool quickHand(std::string_view text, Hand& h) {
     return true;
 }
 
+// A quick line's letters as the answer writes them: its bytes are all below
+// 0x80, and only the lower-case letters reach 0x60; each of those loses 0x20.
+// No byte carries into the next.
+uint64_t capitals(uint64_t letters) {
+    constexpr uint64_t k20 = 0x2020202020202020, k80 = 0x8080808080808080;
+    return letters & ~(((letters + k20) & k80) >> 2);
+}
+
 // One hand, its tokens separated by blanks: appends its result line (no
 // line end), or the error without "error: " and returns false.
 bool evaluateLine(Answers& answers, std::string_view text, std::string& line) {
     Hand h;
     char shown[14];
     if (quickHand(text, h)) {
-        for (size_t i = 0; i < 14; ++i) shown[i] = kLetters.shown[static_cast<uint8_t>(text[i])];
+        // Eight letters at a time (the two words overlap).
+        uint64_t front, back;
+        std::memcpy(&front, text.data(), 8);
+        std::memcpy(&back, text.data() + 6, 8);
+        front = capitals(front);
+        back = capitals(back);
+        std::memcpy(shown, &front, 8);
+        std::memcpy(shown + 6, &back, 8);
     } else {
         std::string error;
         if (!engine::parseHandText(text, h.cards, error)) {
