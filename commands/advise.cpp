@@ -1,10 +1,14 @@
 // gemdraw --advise: the 32 holds of five cards ranked by their exact
 // expected return, for one hand or one hand a line from standard input.
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <string_view>
 
 #include "analysis/analysis.h"
 #include "commands/command_line.h"
@@ -63,24 +67,35 @@ void appendHeading(std::string& out, const Settings& s) {
 void appendAdvice(std::string& out, const engine::Card* five, const Settings& s) {
     using namespace analysis;
     const Advice a = adviseHand(five, s.pays);
-    // The cards as holdText writes them, kept apart for every hold.
-    std::string cards[5];
-    for (int p = 0; p < 5; ++p) cards[p] = engine::holdText(five, 1u << p, engine::CardNames::Typed);
-    auto appendHeld = [&](unsigned mask, size_t width) {
-        const size_t at = out.size();
-        for (int p = 0; p < 5; ++p) {
-            if (!(mask >> p & 1)) continue;
-            if (out.size() > at) out += ' ';
-            out += cards[p];
-        }
-        if (out.size() == at) out += "nothing";
-        if (out.size() - at < width) out.append(width - (out.size() - at), ' ');
+    // What each hold keeps, as holdText writes it (at most five cards of two
+    // letters, 14 bytes), padded with blanks to a fixed 16 for a fixed copy.
+    struct Held {
+        char text[16];
+        uint8_t length;
     };
-    const size_t handAt = out.size();
-    appendHeld(31, 0);
-    const std::string hand = out.substr(handAt);
-    if (s.tsv) out.resize(handAt);
-    else out += s.after;
+    std::array<Held, kHolds> held;
+    std::string card[5];
+    for (int p = 0; p < 5; ++p) engine::appendCardText(card[p], five[p]);
+    std::memset(held.data(), ' ', sizeof held);
+    std::memcpy(held[0].text, "nothing", 7);
+    held[0].length = 7;
+    for (unsigned m = 1; m < kHolds; ++m) {
+        // The lowest card, then the rest as already written.
+        const int p = std::countr_zero(m);
+        const unsigned rest = m & (m - 1);
+        Held& h = held[m];
+        std::memcpy(h.text, card[p].data(), 2);
+        h.length = 2;
+        if (rest) {
+            std::memcpy(h.text + 3, held[rest].text, held[rest].length);
+            h.length = static_cast<uint8_t>(3 + held[rest].length);
+        }
+    }
+    const std::string_view hand(held[kHolds - 1].text, held[kHolds - 1].length);
+    if (!s.tsv) {
+        out += hand;
+        out += s.after;
+    }
     int rank = 1;
     // Each line is put together in a buffer of its own, then added whole.
     char line[kFixedRoom * 3 + 512];
@@ -91,14 +106,8 @@ void appendAdvice(std::string& out, const engine::Card* five, const Settings& s)
         for (int o = 0; o < kOutcomes; ++o) group[s.group[static_cast<size_t>(o)]] += a.counts[m][o];
         char* at = line;
         auto putHeld = [&](size_t width) {
-            char* from = at;
-            for (int p = 0; p < 5; ++p) {
-                if (!(m >> p & 1)) continue;
-                if (at > from) *at++ = ' ';
-                at = putPadded(at, cards[p].data(), cards[p].size(), 0);
-            }
-            if (at == from) at = putPadded(at, "nothing", 7, 0);
-            for (; static_cast<size_t>(at - from) < width; ++at) *at = ' ';
+            std::memcpy(at, held[m].text, sizeof held[m].text);
+            at += std::max<size_t>(held[m].length, width);
         };
         if (s.tsv) {
             at = putPadded(at, hand.data(), hand.size(), 0);

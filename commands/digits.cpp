@@ -74,8 +74,11 @@ char* putFixed(char* to, double v, int decimals, size_t width) {
         "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
         "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
         "8081828384858687888990919293949596979899";
-    char buf[40];
-    char* at = buf + sizeof buf;
+    // The digits end at kEnd, and a fixed kCopy bytes from the first of
+    // them stay within buf.
+    constexpr size_t kEnd = 40, kCopy = 48;
+    char buf[kEnd + kCopy];
+    char* at = buf + kEnd;
     int left = decimals;
     for (; left >= 2; left -= 2) {
         at -= 2;
@@ -99,7 +102,12 @@ char* putFixed(char* to, double v, int decimals, size_t width) {
         *--at = static_cast<char>('0' + digits);
     }
     if (std::signbit(v)) *--at = '-';
-    return putPadded(to, at, static_cast<size_t>(buf + sizeof buf - at), width);
+    // At most 21 digits (20, or a 0 before the decimals), the point and the
+    // sign: within kCopy, and within the caller's room.
+    const size_t length = static_cast<size_t>(buf + kEnd - at);
+    for (; width > length; --width) *to++ = ' ';
+    std::memcpy(to, at, kCopy);
+    return to + length;
 }
 
 }  // namespace commands

@@ -26,7 +26,11 @@ template <typename Whole>
 char* putWhole(char* to, Whole v, size_t width = 0) {
     char buf[24] = {};
     const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return putPadded(to, buf, static_cast<size_t>(r.ptr - buf), width);
+    const size_t length = static_cast<size_t>(r.ptr - buf);
+    for (; width > length; --width) *to++ = ' ';
+    // All of buf, within the room: a copy of fixed size takes no call.
+    std::memcpy(to, buf, sizeof buf);
+    return to + length;
 }
 
 // `decimals` 0 to 12: the value rounded as printf rounds it, to the nearest,
