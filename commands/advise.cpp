@@ -30,12 +30,13 @@ struct Settings {
     bool tsv = false;
     bool counts = false;  // the draws ending in each hand, as columns (always in the TSV)
     analysis::Pays pays;
-    std::string after;                                 // what follows the hand on its first lines
-    std::array<uint8_t, analysis::kOutcomes> group{};  // the result each outcome is counted in
+    std::string after;                                  // what follows the hand on its first lines
+    std::array<uint8_t, analysis::kOutcomes> group{};   // the result each outcome is counted in
+    std::array<uint64_t, analysis::kOutcomes> loses{};  // all ones for an outcome of the first result
 };
 
 Settings settingsOf(const rules::TableRules& rules, int coins, bool tsv, bool counts) {
-    Settings s{rules, coins, tsv, counts, analysis::paysOf(rules, coins), {}, {}};
+    Settings s{rules, coins, tsv, counts, analysis::paysOf(rules, coins), {}, {}, {}};
     // Two lines, so that the largest payoffs still fit 80 columns; then the
     // columns' heading.
     s.after = ": " + paysText(rules) + "\n" + termsText(rules, coins) + "\n";
@@ -48,8 +49,10 @@ Settings settingsOf(const rules::TableRules& rules, int coins, bool tsv, bool co
             s.after += buf;
         }
     s.after += '\n';
-    for (int o = 0; o < analysis::kOutcomes; ++o)
+    for (int o = 0; o < analysis::kOutcomes; ++o) {
         s.group[static_cast<size_t>(o)] = static_cast<uint8_t>(resultGroupOf(o, s.pays));
+        s.loses[static_cast<size_t>(o)] = s.group[static_cast<size_t>(o)] == 0 ? ~uint64_t{0} : 0;
+    }
     return s;
 }
 
@@ -102,8 +105,14 @@ void appendAdvice(std::string& out, const engine::Card* five, const Settings& s)
     for (int i = 0; i < kHolds; ++i) {
         const unsigned m = a.order[static_cast<size_t>(i)];
         if (i > 0 && a.tieGroup[m] != a.tieGroup[a.order[static_cast<size_t>(i - 1)]]) rank = i + 1;
-        std::array<uint64_t, kResultGroups> group{};
-        for (int o = 0; o < kOutcomes; ++o) group[s.group[static_cast<size_t>(o)]] += a.counts[m][o];
+        // By result, for the columns that show them; the table's own
+        // columns need only the draws and those that lose, summed apart.
+        std::array<uint64_t, kResultGroups> group;
+        const bool byGroup = s.tsv || s.counts;
+        if (byGroup) {
+            group = {};
+            for (int o = 0; o < kOutcomes; ++o) group[s.group[static_cast<size_t>(o)]] += a.counts[m][o];
+        }
         char* at = line;
         auto putHeld = [&](size_t width) {
             std::memcpy(at, held[m].text, sizeof held[m].text);
@@ -127,9 +136,17 @@ void appendAdvice(std::string& out, const engine::Card* five, const Settings& s)
             }
         } else {
             // A winning hand: the paying pair or better, whatever it pays.
-            uint64_t draws = 0;
-            for (uint64_t g : group) draws += g;
-            const double win = draws ? 100.0 * static_cast<double>(draws - group[0]) / static_cast<double>(draws) : 0;
+            uint64_t draws = 0, lose = 0;
+            if (byGroup) {
+                for (uint64_t g : group) draws += g;
+                lose = group[0];
+            } else {
+                for (int o = 0; o < kOutcomes; ++o) {
+                    draws += a.counts[m][o];
+                    lose += a.counts[m][o] & s.loses[static_cast<size_t>(o)];
+                }
+            }
+            const double win = draws ? 100.0 * static_cast<double>(draws - lose) / static_cast<double>(draws) : 0;
             at = putWhole(at, rank, 4);
             at = putPadded(at, "  ", 2, 0);
             putHeld(14);

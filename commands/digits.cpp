@@ -52,6 +52,33 @@ bool scaled(double v, int decimals, uint64_t& digits) {
     return true;
 }
 
+// Decimal digits of a whole number, 0 having none.
+int digitCount(uint64_t n) {
+    static constexpr uint64_t kTens[20] = {1,
+                                           10,
+                                           100,
+                                           1000,
+                                           10000,
+                                           100000,
+                                           1000000,
+                                           10000000,
+                                           100000000,
+                                           1000000000,
+                                           10000000000,
+                                           100000000000,
+                                           1000000000000,
+                                           10000000000000,
+                                           100000000000000,
+                                           1000000000000000,
+                                           10000000000000000,
+                                           100000000000000000,
+                                           1000000000000000000,
+                                           10000000000000000000u};
+    // 1233 / 4096 is just above log10(2): a first guess, at most one short.
+    const int guess = std::bit_width(n) * 1233 >> 12;
+    return guess + (guess < 20 && n >= kTens[guess] ? 1 : 0);
+}
+
 }  // namespace
 
 char* putFixed(char* to, double v, int decimals, size_t width) {
@@ -68,17 +95,18 @@ char* putFixed(char* to, double v, int decimals, size_t width) {
         return putPadded(to, buf, n > 0 ? std::min(static_cast<size_t>(n), sizeof buf - 1) : 0, width);
 #endif
     }
-    // Written from the right, two digits at a time: the decimals, the point,
-    // the whole part, the sign (printf keeps it on a value that rounds to 0).
+    // Written from the right straight where they go, two digits at a time:
+    // the decimals, the point, the whole part (at least a 0), the sign
+    // (printf keeps it on a value that rounds to 0).
     static constexpr char kPairs[] =
         "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
         "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
         "8081828384858687888990919293949596979899";
-    // The digits end at kEnd, and a fixed kCopy bytes from the first of
-    // them stay within buf.
-    constexpr size_t kEnd = 40, kCopy = 48;
-    char buf[kEnd + kCopy];
-    char* at = buf + kEnd;
+    const int whole = std::max(digitCount(digits) - decimals, 1);
+    const size_t length = static_cast<size_t>(whole + (decimals > 0 ? decimals + 1 : 0) + (std::signbit(v) ? 1 : 0));
+    for (; width > length; --width) *to++ = ' ';
+    char* const end = to + length;
+    char* at = end;
     int left = decimals;
     for (; left >= 2; left -= 2) {
         at -= 2;
@@ -102,12 +130,7 @@ char* putFixed(char* to, double v, int decimals, size_t width) {
         *--at = static_cast<char>('0' + digits);
     }
     if (std::signbit(v)) *--at = '-';
-    // At most 21 digits (20, or a 0 before the decimals), the point and the
-    // sign: within kCopy, and within the caller's room.
-    const size_t length = static_cast<size_t>(buf + kEnd - at);
-    for (; width > length; --width) *to++ = ' ';
-    std::memcpy(to, at, kCopy);
-    return to + length;
+    return end;
 }
 
 }  // namespace commands
