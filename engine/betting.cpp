@@ -108,6 +108,14 @@ void countUpPause() {
     console::delayMs(250);
 }
 
+void payAndCountUp(void (*showStakeValue)(rules::Money amount)) {
+    for (const rules::Money shown : payWinningHand()) {
+        if (console::keyWaiting()) break;
+        showStakeValue(shown);
+        countUpPause();
+    }
+}
+
 std::vector<rules::Money> countUpFigures(rules::Money from, rules::Money to, rules::Money step) {
     std::vector<rules::Money> figures;
     rules::Money shown = from;

@@ -69,6 +69,11 @@ std::vector<rules::Money> payWinningHand();
 // After each figure of the count-up: the payout tick and a quarter of a second.
 void countUpPause();
 
+// A table's payout: payWinningHand, then its figures shown one by one with
+// showStakeValue, each followed by countUpPause. A waiting key ends the count
+// and stays for the next bet.
+void payAndCountUp(void (*showStakeValue)(rules::Money amount));
+
 // The count-up itself: from + step, from + 2 step, ... while it does not pass
 // to, at most 21 figures. Compared in whole cents, so that a coin such as 0.10,
 // whose sums binary fractions cannot hold exactly, still counts its last step.

@@ -313,12 +313,7 @@ void HoldAndDraw() {
 }
 
 void PayOut() {
-    // A waiting key ends the count-up and stays for the next bet.
-    for (const rules::Money shown : engine::payWinningHand()) {
-        if (console::keyWaiting()) break;
-        ShowStakeValue(shown);
-        engine::countUpPause();
-    }
+    engine::payAndCountUp(ShowStakeValue);
     ShowStake();
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/append.h"
+#include "platform/files.h"
 #include "platform/journal.h"
 #include "platform/player_files.h"
 #include "platform/setaside.h"
@@ -14,10 +15,6 @@
 namespace history {
 
 namespace {
-
-std::span<const uint8_t> bytesOf(const std::string& s) {
-    return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
-}
 
 std::string pathOf(const char* file) { return platform::playerFilePath(file); }
 
@@ -155,7 +152,7 @@ Added addHands(platform::FileStep& step, std::vector<HandRecord>& hands, uint64_
         for (HandRecord& h : all.hands)
             if (h.number + kKeepHands > number) kept.push_back(std::move(h));
         if (all.result == Load::Loaded) {
-            a.result = platform::writeFileAtomically(pathOf(kHistoryFileName), bytesOf(encodeHistory(kept)));
+            a.result = platform::writeFileAtomically(pathOf(kHistoryFileName), platform::bytesOf(encodeHistory(kept)));
             if (!a.result) return a;
             end = FileEnd{};
             end.size = 1;  // the version line is there
@@ -177,7 +174,7 @@ Added addHands(platform::FileStep& step, std::vector<HandRecord>& hands, uint64_
         if (!a.result) return a;
     }
     for (const HandRecord& h : hands) bytes += encodeRecord(h) + "\n";
-    step.append(kHistoryFileName, bytesOf(bytes));
+    step.append(kHistoryFileName, platform::bytesOf(bytes));
     return a;
 }
 
@@ -251,7 +248,7 @@ LoadedQueue loadQueue() {
 }
 
 void saveQueue(platform::FileStep& step, const ReviewQueue& q) {
-    step.replace(kQueueFileName, bytesOf(encodeQueue(q)));
+    step.replace(kQueueFileName, platform::bytesOf(encodeQueue(q)));
 }
 
 platform::FileResult saveQueue(const ReviewQueue& q) {

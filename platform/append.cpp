@@ -13,17 +13,7 @@ FileResult appendToFile(const std::string& path, std::span<const uint8_t> bytes,
     const int fd = openRegularFile(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, r);
     if (fd < 0) return r;
     bool ok = !cutTo || ::ftruncate(fd, static_cast<off_t>(*cutTo)) == 0;
-    size_t done = 0;
-    while (ok && done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n == 0) errno = ENOSPC;
-            ok = false;
-            break;
-        }
-        done += static_cast<size_t>(n);
-    }
+    ok = ok && writeAll(fd, bytes);
     ok = ok && ::fdatasync(fd) == 0;
     const int error = ok ? 0 : errno;
     if (::close(fd) != 0 && ok) return fileFailure(errno);

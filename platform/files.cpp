@@ -51,21 +51,6 @@ bool plantedInSharedDirectory(const std::string& link, const struct stat& linkSt
 // Why what stands at a path cannot be taken as a file of ours.
 FileResult kindFailure(mode_t mode) { return S_ISDIR(mode) ? fileFailure(EISDIR) : notRegularFile(); }
 
-bool writeAll(int fd, std::span<const uint8_t> bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        if (n == 0) {
-            errno = ENOSPC;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 std::string randomLetters() {
     static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     static std::mt19937_64 rng{std::random_device{}() ^ static_cast<uint64_t>(::getpid())};
@@ -105,6 +90,21 @@ bool isTemporaryName(const std::string& entry, const std::string& base) {
 }
 
 }  // namespace
+
+bool writeAll(int fd, std::span<const uint8_t> bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) {
+            errno = ENOSPC;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
 
 FileResult fileFailure(int error) {
     FileResult r;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -34,6 +35,15 @@ FileResult followLinks(std::string& path);
 // planted link; without waiting on a device or a named pipe. -1 with why on
 // failure (a directory: "is a directory"; anything else: notRegularFile()).
 int openRegularFile(const std::string& path, int flags, FileResult& why);
+
+// A text's bytes, to write as they are.
+inline std::span<const uint8_t> bytesOf(std::string_view text) {
+    return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
+}
+
+// Writes all the bytes at the file's offset, again after an interrupted or a
+// short write; false with errno set (ENOSPC where the disk took nothing).
+bool writeAll(int fd, std::span<const uint8_t> bytes);
 
 // Lets the owner read and write the files the program creates: a umask that
 // takes that away (a web page's starts at 0777, which gave files of mode 000)

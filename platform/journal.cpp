@@ -102,8 +102,6 @@ std::string hex16(uint64_t v) {
     return s;
 }
 
-std::span<const uint8_t> bytesOf(std::string_view s) { return {reinterpret_cast<const uint8_t*>(s.data()), s.size()}; }
-
 bool goodName(std::string_view name) {
     if (name.empty() || name.size() > 64 || name.front() == '.') return false;
     return std::all_of(name.begin(), name.end(), [](char c) {
@@ -180,19 +178,8 @@ FileResult finishAppend(const Journal::Change& c, const std::string& path) {
         // A part written before a kill is written again whole; a file that is
         // all there, or that changed from outside, is left as it is.
         if (size >= before && size < before + c.bytes.size()) {
-            size_t done = 0;
             bool ok = ::ftruncate(fd, static_cast<off_t>(before)) == 0;
-            while (ok && done < c.bytes.size()) {
-                const ssize_t n =
-                    ::pwrite(fd, c.bytes.data() + done, c.bytes.size() - done, static_cast<off_t>(before + done));
-                if (n < 0 && errno == EINTR) continue;
-                if (n <= 0) {
-                    if (n == 0) errno = ENOSPC;
-                    ok = false;
-                    break;
-                }
-                done += static_cast<size_t>(n);
-            }
+            ok = ok && ::lseek(fd, static_cast<off_t>(before), SEEK_SET) >= 0 && writeAll(fd, c.bytes);
             ok = ok && ::fsync(fd) == 0;
             if (!ok) r = fileFailure(errno);
         }

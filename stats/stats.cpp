@@ -258,10 +258,6 @@ bool decodeFile(const std::string& text, Figures& out, std::string& why) {
 
 namespace {
 
-std::span<const uint8_t> bytesOf(const std::string& text) {
-    return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
-}
-
 // The file as it stands in the step; a damaged one is set aside.
 Loaded loadFrom(platform::FileStep& step) {
     Loaded r;
@@ -297,7 +293,7 @@ Loaded loadFile() {
 
 bool saveFile(const Figures& f) {
     platform::FileStep step;
-    step.replace(kStatsFileName, bytesOf(encodeFile(f)));
+    step.replace(kStatsFileName, platform::bytesOf(encodeFile(f)));
     return step.commit() && step.filesWritten();
 }
 
@@ -342,7 +338,7 @@ void keepHands() {
     Figures figures;
     if (counting.saving && fromFile(step, figures) && counting.saving) {
         for (const HandResult& h : counting.unsaved) addHand(figures, h);
-        step.replace(kStatsFileName, bytesOf(encodeFile(figures)));
+        step.replace(kStatsFileName, platform::bytesOf(encodeFile(figures)));
         allTime = figures;
     } else {
         addHand(allTime, counting.unsaved.back());

@@ -21,11 +21,6 @@ Outcome gemdraw(const std::string& args) {
     return testing_support::runShell(std::string(GEM_BINARY) + " " + args + " 2>&1");
 }
 
-std::string readText(const std::filesystem::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), {}};
-}
-
 void writeFile(const stats::Figures& f) {
     std::ofstream(stats::kStatsFileName, std::ios::binary) << stats::encodeFile(f);
 }
@@ -95,11 +90,11 @@ TEST(StatsCommand, NoFileYetIsToldWithWhereItWasLookedFor) {
 TEST(StatsCommand, ResetKeepsTheOldFileUnderADatedNameAndNeverWritesOverOne) {
     TempDir dir;
     writeFile(sample());
-    const std::string before = readText(stats::kStatsFileName);
+    const std::string before = testing_support::fileText(stats::kStatsFileName);
     const Outcome first = gemdraw("--stats --reset");
     EXPECT_EQ(first.exitCode, 0) << first.output;
     const std::string kept = std::string(stats::kStatsFileName) + "." + today();
-    EXPECT_EQ(readText(kept), before);
+    EXPECT_EQ(testing_support::fileText(kept), before);
     EXPECT_FALSE(std::filesystem::exists(stats::kStatsFileName));
     EXPECT_NE(first.output.find(kept), std::string::npos);
     EXPECT_NE(gemdraw("--stats --tsv").output.find("\nhands\t0\n"), std::string::npos);
@@ -108,8 +103,8 @@ TEST(StatsCommand, ResetKeepsTheOldFileUnderADatedNameAndNeverWritesOverOne) {
     other.hands = 1;
     writeFile(other);
     EXPECT_EQ(gemdraw("--stats --reset").exitCode, 0);
-    EXPECT_EQ(readText(kept), before);
-    EXPECT_EQ(readText(kept + "-2"), stats::encodeFile(other));
+    EXPECT_EQ(testing_support::fileText(kept), before);
+    EXPECT_EQ(testing_support::fileText(kept + "-2"), stats::encodeFile(other));
 }
 
 TEST(StatsCommand, ADamagedFileIsToldSetAsideAndEndsWithOne) {
@@ -119,14 +114,14 @@ TEST(StatsCommand, ADamagedFileIsToldSetAsideAndEndsWithOne) {
     EXPECT_EQ(o.exitCode, 1);
     EXPECT_NE(o.output.find("GEMDRAW.STA: 'abandoned' is missing; it is kept as GEMDRAW.STA.bad"), std::string::npos)
         << o.output;
-    EXPECT_EQ(readText("GEMDRAW.STA.bad"), "gemdraw-statistics 1\nhands 12\n");
+    EXPECT_EQ(testing_support::fileText("GEMDRAW.STA.bad"), "gemdraw-statistics 1\nhands 12\n");
     EXPECT_EQ(gemdraw("--stats").exitCode, 0);
 }
 
 TEST(StatsCommand, TheHelpTheReadmeAndTheUsageTellOfTheTrainerAndTheStatistics) {
     const std::string usage = gemdraw("--help").output;
-    const std::string help = readText(std::string(GEM_SOURCE_DIR) + "/data/GEMDRAW.HLP");
-    const std::string readme = readText(std::string(GEM_SOURCE_DIR) + "/README.md");
+    const std::string help = testing_support::fileText(std::string(GEM_SOURCE_DIR) + "/data/GEMDRAW.HLP");
+    const std::string readme = testing_support::fileText(std::string(GEM_SOURCE_DIR) + "/README.md");
     for (const char* word : {"--trainer", "--stats", "--tsv", "--reset"}) {
         EXPECT_NE(usage.find(std::string("  ") + word + " "), std::string::npos) << word;
         EXPECT_NE(help.find(word), std::string::npos) << word;

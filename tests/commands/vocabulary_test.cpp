@@ -20,11 +20,6 @@ Lines tsv(const std::string& command) {
     return testing_support::tsvRows(o.output);
 }
 
-std::string readText(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), {}};
-}
-
 // Two pairs up to the natural royal flush.
 const std::vector<std::string> kClasses = {"two_pairs",        "three_of_a_kind", "straight",       "flush",
                                            "full_house",       "four_of_a_kind",  "straight_flush", "five_of_a_kind",
@@ -79,8 +74,8 @@ TEST(Vocabulary, EveryOutputNamesTheHandsAlike) {
     EXPECT_EQ(rows, fromTheTop);
 
     // The README and the manual page list them all.
-    const std::string readme = readText(std::string(GEM_SOURCE_DIR) + "/README.md");
-    const std::string manual = readText(std::string(GEM_SOURCE_DIR) + "/data/gemdraw.6");
+    const std::string readme = testing_support::fileText(std::string(GEM_SOURCE_DIR) + "/README.md");
+    const std::string manual = testing_support::fileText(std::string(GEM_SOURCE_DIR) + "/data/gemdraw.6");
     for (const auto& [cards, key] : hands) {
         EXPECT_NE(readme.find(std::string("`") + key + "`"), std::string::npos) << key;
         EXPECT_NE(manual.find(key), std::string::npos) << key;

@@ -46,11 +46,6 @@ std::vector<std::string> argsFor(bool graphics) {
     return a;
 }
 
-std::string bytesOf(const std::string& name) {
-    std::ifstream f(name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), {}};
-}
-
 bool screenShows(const platform::Headless& h, const std::string& what) {
     for (int r = 1; r <= 25; ++r)
         if (h.row(r).find(what) != std::string::npos) return true;
@@ -81,8 +76,8 @@ TEST(PracticeGame, ACloseCallDrillDealsCloseCallsAndLeavesEverythingKeptAsItWas)
             h.type("g\r\r");  // a real hand, dealt and drawn
             if (drill) {
                 h.then([&] {
-                    statsBefore = bytesOf(stats::kStatsFileName);
-                    historyBefore = bytesOf(history::kHistoryFileName);
+                    statsBefore = testing_support::fileText(stats::kStatsFileName);
+                    historyBefore = testing_support::fileText(history::kHistoryFileName);
                     queueBefore = history::reviewQueue().items.size();  // the real hand's misplay folded in
                     stakeBefore = rules::tableRules.stake;
                 });
@@ -130,8 +125,8 @@ TEST(PracticeGame, ACloseCallDrillDealsCloseCallsAndLeavesEverythingKeptAsItWas)
                 });
                 h.type("\r");
                 h.then([&] {
-                    EXPECT_EQ(bytesOf(stats::kStatsFileName), statsBefore);
-                    EXPECT_EQ(bytesOf(history::kHistoryFileName), historyBefore);
+                    EXPECT_EQ(testing_support::fileText(stats::kStatsFileName), statsBefore);
+                    EXPECT_EQ(testing_support::fileText(history::kHistoryFileName), historyBefore);
                     EXPECT_FALSE(historyBefore.empty());
                 });
             }
@@ -144,8 +139,8 @@ TEST(PracticeGame, ACloseCallDrillDealsCloseCallsAndLeavesEverythingKeptAsItWas)
                     EXPECT_EQ(drillLines, 6);
                 }
             }
-            rulesFile[drill] = bytesOf(rules::kRulesFileName);
-            statsFile[drill] = bytesOf(stats::kStatsFileName);
+            rulesFile[drill] = testing_support::fileText(rules::kRulesFileName);
+            statsFile[drill] = testing_support::fileText(stats::kStatsFileName);
         }
         EXPECT_EQ(rulesFile[1], rulesFile[0]);
         EXPECT_EQ(statsFile[1], statsFile[0]);

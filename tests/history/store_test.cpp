@@ -18,11 +18,6 @@ using testing_support::TempDir;
 
 namespace {
 
-std::string readText(const std::filesystem::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), {}};
-}
-
 void writeText(const std::filesystem::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
 }  // namespace
@@ -40,7 +35,7 @@ TEST(HistoryStore, HandsAddedOneByOneAreNumberedAndReadBack) {
     const history::LoadedHistory l = history::loadHistory();
     ASSERT_EQ(l.result, history::Load::Loaded);
     EXPECT_EQ(l.hands, hands);
-    EXPECT_EQ(readText(dir.file("GEMDRAW.HIS")), history::encodeHistory(hands));
+    EXPECT_EQ(testing_support::fileText(dir.file("GEMDRAW.HIS")), history::encodeHistory(hands));
 }
 
 // (Through the journal a write cut off is finished at the next start; this
@@ -123,7 +118,7 @@ TEST(HistoryStore, ADamagedOrForeignFileIsSetAsideWholeAndTheHistoryStartsAfresh
         EXPECT_EQ(a.keptAs, "GEMDRAW.HIS.bad");
         EXPECT_FALSE(a.why.empty());
         EXPECT_EQ(a.number, 1u);
-        EXPECT_EQ(readText(dir.file("GEMDRAW.HIS.bad")), c.text);
+        EXPECT_EQ(testing_support::fileText(dir.file("GEMDRAW.HIS.bad")), c.text);
         EXPECT_EQ(history::loadHistory().hands.size(), 1u);
         // Read first (the history screen), a bad file goes aside the same
         // way. (Damaged from outside: the journal of the last step, which
@@ -167,5 +162,5 @@ TEST(HistoryStore, TheQueueIsSavedAndADamagedOneSetAside) {
     EXPECT_EQ(l.result, history::Load::SetAside);
     EXPECT_EQ(l.keptAs, "GEMDRAW.REV.bad");
     EXPECT_TRUE(l.queue.items.empty());
-    EXPECT_EQ(readText(dir.file("GEMDRAW.REV.bad")), "gemdraw-review 1\nturn=x\n");
+    EXPECT_EQ(testing_support::fileText(dir.file("GEMDRAW.REV.bad")), "gemdraw-review 1\nturn=x\n");
 }

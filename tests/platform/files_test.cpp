@@ -25,11 +25,6 @@ using testing_support::TempDir;
 
 namespace {
 
-std::string readAll(const std::filesystem::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), {}};
-}
-
 std::vector<uint8_t> bytesOf(const std::string& s) { return {s.begin(), s.end()}; }
 
 std::vector<std::string> namesIn(const std::filesystem::path& dir) {
@@ -59,7 +54,7 @@ TEST(AtomicWrite, ReplacesTheFileKeepingItsModeAndMakesNewOnesAsUsual) {
     std::ofstream(file) << std::string(4096, 'o');
     ::chmod(file.c_str(), 0640);
     ASSERT_TRUE(platform::writeFileAtomically(file.string(), bytesOf("new")));
-    EXPECT_EQ(readAll(file), "new");
+    EXPECT_EQ(testing_support::fileText(file), "new");
     EXPECT_EQ(modeOf(file), 0640u);
 
     const mode_t mask = ::umask(022);
@@ -100,14 +95,14 @@ TEST(AtomicWrite, ALinkIsWrittenThroughAndStaysALink) {
     ASSERT_TRUE(platform::writeFileAtomically("GEMDRAW.PKR", bytesOf("new")));
     EXPECT_TRUE(std::filesystem::is_symlink(dir.file("GEMDRAW.PKR")));
     EXPECT_TRUE(std::filesystem::is_symlink(dir.file("real") / "second"));
-    EXPECT_EQ(readAll(dir.file("real") / "rules.pkr"), "new");
+    EXPECT_EQ(testing_support::fileText(dir.file("real") / "rules.pkr"), "new");
     EXPECT_EQ(modeOf(dir.file("real") / "rules.pkr"), 0600u);
     EXPECT_EQ(namesIn(dir.file("real")), (std::vector<std::string>{"rules.pkr", "second"}));
 
     // A link whose target is not there yet: the target is made.
     std::filesystem::create_symlink("later.pkr", dir.file("dangling"));
     ASSERT_TRUE(platform::writeFileAtomically(dir.file("dangling").string(), bytesOf("made")));
-    EXPECT_EQ(readAll(dir.file("later.pkr")), "made");
+    EXPECT_EQ(testing_support::fileText(dir.file("later.pkr")), "made");
     EXPECT_TRUE(std::filesystem::is_symlink(dir.file("dangling")));
 }
 
@@ -127,13 +122,13 @@ TEST(AtomicWrite, ALinkSomeoneElsePlantedInASharedDirectoryIsNotFollowed) {
     const platform::FileResult r = platform::writeFileAtomically(planted.string(), bytesOf("rules"));
     EXPECT_FALSE(r);
     EXPECT_EQ(r.reason, "permission denied");
-    EXPECT_EQ(readAll(dir.file("victim")), "keep");
+    EXPECT_EQ(testing_support::fileText(dir.file("victim")), "keep");
     EXPECT_TRUE(std::filesystem::is_symlink(planted));
     EXPECT_EQ(namesIn(shared), std::vector<std::string>{"GEMDRAW.PKR"});
 
     ASSERT_EQ(::lchown(planted.c_str(), ::geteuid(), ::getegid()), 0);
     ASSERT_TRUE(platform::writeFileAtomically(planted.string(), bytesOf("rules")));
-    EXPECT_EQ(readAll(dir.file("victim")), "rules");
+    EXPECT_EQ(testing_support::fileText(dir.file("victim")), "rules");
 }
 
 TEST(AtomicWrite, ANamePlantedWhereTheTemporaryFileUsedToGoIsNotFollowed) {
@@ -143,8 +138,8 @@ TEST(AtomicWrite, ANamePlantedWhereTheTemporaryFileUsedToGoIsNotFollowed) {
     for (const pid_t pid : {::getpid(), ::getpid() + 1})
         std::filesystem::create_symlink(dir.file("victim"), dir.file("GEMDRAW.PKR.tmp" + std::to_string(pid)));
     ASSERT_TRUE(platform::writeFileAtomically("GEMDRAW.PKR", bytesOf("rules")));
-    EXPECT_EQ(readAll(dir.file("victim")), "keep");
-    EXPECT_EQ(readAll(dir.file("GEMDRAW.PKR")), "rules");
+    EXPECT_EQ(testing_support::fileText(dir.file("victim")), "keep");
+    EXPECT_EQ(testing_support::fileText(dir.file("GEMDRAW.PKR")), "rules");
 }
 
 TEST(AtomicWrite, AFailedWriteSaysWhyAndLeavesTheOldFileAndNothingElse) {
@@ -182,7 +177,7 @@ TEST(AtomicWrite, AReadOnlyOrFullFileSystemKeepsTheOldFile) {
         const platform::FileResult r = platform::writeFileAtomically("GEMDRAW.PKR", bytesOf("new"));
         ::chmod(dir.path().c_str(), 0755);
         EXPECT_EQ(r.error, EACCES);
-        EXPECT_EQ(readAll(dir.file("GEMDRAW.PKR")), "old");
+        EXPECT_EQ(testing_support::fileText(dir.file("GEMDRAW.PKR")), "old");
         EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"GEMDRAW.PKR"});
         GTEST_SKIP() << "a full disk (a small tmpfs) needs root";
     }
@@ -201,7 +196,7 @@ TEST(AtomicWrite, AReadOnlyOrFullFileSystemKeepsTheOldFile) {
     const platform::FileResult full = platform::writeFileAtomically(file.string(), std::vector<uint8_t>(64 * 1024, 1));
     EXPECT_EQ(full.error, ENOSPC);
     EXPECT_EQ(full.reason, "no space left on device");
-    EXPECT_EQ(readAll(file), "old");
+    EXPECT_EQ(testing_support::fileText(file), "old");
     EXPECT_EQ(namesIn(disk), std::vector<std::string>{"GEMDRAW.PKR"});
 
     // Read-only.
@@ -209,7 +204,7 @@ TEST(AtomicWrite, AReadOnlyOrFullFileSystemKeepsTheOldFile) {
     const platform::FileResult readOnly = platform::writeFileAtomically(file.string(), bytesOf("new"));
     EXPECT_EQ(readOnly.error, EROFS);
     EXPECT_EQ(readOnly.reason, "read-only file system");
-    EXPECT_EQ(readAll(file), "old");
+    EXPECT_EQ(testing_support::fileText(file), "old");
 }
 
 TEST(AtomicWrite, AWriteKilledOrSignalledMidwayLeavesAWholeFile) {
@@ -234,7 +229,7 @@ TEST(AtomicWrite, AWriteKilledOrSignalledMidwayLeavesAWholeFile) {
         int status = 0;
         ::waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer failed on its own";
-        const std::string bytes = readAll(file);
+        const std::string bytes = testing_support::fileText(file);
         ASSERT_EQ(bytes.size(), size);
         ASSERT_EQ(bytes.find_first_not_of(bytes[0]), std::string::npos) << "a mixed file after attempt " << attempt;
     }
@@ -264,7 +259,7 @@ TEST(AtomicWrite, OnlyOldTemporaryFilesOfOurOwnAreCleanedUp) {
     for (const auto& n : others) EXPECT_TRUE(std::filesystem::exists(dir.file(n))) << n;
     EXPECT_TRUE(std::filesystem::exists(dir.file("GEMDRAW.PKR.tmpFresh1")));
     EXPECT_TRUE(std::filesystem::is_symlink(dir.file("GEMDRAW.PKR.tmpLink99")));
-    EXPECT_EQ(readAll(dir.file("victim")), "keep");
+    EXPECT_EQ(testing_support::fileText(dir.file("victim")), "keep");
 }
 
 TEST(AtomicWrite, WhereAnUnnamedFileCannotBeNamedANamedOneOfItsOwnIsUsed) {
@@ -286,7 +281,7 @@ TEST(AtomicWrite, WhereAnUnnamedFileCannotBeNamedANamedOneOfItsOwnIsUsed) {
     ASSERT_TRUE(WIFEXITED(status));
     if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "cannot hide /proc here";
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(readAll(dir.file("GEMDRAW.PKR")), "new");
+    EXPECT_EQ(testing_support::fileText(dir.file("GEMDRAW.PKR")), "new");
     EXPECT_EQ(modeOf(dir.file("GEMDRAW.PKR")), 0640u);
     EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"GEMDRAW.PKR"});
 }

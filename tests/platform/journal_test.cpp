@@ -20,11 +20,6 @@ using testing_support::TempDir;
 
 namespace {
 
-std::string readAll(const std::filesystem::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), {}};
-}
-
 void writeAll(const std::filesystem::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
 
 std::vector<uint8_t> bytesOf(const std::string& s) { return {s.begin(), s.end()}; }
@@ -132,10 +127,10 @@ TEST(Journal, TheNextStepFinishesWhatAKilledStepLeft) {
         platform::FileStep step;
         ASSERT_TRUE(step.status()) << step.status().reason;
     }
-    EXPECT_EQ(readAll(dir.file("A")), "new");
-    EXPECT_EQ(readAll(dir.file("B")), "changed since");
-    EXPECT_EQ(readAll(dir.file("C")), "made");
-    EXPECT_EQ(readAll(dir.file("H")), "one\ntwo\n");
+    EXPECT_EQ(testing_support::fileText(dir.file("A")), "new");
+    EXPECT_EQ(testing_support::fileText(dir.file("B")), "changed since");
+    EXPECT_EQ(testing_support::fileText(dir.file("C")), "made");
+    EXPECT_EQ(testing_support::fileText(dir.file("H")), "one\ntwo\n");
     // Done once: a later step adds nothing again.
     {
         platform::FileStep step;
@@ -146,7 +141,7 @@ TEST(Journal, TheNextStepFinishesWhatAKilledStepLeft) {
         ASSERT_TRUE(step.commit());
     }
     { platform::FileStep step; }
-    EXPECT_EQ(readAll(dir.file("H")), "one\ntwo\nthree\n");
+    EXPECT_EQ(testing_support::fileText(dir.file("H")), "one\ntwo\nthree\n");
 }
 
 // A file that cannot take its part (a link into a folder that is not there)
@@ -169,7 +164,7 @@ TEST(Journal, AFileThatCannotTakeItsPartGetsItLater) {
     }
     std::filesystem::create_directory(dir.file("gone"));
     { platform::FileStep step; }
-    EXPECT_EQ(readAll(dir.file("gone") / "S"), "123");
+    EXPECT_EQ(testing_support::fileText(dir.file("gone") / "S"), "123");
 }
 
 // Steps of two games never interleave: each adds one to a count read in
@@ -192,7 +187,7 @@ TEST(Journal, StepsOfTwoGamesNeverInterleave) {
     const pid_t a = child(adder), b = child(adder);
     EXPECT_EQ(waitFor(a), 0);
     EXPECT_EQ(waitFor(b), 0);
-    EXPECT_EQ(readAll(dir.file("COUNT")), std::to_string(2 * kSteps));
+    EXPECT_EQ(testing_support::fileText(dir.file("COUNT")), std::to_string(2 * kSteps));
 }
 
 // The record of a game that ended without giving up its place goes to the
@@ -262,7 +257,7 @@ TEST(Journal, ADamagedJournalIsSetAsideAndStartsAfresh) {
     const platform::Arrival a = platform::enterFolder();
     platform::leaveFolder();
     EXPECT_EQ(a.keptAs, std::string(platform::kJournalFileName) + ".bad");
-    EXPECT_EQ(readAll(dir.file(a.keptAs)), text.substr(0, text.size() / 2));
+    EXPECT_EQ(testing_support::fileText(dir.file(a.keptAs)), text.substr(0, text.size() / 2));
     EXPECT_TRUE(a.recovered.empty());
     EXPECT_FALSE(std::filesystem::exists(dir.file(platform::kJournalFileName)));
 }

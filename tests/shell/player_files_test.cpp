@@ -30,13 +30,8 @@ namespace {
 const std::vector<std::string> kArgs = {"--seed=3", "-T", "-N"};
 const char* const kTakenBack = "The last game here did not end with \"Q\": its stake of $";
 
-std::string readAll(const std::filesystem::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), {}};
-}
-
 std::optional<double> savedStake(const std::filesystem::path& p = rules::kRulesFileName) {
-    const std::string bytes = readAll(p);
+    const std::string bytes = testing_support::fileText(p);
     rules::TableRules r;
     if (!rules::decodeRecord(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), r)) return std::nullopt;
     return r.stake;
@@ -91,11 +86,11 @@ TEST(DamagedRulesFile, IsKeptAsideToldOnceAndNeverWrittenOver) {
         h.then([&] { EXPECT_FALSE(shows(h, "damaged")); });
         h.type("q");
         EXPECT_EQ(run(h, kArgs), 0);
-        EXPECT_EQ(readAll(dir.file(c.keptAs)), damaged);
+        EXPECT_EQ(testing_support::fileText(dir.file(c.keptAs)), damaged);
         EXPECT_EQ(savedStake(dir.file(c.file)), 500.0);
         EXPECT_EQ(shell::exitReport(), "");
         if (std::string(c.file) == "GEMDRAW.PKR") {
-            EXPECT_EQ(readAll(dir.file("GEMDRAW.PKR.bad")), "older");
+            EXPECT_EQ(testing_support::fileText(dir.file("GEMDRAW.PKR.bad")), "older");
         } else {
             EXPECT_TRUE(std::filesystem::is_symlink(dir.file("GEMDRAW.PKR")));
         }
@@ -296,7 +291,7 @@ TEST(DamagedRulesFile, OneThatAppearsDuringTheGameIsKeptAsideAtQuitNotTakenForAn
         EXPECT_EQ(run(h, kArgs), 0);
         EXPECT_TRUE(h.scriptDone());
         EXPECT_EQ(savedStake(), ours);
-        EXPECT_EQ(readAll(dir.file("GEMDRAW.PKR.bad")), damaged);
+        EXPECT_EQ(testing_support::fileText(dir.file("GEMDRAW.PKR.bad")), damaged);
         EXPECT_EQ(shell::exitReport(), "GEMDRAW.PKR was damaged; it is kept as GEMDRAW.PKR.bad");
     }
 }

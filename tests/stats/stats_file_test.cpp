@@ -15,11 +15,6 @@ using testing_support::TempDir;
 
 namespace {
 
-std::string readText(const std::filesystem::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), {}};
-}
-
 void writeText(const std::filesystem::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
 // Figures with amounts binary fractions cannot hold and counts past 32 bits.
@@ -43,7 +38,7 @@ TEST(StatsFile, WhatIsSavedReadsBackExactlyAndAPersonCanReadIt) {
     TempDir dir;
     const stats::Figures f = sample();
     ASSERT_TRUE(stats::saveFile(f));
-    const std::string text = readText(dir.file(stats::kStatsFileName));
+    const std::string text = testing_support::fileText(dir.file(stats::kStatsFileName));
     EXPECT_EQ(text.rfind("gemdraw-statistics 1\n", 0), 0u);
     EXPECT_NE(text.find("\nhands 5000000123\n"), std::string::npos);
     EXPECT_NE(text.find("\nbet 1234567.1\n"), std::string::npos);
@@ -207,8 +202,8 @@ TEST(StatsFile, DamagedAndForeignFilesAreSetAsideWholeAndCountingStartsAfresh) {
         EXPECT_TRUE(l.figures == stats::Figures{});
         EXPECT_EQ(l.keptAs, "GEMDRAW.STA.bad-2");
         EXPECT_FALSE(std::filesystem::exists(file));
-        EXPECT_EQ(readText(dir.file("GEMDRAW.STA.bad-2")), c.text);
-        EXPECT_EQ(readText(dir.file("GEMDRAW.STA.bad")), "older");
+        EXPECT_EQ(testing_support::fileText(dir.file("GEMDRAW.STA.bad-2")), c.text);
+        EXPECT_EQ(testing_support::fileText(dir.file("GEMDRAW.STA.bad")), "older");
     }
 }
 

@@ -4,13 +4,13 @@
 #include <fstream>
 #include <iterator>
 
+#include "tests/support/harness.h"
 #include "viewer/viewer.h"
 
 namespace {
 
 std::string readShipped(const char* name) {
-    std::ifstream f(std::string(GEM_SOURCE_DIR) + "/data/" + name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), {}};
+    return testing_support::fileText(std::string(GEM_SOURCE_DIR) + "/data/" + name);
 }
 
 std::vector<std::string> crlfLines(const std::string& bytes) {

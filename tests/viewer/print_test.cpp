@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "tests/support/harness.h"
 #include "tests/viewer/viewer_support.h"
 
 using namespace viewer_testing;
@@ -22,11 +23,6 @@ std::vector<std::string> splitLines(const std::string& s) {
         out.push_back(s.substr(start, p - start));
     out.push_back(s.substr(start));
     return out;
-}
-
-std::string readAll(const std::filesystem::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), {}};
 }
 
 }  // namespace
@@ -194,14 +190,14 @@ TEST_F(ViewerTest, PrintoutsGoToAFileWhenThereIsNoSpooler) {
     h.type(Esc);
     ASSERT_TRUE(view("GEMDRAW.HLP"));
     const std::string one = header(1) + "| Hearts H and ½\r\n\f";  // code page 437 leaves as UTF-8
-    EXPECT_EQ(readAll(dir.file("LPT1.TXT")), one + one);
+    EXPECT_EQ(testing_support::fileText(dir.file("LPT1.TXT")), one + one);
 
     platform::setPrinterFile(dir.file("printout.txt").string());
     h.key(F9);
     h.type(Esc);
     ASSERT_TRUE(view("GEMDRAW.HLP"));
-    EXPECT_EQ(readAll(dir.file("printout.txt")), one);
-    EXPECT_EQ(readAll(dir.file("LPT1.TXT")), one + one);
+    EXPECT_EQ(testing_support::fileText(dir.file("printout.txt")), one);
+    EXPECT_EQ(testing_support::fileText(dir.file("LPT1.TXT")), one + one);
 }
 
 TEST_F(ViewerTest, PrintoutsGoToTheSpoolerOnItsStandardInput) {
@@ -226,8 +222,8 @@ TEST_F(ViewerTest, PrintoutsGoToTheSpoolerOnItsStandardInput) {
     h.key(F9);
     h.type(Esc);
     ASSERT_TRUE(view("GEMDRAW.HLP"));
-    EXPECT_EQ(readAll(job), header(1) + printedLines(1, 2) + "\f");
-    EXPECT_EQ(readAll(args), "0:\n");
+    EXPECT_EQ(testing_support::fileText(job), header(1) + printedLines(1, 2) + "\f");
+    EXPECT_EQ(testing_support::fileText(args), "0:\n");
     EXPECT_FALSE(std::filesystem::exists(dir.file("LPT1.TXT")));
 
     // Without a default destination the printout goes to the file.
@@ -238,7 +234,7 @@ TEST_F(ViewerTest, PrintoutsGoToTheSpoolerOnItsStandardInput) {
     h.key(F9);
     h.type(Esc);
     ASSERT_TRUE(view("GEMDRAW.HLP"));
-    EXPECT_EQ(readAll(dir.file("LPT1.TXT")), header(1) + printedLines(1, 2) + "\f");
+    EXPECT_EQ(testing_support::fileText(dir.file("LPT1.TXT")), header(1) + printedLines(1, 2) + "\f");
 
     // A spooler that refuses the job: nothing is lost, the file gets it.
     {
@@ -251,7 +247,7 @@ TEST_F(ViewerTest, PrintoutsGoToTheSpoolerOnItsStandardInput) {
     h.key(F9);
     h.type(Esc);
     ASSERT_TRUE(view("GEMDRAW.HLP"));
-    EXPECT_EQ(readAll(dir.file("LPT1.TXT")), header(1) + printedLines(1, 2) + "\f");
+    EXPECT_EQ(testing_support::fileText(dir.file("LPT1.TXT")), header(1) + printedLines(1, 2) + "\f");
 }
 
 namespace {
@@ -265,7 +261,7 @@ namespace {
         std::ofstream(golden, std::ios::binary) << printout;
         return ::testing::AssertionFailure() << golden << " was missing and has been written: look at it";
     }
-    const std::string expected = readAll(golden);
+    const std::string expected = testing_support::fileText(golden);
     if (expected == printout) return ::testing::AssertionSuccess();
     const auto actualDir = std::filesystem::path(GEM_BINARY).parent_path() / "golden-actual";
     std::filesystem::create_directories(actualDir);

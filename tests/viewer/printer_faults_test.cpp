@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 
+#include "tests/support/harness.h"
 #include "tests/viewer/viewer_support.h"
 
 using namespace viewer_testing;
@@ -19,11 +20,6 @@ using namespace viewer_testing;
 namespace {
 
 constexpr const char* kOffLine = "Printer is off-line or out of paper";
-
-std::string readAll(const std::filesystem::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), {}};
-}
 
 // A search path with stand-ins for lp (the script given) and lpstat (naming a
 // default printer) in front; the old path comes back at the end.
@@ -61,7 +57,7 @@ private:
 
 // The process whose number a stand-in wrote into the file; false when it has ended.
 bool stillRunning(const std::filesystem::path& pidFile) {
-    const std::string text = readAll(pidFile);
+    const std::string text = testing_support::fileText(pidFile);
     if (text.empty()) return false;
     const pid_t pid = static_cast<pid_t>(std::stol(text));
     return ::kill(pid, 0) == 0;
@@ -236,8 +232,8 @@ TEST_F(PrinterFaults, LPT1IsARegularFileAndAPlantedLinkIsNotFollowed) {
         if (!c.printed) expectOffLine();
         h.type(Esc);
         ASSERT_TRUE(view("GEMDRAW.HLP"));
-        EXPECT_EQ(readAll(victim).substr(0, 4), "keep");
-        EXPECT_EQ(readAll(victim).size() > 4, c.printed);
+        EXPECT_EQ(testing_support::fileText(victim).substr(0, 4), "keep");
+        EXPECT_EQ(testing_support::fileText(victim).size() > 4, c.printed);
         if (reader >= 0) {
             char b;
             EXPECT_LE(::read(reader, &b, 1), 0);  // nothing came down the pipe
