@@ -148,6 +148,31 @@ void BM_SweepTables(benchmark::State& state) {
 }
 BENCHMARK(BM_SweepTables)->Arg(1)->Arg(2)->Arg(8)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The same with each table's other bet, as --analyze asks: five coins with
+// the jackpot bonus and one coin without it, the cost per class and table.
+void BM_SweepTablesBothBets(benchmark::State& state) {
+    analysis::prepareTables();
+    analysis::dealClasses();
+    rules::ApplyGenerous();
+    std::vector<analysis::Pays> pays;
+    for (int i = 0; i < state.range(0); ++i)
+        for (int coins : {5, 1}) {
+            analysis::Pays p = analysis::paysOf(rules::tableRules, coins);
+            p.payoffs[0] += i % 3;
+            p.payoffs[9] += i;
+            pays.push_back(p);
+        }
+    for (auto _ : state) {
+        const auto r = analysis::analyzeTables(pays, 1);
+        benchmark::DoNotOptimize(r.data());
+    }
+    state.counters["ns_per_class_and_table"] =
+        benchmark::Counter(static_cast<double>(analysis::dealClasses().size()) * static_cast<double>(state.range(0)) *
+                               static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_SweepTablesBothBets)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // Every hold of every deal class under one table, as the strategy charts
 // read them.
 void BM_ValueClassHolds(benchmark::State& state) {

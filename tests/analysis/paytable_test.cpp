@@ -213,3 +213,45 @@ TEST(AnalysisPayTable, ManyTablesInOneSweepAreEachAsAloneOnAnyNumberOfThreads) {
         EXPECT_TRUE(std::memcmp(one.holds.data(), many.holds.data(), one.holds.size() * sizeof one.holds[0]) == 0);
     }
 }
+
+// Tables that differ only in the jackpot bonus share a row of the sweep and
+// are decided together: the first bonus in full, the others from it where
+// no royal hold comes near the best. Each must still be what it is alone,
+// in groups of one, two and four rows, with rows of unequal bonus counts.
+TEST(AnalysisPayTable, BonusesOfOneRowAreEachAsAlone) {
+    auto withBonus = [](Pays p, double dollars, int coins) {
+        p.jackpotBonus = dollars;
+        p.coins = coins;
+        return p;
+    };
+    Pays generous = customPays(5);
+    generous.payoffs = {2, 3, 5, 8, 20, 35, 100, 400, 200, 800};
+    generous.minPairRank = 12;
+    const Pays plain = customPays(5);
+    Pays third = plain;
+    third.payoffs[4] = 9;
+    const std::vector<std::vector<Pays>> batches = {
+        // two rows, three bonuses and one; a bonus so large that the royal
+        // holds often win
+        {withBonus(plain, 1111, 5), withBonus(generous, 4700, 5), withBonus(plain, 0, 2), withBonus(plain, 1e7, 5)},
+        // three rows: the fourth lane repeats the first
+        {withBonus(generous, 0, 1), withBonus(plain, 250, 5), withBonus(generous, 1e6, 5), withBonus(plain, 0, 1),
+         withBonus(third, 10, 5)},
+    };
+    const unsigned every = std::max(2u, std::thread::hardware_concurrency());
+    for (size_t b = 0; b < batches.size(); ++b) {
+        const std::vector<Pays>& pays = batches[b];
+        std::vector<TableReturn> alone;
+        for (const Pays& p : pays) alone.push_back(analyzeTables({p}, 1).front());
+        for (unsigned threads : {1u, every}) {
+            const std::vector<TableReturn> together = analyzeTables(pays, threads);
+            for (size_t i = 0; i < pays.size(); ++i)
+                EXPECT_EQ(together[i].weight, alone[i].weight) << "batch " << b << " table " << i << ", " << threads;
+        }
+        if (b == 0) {
+            // The bonuses play differently, or the test would show nothing.
+            EXPECT_NE(alone[0].weight, alone[2].weight);
+            EXPECT_NE(alone[0].weight, alone[3].weight);
+        }
+    }
+}
