@@ -87,7 +87,10 @@ bool samePattern(uint32_t index, uint8_t a, uint8_t b) {
         for (int s = 0; s < 4;) {
             int e = s + 1;
             while (e < 4 && dealt[e] == dealt[s]) ++e;
-            std::sort(h.begin() + s, h.begin() + e);
+            // A few elements: sorted in place (std::sort over part of this
+            // array draws a false -Warray-bounds from GCC 12 at -O3).
+            for (int i = s + 1; i < e; ++i)
+                for (int j = i; j > s && h[j - 1] > h[j]; --j) std::swap(h[j - 1], h[j]);
             s = e;
         }
         return h;

@@ -23,10 +23,17 @@ std::pair<int, int> findLine(const strategy::Chart& chart, const std::string& ke
 
 }  // namespace
 
+analysis::Pays chartPaysOf(analysis::Pays pays) {
+    const bool five = pays.coins == 5;
+    pays.coins = 5;
+    if (!five || analysis::bonusPerCoin(pays) == 0) pays.coins = 1;
+    return pays;
+}
+
 analysis::Pays chartPays() {
     analysis::Pays pays = analysis::paysOf(rules::tableRules, 5);
-    if (engine::coinsPlayed != 5 || analysis::bonusPerCoin(pays) == 0) pays.coins = 1;
-    return pays;
+    if (engine::coinsPlayed != 5) pays.coins = 1;
+    return chartPaysOf(pays);
 }
 
 std::shared_ptr<const strategy::Chart> madeChart() { return strategy::builtChart(chartPays(), kChartTier); }

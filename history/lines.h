@@ -21,8 +21,10 @@ namespace history {
 
 constexpr strategy::Tier kChartTier = strategy::Tier::intermediate;
 
-// The rules in force as the charts take them: the coins only matter where
+// The rules of a hand as the charts take them: the coins only matter where
 // the bonus is paid (five coins), so every other bet is one.
+analysis::Pays chartPaysOf(analysis::Pays pays);
+// The rules in force so.
 analysis::Pays chartPays();
 // The chart of the rules in force once it has been made, else nullptr.
 std::shared_ptr<const strategy::Chart> madeChart();

@@ -6,6 +6,7 @@
 #include "analysis/chances.h"
 #include "console/screen.h"
 #include "engine/evaluate.h"
+#include "engine/hand_text.h"
 #include "engine/payout.h"
 #include "history/lines.h"
 #include "history/listing.h"
@@ -26,7 +27,8 @@ bool foldHistory(ReviewQueue& q, const std::vector<HandRecord>& hands, bool rest
     if (restarted) q.historyUpTo = 0;
     if (hands.empty()) return restarted;
     for (const HandRecord& h : hands)
-        if (isMisplay(h)) addMisplay(q, reviewItemOf(h.dealt, h.heldMask, firstBestMask(h), costPerCoin(h)));
+        if (isMisplay(h))
+            addMisplay(q, reviewItemOf(h.dealt, h.heldMask, firstBestMask(h), costPerCoin(h), paysOfRecord(h)));
     q.historyUpTo = hands.back().number;
     return true;
 }
@@ -71,15 +73,17 @@ ReviewQueue& freshQueue() {
 
 }  // namespace
 
-ReviewItem reviewItemOf(const std::array<engine::Card, 5>& dealt, uint8_t played, uint8_t best, double costPerCoin) {
+ReviewItem reviewItemOf(const std::array<engine::Card, 5>& dealt, uint8_t played, uint8_t best, double costPerCoin,
+                        const analysis::Pays& pays) {
     const DealInClass d = classOfDeal(dealt);
     ReviewItem it;
     it.classIndex = d.index;
     it.played = holdInClass(played, d);
     it.best = holdInClass(best, d);
     it.cost = costPerCoin;
-    // The pair of lines, where the rules in force have a chart made.
-    if (const auto c = madeChart(); c && it.classIndex != kNoClass)
+    // The pair of lines, where the chart of the hand's own rules is made (the
+    // rules in force may have changed since it was played).
+    if (const auto c = strategy::builtChart(chartPaysOf(pays), kChartTier); c && it.classIndex != kNoClass)
         linesOfMisplay(*c, dealt, played, best, it.linePlayed, it.lineBest);
     return it;
 }
@@ -133,8 +137,7 @@ const ClassPool* pairPool(const ReviewItem& it) {
 // again when they changed. The coins only matter where the bonus is paid (a
 // natural royal flush with five coins), so every other bet shares a pool.
 void preparePool() {
-    analysis::Pays pays = analysis::paysOf(rules::tableRules, 5);
-    if (engine::coinsPlayed != 5 || analysis::bonusPerCoin(pays) == 0) pays.coins = 1;
+    const analysis::Pays pays = chartPays();
     auto same = [](const analysis::Pays& a, const analysis::Pays& b) {
         return a.payoffs == b.payoffs && a.minPairRank == b.minPairRank && a.jackpotBonus == b.jackpotBonus &&
                a.coinValue == b.coinValue && a.coins == b.coins;
@@ -244,7 +247,9 @@ bool drillOn() { return practice.kind != DrillKind::None; }
 
 bool startDrill(DrillKind kind, const std::string& line) {
     if (drillOn()) endDrill();
-    if (kind == DrillKind::Review && reviewQueue().items.empty()) {
+    // Read again: the misplays played since the queue was last read come
+    // into it from the history.
+    if (kind == DrillKind::Review && freshQueue().items.empty()) {
         practice.notice = "The review queue is empty: your misplays go into it as you play";
         return false;
     }
@@ -337,9 +342,11 @@ void drawPractice(BoxShower show, void (*draw)()) {
     else std::snprintf(buf, sizeof buf, "Wrong: the best hold returns %.4f a bet more.", cost);
     lines.push_back(buf);
     lines.push_back("");
+    // The box covers the cards on the text table: they are named here.
+    lines.push_back("Dealt               " + engine::holdText(dealt.data(), 31, engine::CardNames::Table));
     for (const std::string& l : analysis::twoHoldsLines(a, pays, dealt.data(), held, right ? held : a.best()))
         lines.push_back(l);
-    show(box(practice.handIsReplay ? "Practice hand" : "Drill", lines, "Enter=Draw", kEnterOrEsc, true));
+    show(box(practice.handIsReplay ? "Practice hand" : "Drill", lines, "Enter or Esc draws", kEnterOrEsc, true));
     draw();
     rules::tableRules.stake = practice.stake;
     {
@@ -384,7 +391,7 @@ void drawPractice(BoxShower show, void (*draw)()) {
             }
         }
         const bool ownClass = itemAnswered && asked.classIndex == practice.deal.where.index;
-        if (!right && !ownClass) addMisplay(q, reviewItemOf(dealt, held, static_cast<uint8_t>(a.best()), cost));
+        if (!right && !ownClass) addMisplay(q, reviewItemOf(dealt, held, static_cast<uint8_t>(a.best()), cost, pays));
         return itemAnswered || !right;
     });
     practice.handIsPractice = practice.handIsReplay = false;
@@ -428,7 +435,7 @@ void drillKey(BoxShower show) {
         show(box("Drill", endDrill(), "Enter=Go on", kEnterOrEsc, false));
         return;
     }
-    const ReviewQueue& q = reviewQueue();
+    const ReviewQueue& q = freshQueue();
     size_t due = 0;
     for (const ReviewItem& it : q.items) due += it.due <= q.turn;
     char buf[120];

@@ -69,9 +69,10 @@ extern PracticeState practice;
 
 // The queue as the game keeps it: read on first use, a bad file set aside.
 ReviewQueue& reviewQueue();
-// A misplay of a hand (holds of its places) as an item of the queue, its
-// lines named where the rules have a chart.
-ReviewItem reviewItemOf(const std::array<engine::Card, 5>& dealt, uint8_t played, uint8_t best, double costPerCoin);
+// A misplay of a hand (holds of its places) under these rules as an item of
+// the queue, its lines named where the chart of those rules has been made.
+ReviewItem reviewItemOf(const std::array<engine::Card, 5>& dealt, uint8_t played, uint8_t best, double costPerCoin,
+                        const analysis::Pays& pays);
 
 // Starts a drill from the next deal (a drill under way ends first). False,
 // with why in practice.notice, when it has nothing to deal (an empty queue,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -88,6 +89,36 @@ bool firstNumber(uint64_t& first, std::string& why) {
     return true;
 }
 
+// A full file without its oldest hands, those numbered up to keepAfter: its
+// lines taken as they are, by their numbers alone (reading every field of
+// eleven thousand lines would hold up the draw that drops a block for half
+// a second), a torn last line left out. False for a file not ours.
+bool keptAfterDrop(platform::FileStep& step, uint64_t keepAfter, std::string& kept) {
+    std::vector<uint8_t> bytes;
+    if (!step.read(kHistoryFileName, kMaxFileBytes + 1, bytes)) return false;
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    const std::string head = std::string(kHistoryVersionLine) + "\n";
+    if (text.substr(0, head.size()) != head) return false;
+    const size_t last = text.rfind('\n');  // the end of the last whole line
+    constexpr std::string_view kNumber = "hand=";
+    kept = head;
+    for (size_t at = head.size(); at <= last;) {
+        const size_t eol = text.find('\n', at);
+        const std::string_view line = text.substr(at, eol - at);
+        uint64_t n = 0;
+        size_t d = kNumber.size();
+        if (line.substr(0, d) != kNumber || d >= line.size() || line[d] < '0' || line[d] > '9') return false;
+        for (; d < line.size() && line[d] >= '0' && line[d] <= '9' && n < UINT64_MAX / 10; ++d)
+            n = n * 10 + static_cast<uint64_t>(line[d] - '0');
+        if (n > keepAfter) {
+            kept.append(text.substr(at, last + 1 - at));
+            return true;
+        }
+        at = eol + 1;
+    }
+    return true;
+}
+
 }  // namespace
 
 LoadedHistory loadHistory() {
@@ -147,16 +178,19 @@ Added addHands(platform::FileStep& step, std::vector<HandRecord>& hands, uint64_
     if (end.last > 0 && handsToDrop(end.last - first + hands.size()) > 0) {
         // Full: the oldest block goes first, by itself. The file is whole
         // before and after, so this needs no journal of its own.
-        LoadedHistory all = loadHistory();
-        std::vector<HandRecord> kept;
-        for (HandRecord& h : all.hands)
-            if (h.number + kKeepHands > number) kept.push_back(std::move(h));
-        if (all.result == Load::Loaded) {
-            a.result = platform::writeFileAtomically(pathOf(kHistoryFileName), platform::bytesOf(encodeHistory(kept)));
+        std::string kept;
+        if (keptAfterDrop(step, number - kKeepHands, kept)) {
+            a.result = platform::writeFileAtomically(pathOf(kHistoryFileName), platform::bytesOf(kept));
             if (!a.result) return a;
             end = FileEnd{};
             end.size = 1;  // the version line is there
         } else {
+            const LoadedHistory all = loadHistory();  // sets a damaged file aside
+            if (all.result == Load::Unreadable) {
+                a.result = platform::fileFailure(EIO);
+                a.result.reason = all.why;
+                return a;
+            }
             a.keptAs = all.keptAs;
             a.why = all.why;
             end = FileEnd{};

@@ -166,6 +166,10 @@ FileResult finishReplace(const Journal::Change& c, const std::string& path) {
 FileResult finishAppend(const Journal::Change& c, const std::string& path) {
     uint64_t before = 0;
     parseNumber(c.before, before);
+    // A file that had bytes and is gone since (set aside as damaged) is not
+    // made again empty: there is nothing left to add to.
+    struct stat gone {};
+    if (before > 0 && ::lstat(path.c_str(), &gone) != 0 && errno == ENOENT) return {};
     FileResult why;
     const int fd = openRegularFile(path, O_WRONLY | O_CREAT, why);
     if (fd < 0) return why;

@@ -4,6 +4,7 @@
 // in suits and places shuffled, as the chart reads it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -13,6 +14,7 @@
 #include "history/drill.h"
 #include "history/lines.h"
 #include "history/practice.h"
+#include "history/store.h"
 #include "rules/rules.h"
 #include "strategy/chart.h"
 #include "tests/history/history_support.h"
@@ -80,6 +82,8 @@ TEST(HistoryBot, AMisplayedPairOfLinesTopsTheQueueAndTheDrillDealsItsDecision) {
     // at random, the rest as the chart says.
     history::ReviewQueue q;
     int wrongOnTarget = 0;
+    std::array<engine::Card, 5> lastWrong{};
+    unsigned lastWrongHeld = 0;
     for (int i = 0; i < 3000; ++i) {
         const auto five = history_test::randomDeal(rng);
         const analysis::Advice a = analysis::adviseHand(five.data(), pays);
@@ -91,9 +95,13 @@ TEST(HistoryBot, AMisplayedPairOfLinesTopsTheQueueAndTheDrillDealsItsDecision) {
             held = rng.below(32);
         }
         if (a.isBest(held)) continue;
-        wrongOnTarget += held != p.hold && lineOf(chart, five, held) == playedLine;
+        if (held != p.hold && lineOf(chart, five, held) == playedLine) {
+            ++wrongOnTarget;
+            lastWrong = five;
+            lastWrongHeld = held;
+        }
         history::addMisplay(q, history::reviewItemOf(five, static_cast<uint8_t>(held), static_cast<uint8_t>(a.best()),
-                                                     a.costPerCoin(held)));
+                                                     a.costPerCoin(held), pays));
     }
     ASSERT_GT(wrongOnTarget, 20);
     const auto groups = history::itemsByPair(q);
@@ -138,6 +146,44 @@ TEST(HistoryBot, AMisplayedPairOfLinesTopsTheQueueAndTheDrillDealsItsDecision) {
         if (ways.first >= 2) {
             EXPECT_GE(ways.second.size(), 2u) << "class " << c;
         }
+
+    // Such a misplay kept in the history comes into the queue named by the
+    // chart of the rules it was played under, though other rules are in
+    // force when the queue is next read.
+    history::HandRecord h;
+    h.at = "2026-01-05T10:25:03+01:00";
+    history::setRules(h, pays);
+    h.dealt = lastWrong;
+    h.heldMask = static_cast<uint8_t>(lastWrongHeld);
+    history::setJudgement(h, analysis::adviseHand(h.dealt.data(), pays));
+    h.final = h.dealt;
+    for (size_t p = 0, next = 0; p < 5; ++p) {
+        if (h.heldMask >> p & 1) continue;
+        for (;; ++next) {
+            const engine::Card c =
+                next == 52 ? engine::Card{engine::kJokerRank, engine::kJokerSuit, 0}
+                           : engine::Card{static_cast<uint8_t>(next % 13 + 1), static_cast<uint8_t>(next / 13 + 3), 0};
+            if (std::none_of(h.final.begin(), h.final.end(),
+                             [&](const engine::Card& f) { return f.rank == c.rank && f.suit == c.suit; })) {
+                h.final[p] = c;
+                ++next;
+                break;
+            }
+        }
+    }
+    h.finalClass = static_cast<uint8_t>(engine::classOfCards(h.final.data()));
+    h.stakeAfter = 500;
+    ASSERT_TRUE(history::isMisplay(h));
+    ASSERT_TRUE(history::addHand(h).result);
+    rules::tableRules.payoffs = {2, 3, 5, 8, 20, 35, 100, 400, 200, 800};
+    ASSERT_EQ(history::madeChart(), nullptr);
+    history::resetPractice();
+    ASSERT_EQ(history::reviewQueue().items.size(), 1u);
+    std::string linePlayed, lineBest;
+    history::linesOfMisplay(chart, lastWrong, h.heldMask, history::firstBestMask(h), linePlayed, lineBest);
+    EXPECT_EQ(history::reviewQueue().items[0].linePlayed, playedLine);
+    EXPECT_EQ(history::reviewQueue().items[0].linePlayed, linePlayed);
+    EXPECT_EQ(history::reviewQueue().items[0].lineBest, lineBest);
 }
 
 TEST(HistoryBot, ALineDrillDealsOnlyTheHandsWhereItsLineDecides) {

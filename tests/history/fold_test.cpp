@@ -19,7 +19,7 @@ TEST(HistoryQueueFold, TheHistorysMisplaysComeIntoTheQueueOnceEach) {
     for (const auto& h : hands)
         if (history::isMisplay(h))
             history::addMisplay(expected, history::reviewItemOf(h.dealt, h.heldMask, history::firstBestMask(h),
-                                                                history::costPerCoin(h)));
+                                                                history::costPerCoin(h), history::paysOfRecord(h)));
     ASSERT_GT(expected.items.size(), 5u);
 
     EXPECT_EQ(history::reviewQueue().items, expected.items);

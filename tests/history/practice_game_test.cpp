@@ -177,9 +177,12 @@ TEST(PracticeGame, AHandDealtAgainFromTheHistoryShowsTheSameCardsAndTheSameAdvic
         h.type(
             "\x1b"
             "dhdhd\r");  // a hold, and the draw
+        std::string statsBefore, historyBefore;
         h.then([&] {
             stake = rules::tableRules.stake;
             EXPECT_EQ(history::loadHistory().hands.size(), 1u);
+            statsBefore = testing_support::fileText(stats::kStatsFileName);
+            historyBefore = testing_support::fileText(history::kHistoryFileName);
         });
         h.key(F7);  // the history, the hand opened, and R
         h.then([&] {
@@ -213,6 +216,8 @@ TEST(PracticeGame, AHandDealtAgainFromTheHistoryShowsTheSameCardsAndTheSameAdvic
             EXPECT_FALSE(history::inPracticeHand());
             EXPECT_EQ(rules::tableRules.stake, stake);
             EXPECT_EQ(history::loadHistory().hands.size(), 1u);  // a practice hand is not kept
+            EXPECT_EQ(testing_support::fileText(stats::kStatsFileName), statsBefore);
+            EXPECT_EQ(testing_support::fileText(history::kHistoryFileName), historyBefore);
         });
         h.type("\x1bq");
         ASSERT_EQ(run(h, argsFor(graphics)), 0);
@@ -221,5 +226,72 @@ TEST(PracticeGame, AHandDealtAgainFromTheHistoryShowsTheSameCardsAndTheSameAdvic
                         return r.find("Your holding") != std::string::npos || r.find("EV") != std::string::npos;
                     }) != advice[0].end());
         EXPECT_EQ(advice[1], advice[0]);
+    }
+}
+
+TEST(PracticeGame, AReviewDrillDealsTheMisplaysOfThisVeryGame) {
+    // The queue is read when a drill is first asked about; misplays made
+    // after that must still be there when the review drill starts.
+    for (const bool graphics : {false, true}) {
+        SCOPED_TRACE(graphics ? "graphics table" : "text table");
+        TempDir dir;
+        testing_support::writeRulesFile(fullPay(graphics));
+        platform::Headless h;
+        std::set<uint32_t> misplayed;
+        std::string statsBefore, historyBefore;
+        double stakeBefore = 0;
+        int reviewed = 0;
+        h.type("g");
+        h.key(F8);  // the drills asked about before any hand: the queue is read now
+        h.type("\x1b");
+        for (int i = 0; i < 3; ++i) {
+            h.type(" ");
+            h.then([&] {
+                const analysis::Advice a =
+                    analysis::adviseHand(handNow().data(), analysis::paysOf(rules::tableRules, engine::coinsPlayed));
+                if (!a.isBest(0)) misplayed.insert(history::classOfDeal(handNow()).index);
+            });
+            h.type("ddddd\r");  // draw five: nearly always a misplay
+        }
+        h.then([&] {
+            ASSERT_FALSE(misplayed.empty());
+            statsBefore = testing_support::fileText(stats::kStatsFileName);
+            historyBefore = testing_support::fileText(history::kHistoryFileName);
+            stakeBefore = rules::tableRules.stake;
+        });
+        h.key(F8);
+        h.then([&] {
+            if (!graphics) {
+                EXPECT_TRUE(screenShows(h, "(" + std::to_string(misplayed.size()) + " in the queue")) << h.dump();
+            }
+        });
+        h.type("r");
+        h.then([&] { EXPECT_TRUE(history::drillOn()) << history::practice.notice; });
+        for (int i = 0; i < 3; ++i) {
+            h.type(" ");
+            h.then([&] {
+                EXPECT_TRUE(history::inPracticeHand());
+                // Dealt for an item of these misplays (as its own class, or,
+                // where a chart is made, one its pair of lines decides).
+                const int item = history::practice.deal.item;
+                ASSERT_GE(item, 0);
+                EXPECT_EQ(misplayed.count(history::reviewQueue().items[static_cast<size_t>(item)].classIndex), 1u);
+                reviewed += history::inPracticeHand();
+                if (!graphics) {
+                    EXPECT_NE(h.row(25).find("Drill: review"), std::string::npos) << h.row(25);
+                }
+            });
+            h.type("\r\r");  // stand pat; the box closes and the cards are drawn
+            h.then([&] { EXPECT_EQ(rules::tableRules.stake, stakeBefore); });
+        }
+        h.key(F8);
+        h.type("\r");
+        h.then([&] {
+            EXPECT_EQ(testing_support::fileText(stats::kStatsFileName), statsBefore);
+            EXPECT_EQ(testing_support::fileText(history::kHistoryFileName), historyBefore);
+        });
+        h.type("\x1bq");
+        ASSERT_EQ(run(h, argsFor(graphics)), 0);
+        EXPECT_EQ(reviewed, 3);
     }
 }

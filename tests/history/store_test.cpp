@@ -68,28 +68,39 @@ TEST(HistoryStore, AWriteCutOffCostsOnlyItsOwnHand) {
 }
 
 TEST(HistoryStore, TheFileKeepsTheLastTenThousandHandsDroppingWholeBlocks) {
-    TempDir dir;
-    // A file one hand short of full, made directly.
-    history::HandRecord h = history_test::playedHands(1, 11).front();
-    std::string text = std::string(history::kHistoryVersionLine) + "\n";
-    const size_t full = history::kKeepHands + history::kDropBlock;
-    for (uint64_t n = 1; n < full; ++n) {
-        h.number = n;
-        text += history::encodeRecord(h) + "\n";
+    // Hands told apart, each line written once and numbered by hand (eleven
+    // thousand lines made field by field would be slow under the sanitizers).
+    const std::vector<history::HandRecord> hands = history_test::playedHands(7, 11);
+    std::vector<std::string> tails;
+    for (const history::HandRecord& h : hands) {
+        const std::string line = history::encodeRecord(h);
+        tails.push_back(line.substr(line.find(' ')));
     }
-    writeText(dir.file("GEMDRAW.HIS"), text);
-    // The hand that fills it: the oldest block goes, the rest stay whole.
-    ASSERT_EQ(history::addHand(h).number, full);
-    history::LoadedHistory l = history::loadHistory();
-    ASSERT_EQ(l.result, history::Load::Loaded);
-    ASSERT_EQ(l.hands.size(), history::kKeepHands);
-    EXPECT_EQ(l.hands.front().number, history::kDropBlock + 1);
-    EXPECT_EQ(l.hands.back().number, full);
-    // The next hands are added at the end again until the file is full once more.
-    for (int k = 0; k < 3; ++k) ASSERT_TRUE(history::addHand(h).result);
-    l = history::loadHistory();
-    EXPECT_EQ(l.hands.size(), history::kKeepHands + 3);
-    EXPECT_EQ(l.hands.back().number, full + 3);
+    auto lineOf = [&](uint64_t n) { return "hand=" + std::to_string(n) + tails[n % tails.size()] + "\n"; };
+    const std::string version = std::string(history::kHistoryVersionLine) + "\n";
+    const size_t full = history::kKeepHands + history::kDropBlock;
+    std::string text = version, keptText;
+    for (uint64_t n = 1; n < full; ++n) {
+        text += lineOf(n);
+        if (n > history::kDropBlock) keptText += lineOf(n);
+    }
+    for (const bool torn : {false, true}) {
+        SCOPED_TRACE(torn ? "the last write cut off" : "whole");
+        TempDir dir;
+        // A file one hand short of full.
+        writeText(dir.file("GEMDRAW.HIS"), torn ? text + "hand=11000 at=2026-0" : text);
+        // The hand that fills it: the oldest block goes, the rest stay as they were.
+        history::HandRecord h = hands[full % hands.size()];
+        ASSERT_EQ(history::addHand(h).number, full);
+        EXPECT_EQ(testing_support::fileText(dir.file("GEMDRAW.HIS")), version + keptText + lineOf(full));
+        // The next hands are added at the end again until the file is full once more.
+        for (int k = 0; k < 3; ++k) ASSERT_TRUE(history::addHand(h).result);
+        const history::LoadedHistory l = history::loadHistory();
+        ASSERT_EQ(l.result, history::Load::Loaded);
+        ASSERT_EQ(l.hands.size(), history::kKeepHands + 3);
+        EXPECT_EQ(l.hands.front().number, history::kDropBlock + 1);
+        EXPECT_EQ(l.hands.back().number, full + 3);
+    }
 }
 
 TEST(HistoryStore, ADamagedOrForeignFileIsSetAsideWholeAndTheHistoryStartsAfresh) {

@@ -122,6 +122,8 @@ TEST(Journal, TheNextStepFinishesWhatAKilledStepLeft) {
     j.changes.push_back({platform::Journal::Kind::Replace, "B", platform::fingerprint(spanOf("old")), bytesOf("new")});
     j.changes.push_back({platform::Journal::Kind::Replace, "C", "-", bytesOf("made")});
     j.changes.push_back({platform::Journal::Kind::Append, "H", "4", bytesOf("two\n")});
+    // Set aside since the step: not made again, empty.
+    j.changes.push_back({platform::Journal::Kind::Append, "G", "4", bytesOf("two\n")});
     writeAll(dir.file(platform::kJournalFileName), platform::encodeJournal(j));
     {
         platform::FileStep step;
@@ -131,6 +133,7 @@ TEST(Journal, TheNextStepFinishesWhatAKilledStepLeft) {
     EXPECT_EQ(testing_support::fileText(dir.file("B")), "changed since");
     EXPECT_EQ(testing_support::fileText(dir.file("C")), "made");
     EXPECT_EQ(testing_support::fileText(dir.file("H")), "one\ntwo\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("G")));
     // Done once: a later step adds nothing again.
     {
         platform::FileStep step;

@@ -124,7 +124,7 @@ TEST(Boxes, TheHistoryTheDrillsAndTheBoxesBetweenHandsLookAlike) {
     h.type("\x1b\x1b").key(scan::F8);
     h.then([&] { EXPECT_TRUE(looksLikeTheHouseBox(h, "Drills", "Esc=No drill", false)); });
     h.type("c \r");  // a close call dealt and held
-    h.then([&] { EXPECT_TRUE(looksLikeTheHouseBox(h, "Drill", "Enter=Draw", true)); });
+    h.then([&] { EXPECT_TRUE(looksLikeTheHouseBox(h, "Drill", "Enter or Esc draws", true)); });
     h.type("\r").key(scan::F8);
     h.then([&] { EXPECT_TRUE(looksLikeTheHouseBox(h, "Drill", "Enter=Go on", false)); });
     h.type("\r\x1bq");
