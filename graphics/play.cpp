@@ -294,6 +294,12 @@ void HoldAndDraw() {
                     history::drawPractice(graphics::showPanel, drawAndPay);
                     return;
                 }
+                if (trainer::chartToWorkOut()) {
+                    ShowStatus(trainer::kChartNotice);
+                    console::present();
+                    trainer::workOutChart();
+                    ShowStatus(holdStatus());
+                }
                 if (trainer::drawJudged(graphics::showPanel, drawAndPay, showAdvice)) return;
                 break;  // back to holding
             case HoldMove::Leave:

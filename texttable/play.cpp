@@ -175,6 +175,12 @@ void HoldAndDraw() {
                     history::drawPractice(console::showPanel, drawAndPay);
                     return;
                 }
+                if (trainer::chartToWorkOut()) {
+                    ShowStatus(trainer::kChartNotice);
+                    console::present();
+                    trainer::workOutChart();
+                    showHoldStatus();
+                }
                 if (trainer::drawJudged(console::showPanel, drawAndPay, advice::showHoldAdvice)) return;
                 break;  // back to holding
             case HoldMove::Leave:

@@ -84,6 +84,32 @@ console::Panel chartPanel(const Judgement& j, bool afterTheDraw) {
 
 }  // namespace
 
+namespace {
+
+// The chart the holds are judged by, when they are judged by one.
+bool judgedByChart(analysis::Pays& pays, strategy::Tier& tier) {
+    const int judges = rules::tableRules.trainerJudges;
+    if (!(trainerOn() || stats::countingStarted())) return false;
+    if (judges < rules::kJudgeByBeginnerChart || judges > rules::kJudgeByExpertChart) return false;
+    pays = analysis::paysOf(rules::tableRules, engine::coinsPlayed);
+    tier = static_cast<strategy::Tier>(judges - 1);
+    return true;
+}
+
+}  // namespace
+
+bool chartToWorkOut() {
+    analysis::Pays pays;
+    strategy::Tier tier;
+    return judgedByChart(pays, tier) && !strategy::builtChart(pays, tier);
+}
+
+void workOutChart() {
+    analysis::Pays pays;
+    strategy::Tier tier;
+    if (judgedByChart(pays, tier)) strategy::chartFor(pays, tier);
+}
+
 const Judgement& judgeHolds() {
     state.judged = Judgement{};
     for (int i = 1; i <= 5; ++i) {

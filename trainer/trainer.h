@@ -50,6 +50,13 @@ extern TrainerState state;
 // engine::hand judged under the rules and the coins played.
 const Judgement& judgeHolds();
 
+// Whether the draw key would first work out a strategy chart (the holds are
+// judged by one not yet made for these rules and coins: a second or so),
+// and that work done; the tables say so on their key line meanwhile.
+bool chartToWorkOut();
+void workOutChart();
+constexpr const char* kChartNotice = "Working out the strategy chart for these rules...";
+
 // The table's way of showing a box (console::showPanel or
 // graphics::showPanel); returns the key that closed it.
 using PanelShower = uint8_t (*)(const console::Panel& panel);

@@ -192,3 +192,50 @@ TEST(TrainerByChart, F6SaysTheChartIsBeingWorkedOutUntilItShows) {
         EXPECT_LT(notice, chart);
     }
 }
+
+// The trainer judging by a chart not yet made for the rules and the coins
+// played: the draw key says on the key line that the chart is being worked
+// out, then the hand goes on as ever; the next hand of those coins does not
+// wait again.
+TEST(TrainerByChart, TheFirstDrawKeySaysTheChartIsBeingWorkedOut) {
+    for (const bool graphics : {false, true}) {
+        SCOPED_TRACE(graphics ? "graphics table" : "text table");
+        TempDir dir;
+        rules::TableRules r = chartRules(graphics);
+        r.payoffs[0] = graphics ? 3 : 4;  // rules no other test has made a chart for
+        testing_support::writeRulesFile(r);
+        platform::Headless h;
+        h.recordFrames = true;
+        std::vector<bool> waits;
+        size_t framesBefore = 0;
+        uint64_t countedBefore = 0;
+        h.type("g5\r");  // five coins, dealt
+        h.then([&] {
+            waits.push_back(trainer::chartToWorkOut());
+            framesBefore = h.frames.size();
+            countedBefore = stats::session.hands;
+        });
+        h.type("\r");  // the draw
+        h.then([&] {
+            EXPECT_TRUE(trainer::state.judged.byChart);
+            if (stats::session.hands == countedBefore) h.type("\r");  // the trainer's box: draw anyway
+            h.type("\r");                                             // the same bet, the next hand dealt
+            h.then([&] {
+                waits.push_back(trainer::chartToWorkOut());
+                h.type("\x1b\x1bq");
+            });
+        });
+        std::vector<std::string> args = {"--seed=11", "-N"};
+        if (!graphics) args.push_back("-T");
+        EXPECT_EQ(run(h, args), 0);
+        EXPECT_EQ(waits, (std::vector<bool>{true, false}));
+        if (graphics) continue;  // its key line is drawn in the picture
+        bool notice = false;
+        for (size_t k = framesBefore; k < h.frames.size() && !notice; ++k) {
+            std::string row;
+            for (int c = 0; c < 80; ++c) row += static_cast<char>(h.frames[k].cells[24 * 80 + c] & 0xFF);
+            notice = row.find(trainer::kChartNotice) != std::string::npos;
+        }
+        EXPECT_TRUE(notice);
+    }
+}
