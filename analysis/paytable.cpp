@@ -32,13 +32,17 @@ std::vector<DealClass> makeDealClasses(unsigned threads) {
         for (uint16_t g : detail::shapeGroups(naturals)) groups.push_back({naturals, g});
     std::vector<std::vector<DealClass>> parts(groups.size());
     detail::parallelFor(threads, groups.size(), [&](size_t i, unsigned) {
+        // Gathered apart and moved in whole: the lists' ends lie side by
+        // side, and threads growing neighbours would fight over their line.
+        std::vector<DealClass> part;
         detail::forEachShape(groups[i].naturals, groups[i].naturals == 4, groups[i].firstSuit,
                              [&](const int* cards, int, int renamings) {
                                  DealClass d{};
                                  for (int k = 0; k < 5; ++k) d.card[k] = static_cast<uint8_t>(cards[k]);
                                  d.weight = static_cast<uint8_t>(renamings);
-                                 parts[i].push_back(d);
+                                 part.push_back(d);
                              });
+        parts[i] = std::move(part);
     });
     std::vector<DealClass> out;
     size_t total = 0;

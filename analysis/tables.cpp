@@ -145,12 +145,16 @@ ShapeList listShapes(int size, unsigned threads) {
             for (uint16_t g : shapeGroups(size - joker)) groups.push_back({joker == 1, g});
     std::vector<std::vector<std::array<int8_t, 4>>> parts(groups.size());
     parallelFor(threads, groups.size(), [&](size_t i, unsigned) {
+        // Gathered apart and moved in whole: the lists' ends lie side by
+        // side, and threads growing neighbours would fight over their line.
+        std::vector<std::array<int8_t, 4>> part;
         const int naturals = size - (groups[i].joker ? 1 : 0);
         forEachShape(naturals, groups[i].joker, groups[i].firstSuit, [&](const int* cards, int n, int) {
             std::array<int8_t, 4> c{};
             for (int k = 0; k < n; ++k) c[static_cast<size_t>(k)] = static_cast<int8_t>(cards[k]);
-            parts[i].push_back(c);
+            part.push_back(c);
         });
+        parts[i] = std::move(part);
     });
     for (const auto& p : parts) list.cards.insert(list.cards.end(), p.begin(), p.end());
     return list;
