@@ -12,15 +12,18 @@ void Problem::indexAtoms() {
     atomStart.assign(static_cast<size_t>(atoms) + 1, 0);
     for (size_t e = 0; e < entries; ++e) ++atomStart[static_cast<size_t>(atom[e]) + 1];
     for (int a = 0; a < atoms; ++a) atomStart[a + 1] += atomStart[a];
-    atomEntry.resize(entries);
-    std::vector<uint32_t> fill(atomStart.begin(), atomStart.end() - 1);
-    for (size_t e = 0; e < entries; ++e) atomEntry[fill[static_cast<size_t>(atom[e])]++] = static_cast<uint32_t>(e);
-    entryClass.resize(entries);
-    for (size_t c = 0; c + 1 < start.size(); ++c)
-        for (uint32_t e = start[c]; e < start[c + 1]; ++e) entryClass[e] = static_cast<uint32_t>(c);
     atomClass.resize(entries);
     atomValue.resize(entries);
-    for (size_t k = 0; k < entries; ++k) atomClass[k] = entryClass[atomEntry[k]], atomValue[k] = value[atomEntry[k]];
+    // One pass in entry order: each entry's class and value go straight to
+    // its atom's place (the entries run to tens of millions: no index of
+    // them is kept beside).
+    std::vector<uint32_t> fill(atomStart.begin(), atomStart.end() - 1);
+    for (size_t c = 0; c + 1 < start.size(); ++c)
+        for (uint32_t e = start[c]; e < start[c + 1]; ++e) {
+            const uint32_t k = fill[static_cast<size_t>(atom[e])]++;
+            atomClass[k] = static_cast<uint32_t>(c);
+            atomValue[k] = value[e];
+        }
 }
 
 namespace {

@@ -22,10 +22,9 @@ struct Problem {
     std::vector<double> best;     // by class: class size * best EV per coin
     std::vector<double> size;     // by class: the deals it stands for
     // By atom, the entries that name it (filled by indexAtoms).
-    std::vector<uint32_t> atomStart, atomEntry;
-    std::vector<uint32_t> entryClass;  // by entry
-    std::vector<uint32_t> atomClass;   // by atom entry (atomStart order): its class
-    std::vector<double> atomValue;     // by atom entry: its value
+    std::vector<uint32_t> atomStart;
+    std::vector<uint32_t> atomClass;  // by atom entry (atomStart order): its class
+    std::vector<double> atomValue;    // by atom entry: its value
     void indexAtoms();
 };
 
