@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <initializer_list>
 #include <random>
 #include <vector>
 
@@ -126,37 +127,14 @@ void BM_AnalyzeTableBothBets(benchmark::State& state) {
 BENCHMARK(BM_AnalyzeTableBothBets)->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Tables in one sweep on one thread, state.range(0) of them, each a little
-// different: the cost per deal class and table.
-void BM_SweepTables(benchmark::State& state) {
-    analysis::prepareTables();
-    analysis::dealClasses();
-    rules::ApplyGenerous();
-    std::vector<analysis::Pays> pays;
-    for (int i = 0; i < state.range(0); ++i) {
-        analysis::Pays p = analysis::paysOf(rules::tableRules, 5);
-        p.payoffs[0] += i % 3;
-        p.payoffs[9] += i;
-        pays.push_back(p);
-    }
-    for (auto _ : state) {
-        const auto r = analysis::analyzeTables(pays, 1);
-        benchmark::DoNotOptimize(r.data());
-    }
-    state.counters["ns_per_class_and_table"] = benchmark::Counter(
-        static_cast<double>(analysis::dealClasses().size() * pays.size()) * static_cast<double>(state.iterations()),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
-BENCHMARK(BM_SweepTables)->Arg(1)->Arg(2)->Arg(8)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// The same with each table's other bet, as --analyze asks: five coins with
-// the jackpot bonus and one coin without it, the cost per class and table.
-void BM_SweepTablesBothBets(benchmark::State& state) {
+// different, each with the bets given: the cost per deal class and table.
+void sweepTables(benchmark::State& state, std::initializer_list<int> bets) {
     analysis::prepareTables();
     analysis::dealClasses();
     rules::ApplyGenerous();
     std::vector<analysis::Pays> pays;
     for (int i = 0; i < state.range(0); ++i)
-        for (int coins : {5, 1}) {
+        for (int coins : bets) {
             analysis::Pays p = analysis::paysOf(rules::tableRules, coins);
             p.payoffs[0] += i % 3;
             p.payoffs[9] += i;
@@ -171,6 +149,13 @@ void BM_SweepTablesBothBets(benchmark::State& state) {
                                static_cast<double>(state.iterations()),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
+
+void BM_SweepTables(benchmark::State& state) { sweepTables(state, {5}); }
+BENCHMARK(BM_SweepTables)->Arg(1)->Arg(2)->Arg(8)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same with each table's other bet, as --analyze asks: five coins with
+// the jackpot bonus and one coin without it.
+void BM_SweepTablesBothBets(benchmark::State& state) { sweepTables(state, {5, 1}); }
 BENCHMARK(BM_SweepTablesBothBets)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Every hold of every deal class under one table, as the strategy charts

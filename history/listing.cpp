@@ -7,6 +7,7 @@
 #include "engine/evaluate.h"
 #include "engine/hand_text.h"
 #include "history/fields.h"
+#include "rules/decimal_text.h"
 
 namespace history {
 
@@ -80,7 +81,7 @@ std::string tsvLine(const HandRecord& h) {
         if (i > 0) line += '\t';
         line += f.substr(f.find('=') + 1);
         if (f.rfind("ev-best=", 0) == 0)
-            line += "\t" + rules::amountText(costPerCoin(h)) + "\t" + rules::amountText(costDollars(h));
+            line += "\t" + rules::decimalText(costPerCoin(h)) + "\t" + rules::decimalText(costDollars(h));
     }
     return line;
 }

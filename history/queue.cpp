@@ -10,6 +10,7 @@
 #include "engine/hand_text.h"
 #include "history/deals.h"
 #include "history/fields.h"
+#include "rules/decimal_text.h"
 #include "rules/money.h"
 
 namespace history {
@@ -151,7 +152,7 @@ std::string encodeQueue(const ReviewQueue& q) {
         text += " played=" + holdPattern(it.played) + " best=" + holdPattern(it.best);
         text += " line-played=" + (it.linePlayed.empty() ? std::string("-") : it.linePlayed);
         text += " line-best=" + (it.lineBest.empty() ? std::string("-") : it.lineBest);
-        text += " cost=" + rules::amountText(it.cost) + " times=" + std::to_string(it.times) +
+        text += " cost=" + rules::decimalText(it.cost) + " times=" + std::to_string(it.times) +
                 " box=" + std::to_string(it.box) + " due=" + std::to_string(it.due) + "\n";
     }
     return text;

@@ -8,6 +8,7 @@
 #include "engine/hand_text.h"
 #include "history/deals.h"
 #include "history/fields.h"
+#include "rules/decimal_text.h"
 
 namespace history {
 
@@ -118,7 +119,7 @@ std::string encodeRecord(const HandRecord& h) {
     }
     line += " min-pair=";
     line += kRanks[h.minPairRank - 1];
-    line += " bonus=" + rules::amountText(h.jackpotBonus) + " coin=" + rules::amountText(h.coinValue) +
+    line += " bonus=" + rules::decimalText(h.jackpotBonus) + " coin=" + rules::decimalText(h.coinValue) +
             " coins=" + std::to_string(h.coins) + " dealt=";
     appendCards(line, h.dealt.data(), 5);
     line += " held=" + holdPattern(h.heldMask) + " best=";
@@ -126,13 +127,13 @@ std::string encodeRecord(const HandRecord& h) {
         if (i > 0) line += ',';
         line += holdPattern(h.bestHolds[i]);
     }
-    line += " ev-played=" + rules::amountText(h.evPlayed) + " ev-best=" + rules::amountText(h.evBest) + " drawn=";
+    line += " ev-played=" + rules::decimalText(h.evPlayed) + " ev-best=" + rules::decimalText(h.evBest) + " drawn=";
     const std::vector<engine::Card> drawn = drawnCards(h);
     if (drawn.empty()) line += '-';
     else appendCards(line, drawn.data(), drawn.size());
     line += " made=";
     line += madeKey(h.givenUp ? 0 : h.finalClass);
-    line += " paid=" + rules::amountText(h.paid) + " stake=" + rules::amountText(h.stakeAfter);
+    line += " paid=" + rules::decimalText(h.paid) + " stake=" + rules::decimalText(h.stakeAfter);
     return line;
 }
 

@@ -44,8 +44,6 @@ std::string payoffCell(Money amount, Money coinValue) {
     return text;
 }
 
-std::string amountText(double amount) { return decimalText(amount); }
-
 bool parseAmount(std::string_view s, double& out) { return s.size() <= 40 && readDecimal(s, out); }
 
 }  // namespace rules

@@ -17,11 +17,9 @@ std::string FormatMoney(Money amount, int width);
 // blank becomes "$". A longer number is not cut.
 std::string payoffCell(Money amount, Money coinValue);
 
-// An amount in a file the game keeps: the shortest text that reads back as the
-// same double ("512.5", "-0.25", "1e-07").
-std::string amountText(double amount);
-// The amount of such a text, strictly: the whole text a finite number, no
-// leading "+" or blank, at most 40 characters.
+// An amount in a file the game keeps (written by rules::decimalText), read
+// back strictly: the whole text a finite number, no leading "+" or blank, at
+// most 40 characters.
 bool parseAmount(std::string_view text, double& out);
 
 }  // namespace rules

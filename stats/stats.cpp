@@ -12,6 +12,7 @@
 #include "platform/journal.h"
 #include "platform/player_files.h"
 #include "platform/setaside.h"
+#include "rules/decimal_text.h"
 #include "rules/money.h"
 #include "rules/rules.h"
 
@@ -168,12 +169,12 @@ std::string encodeFile(const Figures& f) {
         text += kKeys[k].name;
         text += ' ';
         text +=
-            kKeys[k].kind == Kind::Count ? std::to_string(*countOf(copy, k)) : rules::amountText(*amountOf(copy, k));
+            kKeys[k].kind == Kind::Count ? std::to_string(*countOf(copy, k)) : rules::decimalText(*amountOf(copy, k));
         text += '\n';
     }
     for (const auto& [line, t] : f.byLine)
         text += std::string(kChartLineKey) + ' ' + line.tier + ' ' + line.section + ' ' + std::to_string(t.decided) +
-                ' ' + std::to_string(t.misses) + ' ' + rules::amountText(t.cost) + ' ' + line.name + '\n';
+                ' ' + std::to_string(t.misses) + ' ' + rules::decimalText(t.cost) + ' ' + line.name + '\n';
     return text;
 }
 
